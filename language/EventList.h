@@ -1,0 +1,47 @@
+#pragma once
+
+#include "language/Event.h"
+#include "language/Span.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace quillmere
+{
+
+// Fixed-capacity event buffer: its storage is sized once, so rendering into it never allocates.
+class EventList
+{
+public:
+    explicit EventList (size_t capacity);
+
+    size_t capacity() const noexcept { return events.size(); }
+
+    void clear() noexcept
+    {
+        count = 0;
+        overflow = false;
+    }
+
+    void add (const Event& e) noexcept
+    {
+        if (count < events.size())
+            events[count++] = e;
+        else
+            overflow = true;
+    }
+
+    // Drops or trims the events added since `first` so that they lie inside `span`.
+    void clipTo (size_t first, const Span& span) noexcept;
+
+    bool matches (const EventList& other) const noexcept;
+
+    Event& operator[] (size_t i) noexcept { return events[i]; }
+    const Event& operator[] (size_t i) const noexcept { return events[i]; }
+
+    std::vector<Event> events;
+    size_t count = 0;
+    bool overflow = false;
+};
+
+} // namespace quillmere
