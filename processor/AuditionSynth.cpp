@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 
 namespace
 {
@@ -172,17 +173,15 @@ void AuditionSynth::render (juce::AudioBuffer<float>& buffer, const juce::MidiBu
 // Reads the raw bytes in place, so even long messages cost no allocation.
 void AuditionSynth::dispatch (const juce::uint8* data, int size) noexcept
 {
-    if (size < 1)
+    // Every message acted on carries two data bytes.
+    if (size < 3)
         return;
 
     const int status = data[0];
     const int type = status & 0xF0;
-    const int data1 = size > 1 ? (data[1] & 0x7F) : 0;
-    const int data2 = size > 2 ? (data[2] & 0x7F) : 0;
-    const bool isDrum = drumChannel >= 1 && status >= 0x80 && status < 0xF0 && (status & 0x0F) + 1 == drumChannel;
-
-    if (size < 3)
-        return;
+    const int data1 = data[1] & 0x7F;
+    const int data2 = data[2] & 0x7F;
+    const bool isDrum = drumChannel >= 1 && status < 0xF0 && (status & 0x0F) + 1 == drumChannel;
 
     if (type == 0x90 && data2 > 0)
         noteOn (data1, data2, isDrum);
