@@ -4,10 +4,14 @@
 #include "language/Span.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <cstdint>
 #include <vector>
 
 namespace quillmere
 {
+
+struct GrooveTemplate;
 
 // Fixed-capacity event buffer: its storage is sized once, so rendering into it never allocates.
 class EventList
@@ -35,6 +39,17 @@ public:
     void clipTo (size_t first, const Span& span) noexcept;
 
     bool matches (const EventList& other) const noexcept;
+
+    // Feel passes, in render order before sorting: the event's index seeds its random values.
+    void applyGroove (int64_t cycle, const GrooveTemplate& groove, double swing, double drift, bool driftVaries) noexcept;
+    void applyHumanise (int64_t cycle, double humanise, bool driftVaries) noexcept;
+    double grooveGrid() const noexcept;
+
+    // Feel passes (Feel.cpp): run in render order, before any sorting, since an
+    // event's index seeds its random values.
+    void applyGroove (int64_t cycle, const GrooveTemplate& groove, double swing, double drift, bool driftVaries) noexcept;
+    void applyHumanise (int64_t cycle, double humanise, bool driftVaries) noexcept;
+    double grooveGrid() const noexcept;
 
     Event& operator[] (size_t i) noexcept { return events[i]; }
     const Event& operator[] (size_t i) const noexcept { return events[i]; }
