@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdint>
 #include <vector>
 
 namespace quillmere
@@ -41,12 +40,6 @@ public:
     bool matches (const EventList& other) const noexcept;
 
     // Feel passes, in render order before sorting: the event's index seeds its random values.
-    void applyGroove (int64_t cycle, const GrooveTemplate& groove, double swing, double drift, bool driftVaries) noexcept;
-    void applyHumanise (int64_t cycle, double humanise, bool driftVaries) noexcept;
-    double grooveGrid() const noexcept;
-
-    // Feel passes (Feel.cpp): run in render order, before any sorting, since an
-    // event's index seeds its random values.
     void applyGroove (int64_t cycle, const GrooveTemplate& groove, double swing, double drift, bool driftVaries) noexcept;
     void applyHumanise (int64_t cycle, double humanise, bool driftVaries) noexcept;
     double grooveGrid() const noexcept;
