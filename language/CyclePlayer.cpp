@@ -1,0 +1,303 @@
+#include "language/CyclePlayer.h"
+
+#include "language/Pattern.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quillmere
+{
+namespace
+{
+constexpr auto order = std::memory_order_seq_cst;
+constexpr double phaseTolerance = 1e-9;
+
+// Keeps the cycle index representable whatever the host reports as a position.
+double boundedClock (double x) noexcept
+{
+    constexpr double limit = 0x1.0p52;
+    return std::isnan (x) ? 0.0 : std::clamp (x, -limit, limit);
+}
+
+bool startsEarlier (const Event& a, const Event& b) noexcept
+{
+    return a.start < b.start;
+}
+} // namespace
+
+CyclePlayer::CyclePlayer() = default;
+
+CyclePlayer::~CyclePlayer()
+{
+    delete current;
+    delete pending.exchange (nullptr, order);
+    delete retired.exchange (nullptr, order);
+}
+
+void CyclePlayer::prepare (double newSampleRate) noexcept
+{
+    sampleRate = newSampleRate;
+    anchorPpq = 0.0;
+    freePpq = 0.0;
+    lastPpq = 0.0;
+    renderedCycle = nothingRendered;
+    nextEvent = 0;
+    running = false;
+    skippedEvents = false;
+    voices.fill (Voice {});
+    activeVoices = 0;
+    voiceElapsed = 0;
+    nearestEnd = std::numeric_limits<int32_t>::max();
+    outputCount = 0;
+}
+
+void CyclePlayer::setSource (std::unique_ptr<CycleSource> source, int64_t switchAt)
+{
+    if (source == nullptr)
+        source = std::make_unique<Pattern>();
+
+    switchAtCycle.store (switchAt, order);
+    // A source that was never taken comes back here and is deleted on this thread.
+    std::unique_ptr<CycleSource> stranded (pending.exchange (source.release(), order));
+}
+
+void CyclePlayer::collectRetired()
+{
+    delete retired.exchange (nullptr, order);
+}
+
+void CyclePlayer::process (int numSamples, const PlayPosition& position, const PlaySettings& settings) noexcept
+{
+    outputCount = 0;
+
+    if (! position.hostPlaying && ! settings.freeRunning)
+    {
+        if (running)
+            allNotesOff (0);
+        running = false;
+        sounding.store (false, std::memory_order_relaxed);
+        // A trigger that arrives while stopped would otherwise act at its stale
+        // offset in the first block that plays.
+        restartSample = -1;
+        return;
+    }
+
+    const bool followHost = position.hostPlaying && position.hasPosition;
+    const double beatsPerSample = position.bpm / 60.0 / sampleRate;
+    double ppq = followHost ? position.ppq : freePpq;
+    const bool continuous = running && std::abs (ppq - lastPpq) < 0.5 * beatsPerSample;
+    const int32_t restart = restartSample;
+    restartSample = -1;
+    running = true;
+
+    const double cycleLength = std::max (settings.cycleBeats, 0.001);
+    const double samplesPerCycle = cycleLength / beatsPerSample;
+    const double lookBack = std::max (1.0 / std::max (samplesPerCycle, 1.0), 1e-9);
+
+    int64_t cycleNow = 0;
+    double phaseNow = 0.0;
+
+    for (int i = 0; i < numSamples; ++i, ppq += beatsPerSample)
+    {
+        if (i == restart)
+        {
+            renderedCycle = nothingRendered;
+            anchorPpq = ppq;
+            allNotesOff (i);
+        }
+
+        const double x = boundedClock ((ppq - anchorPpq) / cycleLength);
+        const double whole = std::floor (x);
+        cycleNow = static_cast<int64_t> (whole);
+        phaseNow = x - whole;
+
+        if (i == 0 || cycleNow != renderedCycle)
+            takePending (cycleNow, phaseNow, lookBack);
+
+        countDownVoices (i);
+
+        if (currentSilent || settings.bypassed)
+        {
+            allNotesOff (i);
+            skippedEvents = true;
+            continue;
+        }
+
+        if (cycleNow != renderedCycle)
+        {
+            renderCycle (cycleNow, settings);
+            nextEvent = catchUpIndex (phaseNow, lookBack);
+        }
+        else if ((i == 0 && ! continuous) || skippedEvents)
+        {
+            // Host jumped, or play resumed after silent samples: only what is still ahead sounds.
+            nextEvent = catchUpIndex (phaseNow, lookBack);
+        }
+        skippedEvents = false;
+
+        while (nextEvent < events.count && events[nextEvent].start <= phaseNow + phaseTolerance)
+            emit (events[nextEvent++], i, samplesPerCycle, settings);
+    }
+
+    settleVoices (std::max (numSamples - 1, 0));
+
+    lastPpq = ppq;
+    // Also while following the host, so that a change to the own clock carries on
+    // from here instead of replaying the last block.
+    freePpq = ppq;
+
+    phase.store (numSamples < 1 ? 0.0 : phaseNow, std::memory_order_relaxed);
+    cycle.store (numSamples < 1 ? 0 : cycleNow, std::memory_order_relaxed);
+    sounding.store (! currentSilent, std::memory_order_relaxed);
+}
+
+void CyclePlayer::takePending (int64_t cycleNow, double phaseNow, double lookBack) noexcept
+{
+    if (pending.load (order) == nullptr || retired.load (order) != nullptr)
+        return;
+
+    const int64_t switchAt = switchAtCycle.load (order);
+    // A cycle start reached after publishing always takes the source, so that a
+    // loop, a jump back or a restart to a lower cycle cannot strand it.
+    const bool cycleStart = cycleNow != renderedCycle && phaseNow <= lookBack + phaseTolerance;
+    const bool due = switchAt == atOnce || cycleNow >= switchAt;
+
+    if (! cycleStart && ! due)
+        return;
+
+    CycleSource* taken = pending.exchange (nullptr, order);
+    if (taken == nullptr)
+        return;
+
+    CycleSource* previous = current;
+    current = taken;
+    currentSilent = taken->isEmpty();
+    renderedCycle = nothingRendered;
+
+    if (previous != nullptr)
+        retired.store (previous, order);
+}
+
+void CyclePlayer::renderCycle (int64_t cycleNow, const PlaySettings& settings) noexcept
+{
+    events.clear();
+    current->render (cycleNow, events);
+    renderedCycle = cycleNow;
+
+    // Feel is seeded by each event's place in render order, so it runs before sorting.
+    events.applyGroove (cycleNow, settings.groove, settings.swing, settings.drift, settings.driftVaries);
+    events.applyHumanise (cycleNow, settings.humanise, settings.driftVaries);
+
+    const auto first = events.events.begin();
+    std::sort (first, first + static_cast<std::ptrdiff_t> (events.count), startsEarlier);
+}
+
+size_t CyclePlayer::catchUpIndex (double phaseNow, double lookBack) const noexcept
+{
+    const auto first = events.events.begin();
+    const auto last = first + static_cast<std::ptrdiff_t> (events.count);
+    const double earliest = phaseNow - lookBack;
+    const auto found = std::partition_point (first, last, [earliest] (const Event& e) { return e.start < earliest; });
+    return static_cast<size_t> (found - first);
+}
+
+void CyclePlayer::emit (const Event& event, int sampleOffset, double samplesPerCycle, const PlaySettings& settings) noexcept
+{
+    const double level = std::max (event.level, 0.0);
+
+    if (event.controller >= 0)
+    {
+        // Room stays reserved for the note-off of every sounding voice.
+        if (outputCount + activeVoices < outputCapacity)
+            queue ({ sampleOffset, event.pitch, level, true, event.levelIsAbsolute, event.channel, false, event.controller });
+        return;
+    }
+
+    if (event.level <= 0.0)
+        return;
+
+    for (auto& voice : voices)
+        if (voice.active && voice.pitch == event.pitch)
+            queueNoteOff (sampleOffset, voice);
+
+    // The note-on and, later, its note-off must both fit, or the note is not started.
+    if (outputCount + activeVoices + 2 > outputCapacity)
+        return;
+
+    const auto idle = std::find_if (voices.begin(), voices.end(), [] (const Voice& v) { return ! v.active; });
+    if (idle == voices.end())
+        return;
+
+    constexpr auto longest = static_cast<double> (std::numeric_limits<int32_t>::max());
+    const double wanted = std::clamp (settings.gate, 0.01, 1.0) * event.length * std::max (event.gate, 0.01) * samplesPerCycle;
+    const double bounded = wanted > 0.0 ? std::min (wanted, longest) : 0.0;
+    const int64_t length = std::max<int64_t> (1, std::llround (bounded));
+    const int64_t left = std::min<int64_t> (length + voiceElapsed, std::numeric_limits<int32_t>::max());
+
+    idle->pitch = event.pitch;
+    idle->channel = event.channel;
+    idle->samplesLeft = static_cast<int32_t> (left);
+    idle->active = true;
+    ++activeVoices;
+    nearestEnd = std::min (nearestEnd, idle->samplesLeft);
+
+    queue ({ sampleOffset, event.pitch, level, true, event.levelIsAbsolute, event.channel, event.glide, event.controller });
+}
+
+void CyclePlayer::allNotesOff (int sampleOffset) noexcept
+{
+    if (activeVoices == 0)
+        return;
+
+    for (auto& voice : voices)
+        if (voice.active)
+            queueNoteOff (sampleOffset, voice);
+}
+
+void CyclePlayer::countDownVoices (int sampleOffset) noexcept
+{
+    if (activeVoices == 0)
+        return;
+
+    if (++voiceElapsed >= nearestEnd)
+        settleVoices (sampleOffset);
+}
+
+void CyclePlayer::settleVoices (int sampleOffset) noexcept
+{
+    int32_t nearest = std::numeric_limits<int32_t>::max();
+
+    for (auto& voice : voices)
+    {
+        if (! voice.active)
+            continue;
+
+        voice.samplesLeft -= voiceElapsed;
+        if (voice.samplesLeft < 1)
+            queueNoteOff (sampleOffset, voice);
+        else
+            nearest = std::min (nearest, voice.samplesLeft);
+    }
+
+    voiceElapsed = 0;
+    nearestEnd = nearest;
+}
+
+void CyclePlayer::queue (const PlayedMessage& message) noexcept
+{
+    if (outputCount < outputCapacity)
+        output[static_cast<size_t> (outputCount++)] = message;
+}
+
+void CyclePlayer::queueNoteOff (int sampleOffset, Voice& voice) noexcept
+{
+    queue ({ sampleOffset, voice.pitch, 0.0, false, false, voice.channel, false, -1 });
+    voice.active = false;
+    if (--activeVoices == 0)
+    {
+        voiceElapsed = 0;
+        nearestEnd = std::numeric_limits<int32_t>::max();
+    }
+}
+
+} // namespace quillmere

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "language/CycleSource.h"
+#include "language/EventList.h"
+#include "language/PlayPosition.h"
+#include "language/PlaySettings.h"
+#include "language/PlayedMessage.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <limits>
+#include <memory>
+
+namespace quillmere
+{
+
+// Plays a CycleSource on the audio thread: keeps a clock in cycles, renders and
+// shapes each new cycle, and queues note and controller messages at sample offsets.
+// Sources arrive through a lock-free hand-over and are only ever deleted on the
+// publishing (message) thread.
+class CyclePlayer
+{
+public:
+    static constexpr size_t eventCapacity = 1024;
+    static constexpr int voiceCount = 64;
+    static constexpr int32_t outputCapacity = 512;
+
+    // Switch cycle meaning "take it at the next block"; every other value is a
+    // cycle number, negative ones (host pre-roll) included.
+    static constexpr int64_t atOnce = std::numeric_limits<int64_t>::min();
+
+    CyclePlayer();
+    ~CyclePlayer();
+    CyclePlayer (const CyclePlayer&) = delete;
+    CyclePlayer& operator= (const CyclePlayer&) = delete;
+
+    void prepare (double newSampleRate) noexcept;
+    void process (int numSamples, const PlayPosition& position, const PlaySettings& settings) noexcept;
+
+    void setSource (std::unique_ptr<CycleSource> source, int64_t switchAtCycle);
+    void collectRetired();
+
+    // Written by the block processing before process: the sample at which the cycle
+    // clock restarts in the coming block, -1 for none.
+    int32_t restartSample = -1;
+
+    std::array<PlayedMessage, outputCapacity> output {};
+    int32_t outputCount = 0;
+
+    // Also read by the message thread for display and scheduling, hence atomic;
+    // the audio thread writes them once per block.
+    std::atomic<double> phase { 0.0 };
+    std::atomic<int64_t> cycle { 0 };
+    std::atomic<bool> sounding { false };
+
+private:
+    struct Voice
+    {
+        int32_t pitch = 0;
+        int32_t samplesLeft = 0;
+        bool active = false;
+        int32_t channel = 0;
+    };
+
+    static constexpr int64_t nothingRendered = std::numeric_limits<int64_t>::min();
+
+    void emit (const Event& event, int sampleOffset, double samplesPerCycle, const PlaySettings& settings) noexcept;
+    void allNotesOff (int sampleOffset) noexcept;
+    void takePending (int64_t cycleNow, double phaseNow, double lookBack) noexcept;
+    void renderCycle (int64_t cycleNow, const PlaySettings& settings) noexcept;
+    size_t catchUpIndex (double phaseNow, double lookBack) const noexcept;
+    void countDownVoices (int sampleOffset) noexcept;
+    void settleVoices (int sampleOffset) noexcept;
+    void queue (const PlayedMessage& message) noexcept;
+    void queueNoteOff (int sampleOffset, Voice& voice) noexcept;
+
+    std::atomic<CycleSource*> pending { nullptr };
+    std::atomic<int64_t> switchAtCycle { atOnce };
+    std::atomic<CycleSource*> retired { nullptr };
+    double anchorPpq = 0.0;
+    CycleSource* current = nullptr;
+    bool currentSilent = true;  // no source, or an empty one
+    EventList events { eventCapacity };
+    int64_t renderedCycle = nothingRendered;
+    size_t nextEvent = 0;
+    double lastPpq = 0.0;
+    bool running = false;
+    bool skippedEvents = false;  // samples passed without playing (bypass, no source)
+    std::array<Voice, voiceCount> voices {};
+    int activeVoices = 0;
+    // Voices count down lazily: samplesLeft is exact at block ends; during a block
+    // a voice has samplesLeft - voiceElapsed left, and none ends before nearestEnd.
+    int32_t voiceElapsed = 0;
+    int32_t nearestEnd = std::numeric_limits<int32_t>::max();
+    double sampleRate = 44100.0;
+    double freePpq = 0.0;
+};
+
+} // namespace quillmere

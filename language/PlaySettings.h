@@ -1,0 +1,22 @@
+#pragma once
+
+#include "language/Feel.h"
+
+namespace quillmere
+{
+
+// The play parameters for one block.
+struct PlaySettings
+{
+    double cycleBeats = 4.0;
+    double gate = 1.0;
+    double swing = 0.0;
+    GrooveTemplate groove;
+    double drift = 0.0;
+    double humanise = 0.0;
+    bool driftVaries = false;
+    bool freeRunning = false;
+    bool bypassed = false;
+};
+
+} // namespace quillmere
