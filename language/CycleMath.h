@@ -18,7 +18,8 @@ inline int64_t floorDiv (int64_t a, int64_t n) noexcept
 
 inline int64_t floorMod (int64_t a, int64_t n) noexcept
 {
-    return a - floorDiv (a, n) * n;
+    const int64_t r = a % n;
+    return (r != 0 && ((r < 0) != (n < 0))) ? r + n : r;
 }
 
 inline int64_t cappedPeriod (int64_t p) noexcept
