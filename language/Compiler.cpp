@@ -1,0 +1,89 @@
+#include "language/Compiler.h"
+
+#include "language/Outline.h"
+#include "language/Parser.h"
+
+namespace quillmere
+{
+
+namespace
+{
+
+void blankOut (std::string& text, size_t start, size_t end)
+{
+    for (size_t i = start; i < end; ++i)
+        text[i] = ' ';
+}
+
+// Reads a whole text with `parser`: every byte must belong to a step or be blank.
+Sequence readToEnd (Parser& parser)
+{
+    Sequence sequence = parser.parseSequence();
+    parser.skipBlanks();
+    if (! parser.atEnd())
+        parser.fail (unexpectedCharacter (parser.current()));
+    return sequence;
+}
+
+Built readDefinition (std::string_view text, const DefinitionLine& line, const ParseOptions& options,
+                      const std::vector<Definition>& definitions)
+{
+    if (line.name.find ('_') != std::string::npos)
+        Parser::failAt ("'" + line.name + "' cannot be used, since '_' holds a step. Name it without '_', as in riff2 = c3 e3",
+                        line.nameStart);
+    for (const auto& definition : definitions)
+        if (definition.name == line.name)
+            Parser::failAt ("'" + line.name + "' is defined twice", line.nameStart);
+
+    Parser parser (text.substr (line.valueStart, line.valueEnd - line.valueStart), options, definitions);
+    try
+    {
+        Sequence value = readToEnd (parser);
+        if (value.steps.empty())
+            Parser::failAt ("'" + line.name + "' is empty", 0);
+        return Parser::sequenceNode (std::move (value), 0);
+    }
+    catch (Failure& failure)
+    {
+        failure.position += line.valueStart;
+        throw;
+    }
+}
+
+} // namespace
+
+CompileResult compile (std::string_view text, const ParseOptions& options)
+{
+    CompileResult result;
+    try
+    {
+        const Outline outline = scanLines (text);
+
+        // Same offsets as the text, so positions found in it are positions in the text.
+        std::string main (text);
+        for (const auto& comment : outline.comments)
+            blankOut (main, comment.start, comment.end);
+        for (const auto& line : outline.definitions)
+            blankOut (main, line.nameStart, line.valueEnd);
+
+        std::vector<Definition> definitions;
+        definitions.reserve (outline.definitions.size());
+        for (const auto& line : outline.definitions)
+            definitions.push_back ({ line.name, readDefinition (text, line, options, definitions) });
+
+        Parser parser (main, options, definitions);
+        Sequence sequence = readToEnd (parser);
+        if (! sequence.steps.empty())
+            result.pattern = Pattern (Parser::sequenceNode (std::move (sequence), 0).node);
+        result.ok = true;
+    }
+    catch (const Failure& failure)
+    {
+        result = CompileResult();
+        result.errorPosition = failure.position;
+        result.message = failure.message;
+    }
+    return result;
+}
+
+} // namespace quillmere

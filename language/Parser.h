@@ -1,0 +1,106 @@
+#pragma once
+
+#include "language/Node.h"
+#include "language/ParseOptions.h"
+#include "language/StructuralNodes.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillmere
+{
+
+// The reader's only way to report an error: thrown, caught by compile.
+struct Failure
+{
+    size_t position = 0;
+    std::string message;
+};
+
+// A node with what it costs: the queries one render of it makes and the depth of its tree.
+struct Built
+{
+    NodePtr node;
+    int64_t work = 1;
+    int32_t depth = 1;
+};
+
+struct Definition
+{
+    std::string name;
+    Built value;
+};
+
+// Steps read up to a sequence end, with what a node over them would cost.
+struct Sequence
+{
+    std::vector<Step> steps;
+    bool alternatives = false; // one step is queried per cycle instead of every step
+    int64_t workSum = 0;
+    int64_t workMax = 0;
+    int32_t depth = 0;
+};
+
+// Message for a byte that cannot start a step.
+std::string unexpectedCharacter (char c);
+
+// Recursive-descent reader of one text (the main pattern or one definition's value).
+class Parser
+{
+public:
+    Parser (std::string_view text, const ParseOptions& options, const std::vector<Definition>& definitions);
+
+    Sequence parseSequence (bool alternatives = false);
+    void skipBlanks();
+
+    bool atEnd() const noexcept { return position >= text.size(); }
+    char current() const noexcept { return atEnd() ? '\0' : text[position]; }
+
+    [[noreturn]] void fail (std::string message) const;
+    [[noreturn]] static void failAt (std::string message, size_t at);
+
+    // A sequence node over the steps; fails at `at` when the tree grows too deep.
+    static Built sequenceNode (Sequence sequence, size_t at);
+
+    size_t position = 0;
+
+private:
+    void parseStep (Sequence& sequence);
+    Built parseGroup (size_t opener);
+    Built parseAlternation (size_t opener);
+    Built parseWord (std::string_view word, size_t wordStart);
+    void readModifiers (Built& built, Sequence& sequence, size_t stepStart, std::string_view word);
+    void readArpeggio (Built& built, size_t at);
+    size_t readEuclid (Built& built, size_t stepStart, std::string_view word);
+    void append (Sequence& sequence, const Built& built, int32_t repeat, double weight, size_t stepStart, size_t costAt);
+    bool numberFollows() const noexcept;
+
+    Built parseCall (std::string_view word, size_t wordStart);
+    Built parseArgument();
+    void expectComma (std::string_view word);
+    Built applyFunctionArgument (std::string_view changeWord, const Built& argument, size_t at);
+    std::string_view readChangeWord (std::string_view word);
+    void expectCallClosing (std::string_view word);
+
+    double readNumber (std::string_view label);
+    int32_t readWholeNumber (std::string_view label);
+    void expectClosing (char closer, const char* opener);
+    std::string_view readWordRun();
+
+    void enterNesting (size_t opener);
+    void checkWord (std::string_view word, size_t at) const;
+
+    std::string_view text;
+    const ParseOptions& options;
+    const std::vector<Definition>& definitions;
+    int32_t nesting = 0;
+};
+
+// A node wrapping `child` (or children costing `work` in all), checked against the limits.
+Built wrapNode (NodePtr node, const Built& child, size_t at);
+Built combineNode (NodePtr node, int64_t work, int32_t childDepth, size_t at);
+
+} // namespace quillmere
