@@ -1,0 +1,251 @@
+#include "PlayerHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+using ostinel::test::noteAt;
+using ostinel::test::Played;
+using ostinel::test::PlayerHarness;
+using quillmere::Event;
+
+namespace
+{
+
+constexpr int64_t cycleSamples = PlayerHarness::samplesPerCycle;
+
+Event controllerAt (double start, int32_t controller, double level)
+{
+    Event e = noteAt (start);
+    e.controller = controller;
+    e.level = level;
+    return e;
+}
+
+// A mix of notes that cross block ends, share pitches and start close together.
+std::vector<Event> busyCycle()
+{
+    std::vector<Event> events;
+    for (int i = 0; i < 24; ++i)
+        events.push_back (noteAt (i * 0.0411 + 0.0007, 0.02 + 0.013 * (i % 5), 40 + i % 7));
+    events.push_back (controllerAt (0.33337, 7, 0.5));
+    return events;
+}
+
+} // namespace
+
+TEST (PlayerTiming, EventsSoundAtTheFirstSampleTheirStartReaches)
+{
+    struct Case { double start; int64_t sample; };
+    const std::vector<Case> cases {
+        { 0.0, 0 },
+        { 0.25, 22050 },
+        { 0.5, 44100 },
+        { 0.1234, 10884 },  // 10883.88 samples in
+        { 0.9999, 88192 },  // 88191.18 samples in
+    };
+
+    for (const auto& c : cases)
+    {
+        PlayerHarness h;
+        h.play ({ noteAt (c.start) });
+        h.freeBlocks (2 * cycleSamples, 512);
+
+        const std::vector<int64_t> expected { c.sample, c.sample + cycleSamples };
+        EXPECT_EQ (h.noteOnSamples(), expected) << "start " << c.start;
+    }
+}
+
+TEST (PlayerTiming, EventAtTheVeryEndOfTheCycleIsDropped)
+{
+    PlayerHarness h;
+    h.play ({ noteAt (1.0), noteAt (0.5, 0.01, 61) });
+    h.freeBlocks (3 * cycleSamples, 512);
+
+    const std::vector<int64_t> expected { 44100, 44100 + cycleSamples, 44100 + 2 * cycleSamples };
+    EXPECT_EQ (h.noteOnSamples(), expected);
+}
+
+TEST (PlayerTiming, BlockSizesDoNotMoveAnyMessage)
+{
+    PlayerHarness reference;
+    reference.play (busyCycle());
+    reference.freeBlock (static_cast<int> (3 * cycleSamples));
+    ASSERT_FALSE (reference.played.empty());
+
+    const std::vector<std::vector<int>> blockPatterns { { 1 }, { 64 }, { 441 }, { 512 }, { 4096 }, { 17, 512, 3, 1000, 1 } };
+
+    for (bool followHost : { false, true })
+        for (const auto& sizes : blockPatterns)
+        {
+            PlayerHarness h;
+            h.play (busyCycle());
+            for (size_t i = 0; h.clock < 3 * cycleSamples; ++i)
+            {
+                const int n = static_cast<int> (std::min<int64_t> (sizes[i % sizes.size()], 3 * cycleSamples - h.clock));
+                if (followHost)
+                    h.hostBlock (n, h.clock);
+                else
+                    h.freeBlock (n);
+            }
+            EXPECT_EQ (h.played, reference.played) << "first block size " << sizes[0] << (followHost ? " on the host's clock" : "");
+        }
+}
+
+TEST (PlayerVoices, NoteLengthFollowsEventLengthAndBothGates)
+{
+    struct Case { double length; double eventGate; double gate; int64_t samples; };
+    const std::vector<Case> cases {
+        { 0.25, 1.0, 1.0, 22050 },
+        { 0.25, 1.0, 0.5, 11025 },
+        { 0.25, 0.5, 1.0, 11025 },
+        { 0.25, 1.0, 2.0, 22050 },   // the gate setting is at most 1
+        { 0.2, 1.0, 0.001, 176 },    // and at least 0.01: 176.4 samples
+        { 0.2, 0.001, 1.0, 176 },    // so is the event's own gate
+        { 0.2, -3.0, 0.01, 2 },      // 1.764 samples
+        { 0.0, 1.0, 1.0, 1 },        // a note lasts at least one sample
+        { 0.9, 1.0, 1.0, 79380 },    // across many blocks
+    };
+
+    for (const auto& c : cases)
+    {
+        PlayerHarness h;
+        h.settings.gate = c.gate;
+        Event e = noteAt (0.05, c.length);
+        e.gate = c.eventGate;
+        h.play ({ e });
+        h.freeBlocks (cycleSamples, 333);
+
+        const auto ons = h.noteOns();
+        const auto offs = h.noteOffs();
+        ASSERT_EQ (ons.size(), 1u) << "length " << c.length;
+        ASSERT_EQ (offs.size(), 1u) << "length " << c.length;
+        EXPECT_EQ (offs[0].sample - ons[0].sample, c.samples) << "length " << c.length << " gate " << c.gate;
+    }
+}
+
+TEST (PlayerVoices, RetriggeredPitchEndsTheOldNoteFirstWhateverItsChannel)
+{
+    PlayerHarness h;
+    Event first = noteAt (0.1, 0.5, 60);
+    first.channel = 2;
+    Event second = noteAt (0.2, 0.1, 60);
+    second.channel = 5;
+    h.play ({ first, second });
+    h.freeBlocks (cycleSamples / 2, 512);
+
+    const int64_t at = 17640;  // 0.2 of the cycle
+    const std::vector<Played> expected {
+        { 8820, true, 60, -1, 2, 1.0 },
+        { at, false, 60, -1, 2, 0.0 },
+        { at, true, 60, -1, 5, 1.0 },
+        { at + 8820, false, 60, -1, 5, 0.0 },
+    };
+    EXPECT_EQ (h.played, expected);
+}
+
+TEST (PlayerVoices, SilentNotesAreSkippedButSilentControllersAreSent)
+{
+    Event silent = noteAt (0.1);
+    silent.level = 0.0;
+    Event negative = noteAt (0.2, 0.01, 61);
+    negative.level = -0.5;
+
+    PlayerHarness h;
+    h.play ({ silent, negative, controllerAt (0.3, 74, 0.0), controllerAt (0.4, 75, -2.0) });
+    h.freeBlocks (cycleSamples, 512);
+
+    const std::vector<Played> expected {
+        { 26460, true, 60, 74, 0, 0.0 },
+        { 35280, true, 60, 75, 0, 0.0 },
+    };
+    EXPECT_EQ (h.played, expected);
+}
+
+TEST (PlayerVoices, AtMostSixtyFourNotesSound)
+{
+    std::vector<Event> chord;
+    for (int32_t pitch = 0; pitch < 70; ++pitch)
+        chord.push_back (noteAt (0.0, 0.5, pitch));
+
+    PlayerHarness h;
+    h.play (chord);
+    h.freeBlocks (cycleSamples / 4, 512);
+
+    EXPECT_EQ (h.noteOns().size(), 64u);
+}
+
+TEST (PlayerTransport, StoppingEndsSoundingNotesOnceAtTheFirstSample)
+{
+    PlayerHarness h;
+    h.play ({ noteAt (0.0, 0.5, 60), noteAt (0.0, 0.5, 62), noteAt (0.001, 0.001, 64) });
+    h.freeBlocks (1024, 512);
+    h.played.clear();
+
+    h.stoppedBlock (256);
+    h.stoppedBlock (256);
+
+    const std::vector<Played> expected {
+        { 1024, false, 60, -1, 0, 0.0 },
+        { 1024, false, 62, -1, 0, 0.0 },
+    };
+    EXPECT_EQ (h.played, expected);
+    EXPECT_FALSE (h.player.sounding);
+}
+
+TEST (PlayerTransport, HostJumpsReplayOrSkipByWhereTheyLand)
+{
+    const std::vector<Event> quarters { noteAt (0.0, 0.01, 1), noteAt (0.25, 0.01, 2), noteAt (0.5, 0.01, 3), noteAt (0.75, 0.01, 4) };
+
+    struct Case { const char* name; int64_t playedUpTo; double jumpTo; std::vector<int32_t> pitchesAfterJump; };
+    const std::vector<Case> cases {
+        { "back half a cycle replays what lies between", 70560, 26460.0, { 3, 4 } },
+        { "back under half a sample is continuous", 66151, 66150.6, {} },
+        { "back over half a sample is a jump", 66151, 66150.4, { 4 } },
+        { "forward into the next cycle plays only what is ahead", 70560, cycleSamples + 30000.0, { 3, 4 } },
+        { "onto an event's own sample plays it", 70560, 44100.0, { 3, 4 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        PlayerHarness h;
+        h.play (quarters);
+        h.hostBlocks (0, c.playedUpTo, 480);
+        h.played.clear();
+
+        const int64_t jumpedAt = h.clock;
+        const auto restOfCycle = static_cast<int64_t> (cycleSamples - std::fmod (c.jumpTo, double (cycleSamples)));
+        h.settings.freeRunning = false;
+        h.block (480, { PlayerHarness::bpm, c.jumpTo * PlayerHarness::ppqAt (1), true, true });
+        h.hostBlocks (static_cast<int64_t> (c.jumpTo) + 480, restOfCycle - 480, 480);
+
+        std::vector<int32_t> pitches;
+        for (const auto& p : h.noteOns())
+            if (p.sample < jumpedAt + restOfCycle)
+                pitches.push_back (p.pitch);
+        EXPECT_EQ (pitches, c.pitchesAfterJump) << c.name;
+    }
+}
+
+TEST (PlayerTransport, RestartBeginsCycleZeroAtItsSample)
+{
+    PlayerHarness h;
+    h.play ({ noteAt (0.0, 0.5, 1), noteAt (0.25, 0.01, 2) });
+    h.freeBlocks (30000, 512);  // the first note still sounds
+    h.played.clear();
+
+    h.player.restartSample = 300;
+    const int64_t restartAt = h.clock + 300;
+    h.freeBlocks (30000, 512);
+
+    const std::vector<Played> expected {
+        { restartAt, false, 1, -1, 0, 0.0 },
+        { restartAt, true, 1, -1, 0, 1.0 },
+        { restartAt + 22050, true, 2, -1, 0, 1.0 },
+        { restartAt + 22050 + 882, false, 2, -1, 0, 0.0 },
+    };
+    EXPECT_EQ (h.played, expected);
+    EXPECT_EQ (h.player.cycle, 0);
+}
