@@ -210,3 +210,20 @@ TEST (ArpNode, PeriodIsTheChilds)
 {
     EXPECT_EQ (makeArp (alt ({ chord (3), chord (2), chord (4) }), arpMode::up, 0)->period(), 3);
 }
+
+TEST (ArpNode, ChildTooDenseToSpreadKeepsItsEvents)
+{
+    std::vector<Event> notes;
+    for (int i = 0; i < 600; ++i)
+        notes.push_back (note (0, 1, 1 + i % 2));
+
+    EventList out (1024);
+    makeArp (fixed (notes), arpMode::up, 0)->query ({ 0, 1 }, 0, 0, out);
+
+    ASSERT_EQ (out.count, 600u);
+    for (size_t i = 0; i < out.count; ++i)
+    {
+        EXPECT_EQ (out[i].pitch, int32_t (1 + i % 2));
+        EXPECT_EQ (out[i].length, 1.0);
+    }
+}
