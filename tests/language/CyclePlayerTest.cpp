@@ -249,3 +249,152 @@ TEST (PlayerTransport, RestartBeginsCycleZeroAtItsSample)
     EXPECT_EQ (h.played, expected);
     EXPECT_EQ (h.player.cycle, 0);
 }
+
+namespace
+{
+
+// Every note-on is ended by exactly one note-off before the next note-on of its pitch.
+::testing::AssertionResult everyNoteEnds (const std::vector<Played>& played)
+{
+    std::vector<bool> sounding (512, false);
+    for (const auto& p : played)
+    {
+        if (p.controller >= 0)
+            continue;
+        const auto pitch = static_cast<size_t> (p.pitch);
+        if (p.noteOn == sounding[pitch])
+            return ::testing::AssertionFailure() << p << (p.noteOn ? " while it sounds" : " while it is silent");
+        sounding[pitch] = p.noteOn;
+    }
+    for (size_t pitch = 0; pitch < sounding.size(); ++pitch)
+        if (sounding[pitch])
+            return ::testing::AssertionFailure() << "pitch " << pitch << " hangs";
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
+TEST (PlayerVoices, FullOutputQueueStillEndsEveryNote)
+{
+    struct Case { const char* name; double noteStart; double noteLength; double burstStart; int controllers; };
+    const std::vector<Case> cases {
+        { "controllers fill the block just before the notes end", 0.0, 0.25, 22040.0 / 88200.0, 500 },
+        { "notes and controllers start together", 0.0, 0.0, 0.0, 600 },
+        { "one-sample notes after a burst", 0.5, 0.0, 0.5 - 3.0 / 88200.0, 480 },
+    };
+
+    for (const auto& c : cases)
+    {
+        std::vector<Event> events;
+        for (int i = 0; i < c.controllers; ++i)
+            events.push_back (controllerAt (c.burstStart, i % 128, 0.5));
+        for (int32_t pitch = 0; pitch < 64; ++pitch)
+            events.push_back (noteAt (c.noteStart, c.noteLength, pitch));
+
+        PlayerHarness h;
+        h.play (events);
+        h.freeBlocks (2 * cycleSamples, 512);
+        h.stoppedBlock (512);
+
+        EXPECT_TRUE (everyNoteEnds (h.played)) << c.name;
+        EXPECT_FALSE (h.noteOns().empty()) << c.name;
+    }
+}
+
+TEST (PlayerVoices, VeryLongNotesAreClampedInsteadOfWrapping)
+{
+    PlayerHarness h;
+    h.settings.cycleBeats = 16.0;
+    h.settings.freeRunning = true;
+    h.play ({ noteAt (0.0, 1.0) });
+    for (int i = 0; i < 20; ++i)
+        h.block (512, { 0.01, 0.0, false, true });  // about 4.2e9 samples a cycle
+
+    ASSERT_EQ (h.noteOns().size(), 1u);
+    EXPECT_TRUE (h.noteOffs().empty());
+}
+
+TEST (PlayerTransport, HostWithoutPositionIsFollowedOnTheOwnClock)
+{
+    const std::vector<Event> events { noteAt (0.0, 0.1, 1), noteAt (0.5, 0.1, 2) };
+
+    PlayerHarness reference;
+    reference.play (events);
+    reference.freeBlocks (2 * cycleSamples, 512);
+
+    PlayerHarness h;
+    h.play (events);
+    h.settings.freeRunning = false;  // the host gives a tempo
+    while (h.clock < 2 * cycleSamples)
+        h.block (static_cast<int> (std::min<int64_t> (512, 2 * cycleSamples - h.clock)), { PlayerHarness::bpm, 0.0, true, false });
+
+    EXPECT_EQ (h.played, reference.played);
+}
+
+TEST (PlayerTransport, ClockChangesMidPlayDoNotRepeatOrSkip)
+{
+    const auto events = busyCycle();
+
+    PlayerHarness reference;
+    reference.play (events);
+    reference.freeBlocks (3 * cycleSamples, 512);
+
+    struct Case { const char* name; int64_t switchAt; bool hostFirst; };
+    const std::vector<Case> cases {
+        { "host to own clock", 50 * 512, true },
+        { "host to own clock at a cycle end", cycleSamples, true },
+        { "own clock to host", 50 * 512, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        PlayerHarness h;
+        h.play (events);
+        while (h.clock < 3 * cycleSamples)
+        {
+            const int n = static_cast<int> (std::min<int64_t> (512, 3 * cycleSamples - h.clock));
+            if ((h.clock < c.switchAt) == c.hostFirst)
+                h.hostBlock (n, h.clock);
+            else
+                h.freeBlock (n);
+        }
+        EXPECT_EQ (h.played, reference.played) << c.name;
+    }
+}
+
+TEST (PlayerTransport, RestartThatArrivedWhileStoppedIsForgotten)
+{
+    const auto run = [] (bool restartWhileStopped)
+    {
+        PlayerHarness h;
+        h.play ({ noteAt (0.0, 0.3, 1), noteAt (0.4, 0.1, 2) });
+        h.freeBlocks (20000, 500);
+        h.stoppedBlock (500);
+        if (restartWhileStopped)
+            h.player.restartSample = 100;
+        h.stoppedBlock (500);
+        h.freeBlocks (cycleSamples, 500);
+        return h.played;
+    };
+
+    EXPECT_EQ (run (true), run (false));
+}
+
+TEST (PlayerTransport, BypassSilencesAndResumesWithWhatIsAhead)
+{
+    PlayerHarness h;
+    h.play ({ noteAt (0.1, 0.5, 1), noteAt (0.2, 0.01, 2), noteAt (0.3, 0.01, 3), noteAt (0.6, 0.01, 4) });
+    h.freeBlocks (13230, 441);  // 0.15 of a cycle
+    h.settings.bypassed = true;
+    h.freeBlocks (26460, 441);  // to 0.45
+    h.settings.bypassed = false;
+    h.freeBlocks (cycleSamples - 13230 - 26460 + 10, 441);
+
+    const std::vector<Played> expected {
+        { 8820, true, 1, -1, 0, 1.0 },
+        { 13230, false, 1, -1, 0, 0.0 },
+        { 52920, true, 4, -1, 0, 1.0 },
+        { 52920 + 882, false, 4, -1, 0, 0.0 },
+    };
+    EXPECT_EQ (h.played, expected);
+}
