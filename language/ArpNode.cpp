@@ -2,7 +2,10 @@
 
 #include "language/Chance.h"
 
+#include <algorithm>
 #include <array>
+#include <memory>
+#include <new>
 #include <utility>
 
 namespace quillmere
@@ -18,19 +21,43 @@ constexpr double chordTolerance = 1e-9;
 constexpr size_t maxSpreadEvents = 512;
 constexpr int64_t maxShuffledNotes = 32;
 
-// Stable and allocation-free; the runs sorted here are short and mostly in order already.
+using Index = uint16_t;
+
+// Stable and allocation-free; sorts indices so that each move is small.
 template <typename Less>
-void insertionSort (Event* begin, Event* end, Less less) noexcept
+void insertionSort (Index* begin, Index* end, Less less) noexcept
 {
-    for (Event* i = begin + 1; i < end; ++i)
+    for (Index* i = begin + 1; i < end; ++i)
     {
-        const Event moving = *i;
-        Event* j = i;
+        const Index moving = *i;
+        Index* j = i;
 
         for (; j > begin && less (moving, *(j - 1)); --j)
             *j = *(j - 1);
 
         *j = moving;
+    }
+}
+
+// Stable: short runs by insertion, then merged pairwise through the scratch indices.
+template <typename Less>
+void stableSort (Index* data, Index* scratch, size_t n, Less less) noexcept
+{
+    constexpr size_t run = 16;
+
+    for (size_t i = 0; i < n; i += run)
+        insertionSort (data + i, data + std::min (i + run, n), less);
+
+    for (size_t width = run; width < n; width *= 2)
+    {
+        for (size_t lo = 0; lo < n; lo += 2 * width)
+        {
+            const size_t mid = std::min (lo + width, n);
+            const size_t hi = std::min (lo + 2 * width, n);
+            std::merge (data + lo, data + mid, data + mid, data + hi, scratch + lo, less);
+        }
+
+        std::copy (scratch, scratch + n, data);
     }
 }
 
@@ -110,21 +137,30 @@ public:
         if (written < 2 || written > maxSpreadEvents)
             return;
 
-        std::array<Event, maxSpreadEvents> pending;
-        std::copy (out.events.begin() + long (first), out.events.begin() + long (out.count), pending.begin());
+        // Raw storage: filling 512 default events per query would cost more than the spreading.
+        alignas (Event) unsigned char storage[maxSpreadEvents * sizeof (Event)];
+        std::uninitialized_copy (out.events.begin() + long (first), out.events.begin() + long (out.count),
+                                 reinterpret_cast<Event*> (storage));
+        const Event* const pending = std::launder (reinterpret_cast<const Event*> (storage));
         out.count = first;
 
-        Event* const begin = pending.data();
-        Event* const end = begin + written;
-        insertionSort (begin, end, [] (const Event& a, const Event& b) { return a.start < b.start; });
+        std::array<Index, maxSpreadEvents> order;
+        std::array<Index, maxSpreadEvents> scratch;
+        for (size_t i = 0; i < written; ++i)
+            order[i] = Index (i);
 
-        for (Event* chord = begin; chord < end;)
+        Index* const begin = order.data();
+        Index* const end = begin + written;
+        stableSort (begin, scratch.data(), written, [pending] (Index a, Index b) { return pending[a].start < pending[b].start; });
+
+        for (Index* chord = begin; chord < end;)
         {
-            Event* chordEnd = chord + 1;
-            while (chordEnd < end && chordEnd->start - chord->start < chordTolerance)
+            const double chordStart = pending[*chord].start;
+            Index* chordEnd = chord + 1;
+            while (chordEnd < end && pending[*chordEnd].start - chordStart < chordTolerance)
                 ++chordEnd;
 
-            spread (chord, chordEnd, cycle, seed, out);
+            spread (pending, chord, chordEnd, cycle, seed, out);
             chord = chordEnd;
         }
     }
@@ -132,43 +168,50 @@ public:
     int64_t period() const override { return child->period(); }
 
 private:
-    void spread (Event* chord, Event* chordEnd, int64_t cycle, uint32_t seed, EventList& out) const
+    void spread (const Event* pending, Index* chord, Index* chordEnd, int64_t cycle, uint32_t seed, EventList& out) const
     {
         const int64_t n = chordEnd - chord;
         if (n == 1)
         {
-            out.add (*chord);
+            out.add (pending[*chord]);
             return;
         }
 
-        insertionSort (chord, chordEnd, [] (const Event& a, const Event& b) { return a.pitch < b.pitch; });
+        insertionSort (chord, chordEnd, [pending] (Index a, Index b) { return pending[a].pitch < pending[b].pitch; });
 
+        const Event& lowest = pending[*chord];
         const int64_t steps = count > 0 ? count : n;
-        const double base = chord->start;
-        const double s = chord->length / double (steps);
+        const double base = lowest.start;
+        const double s = lowest.length / double (steps);
 
-        const bool shuffled = mode == arpMode::shuffle && n <= maxShuffledNotes;
-        const Shuffle shuffle = shuffled ? Shuffle (seed, n, base) : Shuffle (seed, 0, base);
-        int64_t walkNote = 0;
-
-        for (int64_t k = 0; k < steps; ++k)
+        const auto play = [&] (int64_t k, int64_t j)
         {
-            int64_t j = 0;
-
-            if (mode == arpMode::walk)
-                j = walkNote;
-            else if (shuffled)
-                j = shuffle.note (k);
-            else
-                j = noteOfStep (mode == arpMode::shuffle ? arpMode::up : mode, k, n, seed, cycle, base);
-
-            Event e = chord[std::min (j, n - 1)];
+            Event e = pending[chord[std::min (j, n - 1)]];
             e.start = base + double (k) * s;
             e.length = s;
             out.add (e);
+        };
 
-            if (mode == arpMode::walk)
-                walkNote = nextWalkNote (walkNote, n, chance (seed ^ 0x3A17u, 0, base + double (k) * 0.013));
+        if (mode == arpMode::walk)
+        {
+            int64_t r = 0;
+            for (int64_t k = 0; k < steps; ++k)
+            {
+                play (k, r);
+                r = nextWalkNote (r, n, chance (seed ^ 0x3A17u, 0, base + double (k) * 0.013));
+            }
+        }
+        else if (mode == arpMode::shuffle && n <= maxShuffledNotes)
+        {
+            const Shuffle shuffle (seed, n, base);
+            for (int64_t k = 0; k < steps; ++k)
+                play (k, shuffle.note (k));
+        }
+        else
+        {
+            const int32_t rule = mode == arpMode::shuffle ? arpMode::up : mode;
+            for (int64_t k = 0; k < steps; ++k)
+                play (k, noteOfStep (rule, k, n, seed, cycle, base));
         }
     }
 

@@ -26,6 +26,12 @@ NodePtr chord (int n)
     return makeStack (std::move (layers));
 }
 
+Event withLevelOf (Event e, double level)
+{
+    e.level = level;
+    return e;
+}
+
 // The notes (numbered from 0, lowest first) that the spread chord plays, in list order.
 std::vector<int> notesPlayed (const NodePtr& node, int64_t cycle = 0, uint32_t seed = 0)
 {
@@ -225,5 +231,24 @@ TEST (ArpNode, ChildTooDenseToSpreadKeepsItsEvents)
     {
         EXPECT_EQ (out[i].pitch, int32_t (1 + i % 2));
         EXPECT_EQ (out[i].length, 1.0);
+    }
+}
+
+TEST (ArpNode, LongChildOutputKeepsTheOrderOfEqualStartsAndPitches)
+{
+    // Two layers of twenty notes each: every chord is two notes with the same pitch word, told apart by level.
+    std::vector<Event> notes;
+    for (const double level : { 0.1, 0.9 })
+        for (int i = 19; i >= 0; --i)
+            notes.push_back (withLevelOf (note (i / 20.0, 0.05, 1), level));
+
+    EventList out (64);
+    makeArp (fixed (notes), arpMode::up, 0)->query ({ 0, 1 }, 0, 0, out);
+
+    ASSERT_EQ (out.count, 40u);
+    for (size_t i = 0; i < out.count; ++i)
+    {
+        EXPECT_NEAR (out[i].start, double (i) * 0.025, 1e-12) << i;
+        EXPECT_DOUBLE_EQ (out[i].level, i % 2 == 0 ? 0.1 : 0.9) << i;
     }
 }
