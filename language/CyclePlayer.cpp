@@ -159,7 +159,7 @@ void CyclePlayer::takePending (int64_t cycleNow, double phaseNow, double lookBac
     const int64_t switchAt = switchAtCycle.load (order);
     // A cycle start reached after publishing always takes the source, so that a
     // loop, a jump back or a restart to a lower cycle cannot strand it.
-    const bool cycleStart = cycleNow != renderedCycle && phaseNow <= lookBack + phaseTolerance;
+    const bool cycleStart = phaseNow <= lookBack + phaseTolerance;
     const bool due = switchAt == atOnce || cycleNow >= switchAt;
 
     if (! cycleStart && ! due)
