@@ -1,0 +1,48 @@
+#include "vocabulary/DegreeResolution.h"
+
+#include "vocabulary/ChordAtTime.h"
+#include "vocabulary/PitchWord.h"
+#include "vocabulary/Vocabulary.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace ostinel
+{
+
+void resolveDegrees (quillmere::EventList& list, const Reading& reading, const quillmere::EventList* chords) noexcept
+{
+    const auto& vocabulary = Vocabulary::instance();
+
+    for (size_t i = 0; i < list.count; ++i)
+    {
+        auto& event = list[i];
+        if (event.pitch < pitchword::degreeFirst)
+            continue;
+
+        int offset = 0;
+        if (chords != nullptr)
+            if (const int root = rootNoteAt (*chords, event.start); root >= 0)
+                offset = vocabulary.nearestDegree (root, reading);
+
+        // Words beyond the chord-tone range are malformed; keep their arithmetic from overflowing.
+        const auto degreeOf = [&] (int64_t degree)
+        {
+            return vocabulary.degreeToNote (int (std::clamp<int64_t> (degree + offset, INT32_MIN, INT32_MAX)), reading);
+        };
+
+        int note = 0;
+        if (event.pitch < pitchword::chordToneBase)
+        {
+            note = degreeOf (int64_t (event.pitch) - pitchword::degreeBase);
+        }
+        else
+        {
+            const int64_t tone = int64_t (event.pitch) - pitchword::chordToneBase;
+            note = degreeOf (tone / pitchword::chordToneSpan - 128) + int (tone % pitchword::chordToneSpan);
+        }
+        event.pitch = pitchword::noteBase + std::clamp (note, 0, 127);
+    }
+}
+
+} // namespace ostinel
