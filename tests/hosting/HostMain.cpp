@@ -1,0 +1,48 @@
+// Runs the hosting tests on the message thread of a JUCE application, as a host would call
+// the plug-in, and quits with their result.
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+class HostingTestApplication : public juce::JUCEApplication
+{
+public:
+    const juce::String getApplicationName() override { return "Ostinel Hosting Tests"; }
+    const juce::String getApplicationVersion() override { return "1"; }
+    bool moreThanOneInstanceAllowed() override { return true; }
+
+    void initialise (const juce::String&) override
+    {
+        juce::MessageManager::callAsync ([this] { runTests(); });
+    }
+
+    void shutdown() override {}
+    void systemRequestedQuit() override { quit(); }
+    void anotherInstanceStarted (const juce::String&) override {}
+
+private:
+    void runTests()
+    {
+        std::vector<std::string> arguments { "ostinel_hosting_tests" };
+        for (const auto& argument : getCommandLineParameterArray())
+            arguments.push_back (argument.toStdString());
+
+        std::vector<char*> argv;
+        for (auto& argument : arguments)
+            argv.push_back (argument.data());
+        int argc = static_cast<int> (argv.size());
+
+        ::testing::InitGoogleTest (&argc, argv.data());
+        setApplicationReturnValue (RUN_ALL_TESTS());
+        quit();
+    }
+};
+} // namespace
+
+START_JUCE_APPLICATION (HostingTestApplication)

@@ -1,0 +1,226 @@
+#include "tests/hosting/HostedPlugin.h"
+#include "tools/RenderText.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <tuple>
+#include <vector>
+
+using namespace ostinel::hosting;
+
+namespace
+{
+// One MIDI message at its sample counted from the start of playback.
+struct TimedMessage
+{
+    int64_t sample;
+    int status, data1, data2;
+
+    auto key() const { return std::tie (sample, status, data1, data2); }
+    bool operator< (const TimedMessage& other) const { return key() < other.key(); }
+    bool operator== (const TimedMessage& other) const { return key() == other.key(); }
+};
+
+std::ostream& operator<< (std::ostream& out, const TimedMessage& m)
+{
+    return out << "{" << m.sample << ", 0x" << std::hex << m.status << std::dec << ", " << m.data1 << ", " << m.data2 << "}";
+}
+
+class ScriptedPlayHead : public juce::AudioPlayHead
+{
+public:
+    juce::Optional<PositionInfo> getPosition() const override { return info; }
+    PositionInfo info;
+};
+
+struct Transport
+{
+    const char* name;
+    double sampleRate;
+    double bpm;
+    double startPpq;
+    int numerator, denominator;
+    int cycles;
+};
+
+// The plug-in's defaults: key note 60, channel 1, drum channel 10, velocity 100, gate 0.5.
+constexpr int keyNote = 60;
+constexpr int channel = 1;
+constexpr int drumChannel = 10;
+constexpr double velocity = 100.0;
+constexpr double gate = 0.5;
+
+struct RenderedEvent
+{
+    int64_t cycle;
+    double start, length;
+    int pitch;
+    double level, eventGate;
+    bool absolute;
+    int eventChannel;
+    int controller;
+};
+
+std::vector<RenderedEvent> renderedEvents (const std::string& text, int64_t from, int64_t to)
+{
+    const auto rendered = ostinel::tools::renderText (text, {}, from, to);
+    EXPECT_TRUE (rendered.ok) << rendered.message;
+
+    std::vector<RenderedEvent> events;
+    std::istringstream lines (rendered.lines);
+    std::string line;
+    while (std::getline (lines, line))
+    {
+        std::istringstream fields (line);
+        RenderedEvent e {};
+        int glide = 0, voicing = 0;
+        fields >> e.cycle >> e.start >> e.length >> e.pitch >> e.level >> e.eventGate >> e.absolute >> e.eventChannel >> glide >> e.controller >> voicing;
+        EXPECT_FALSE (fields.fail()) << line;
+        events.push_back (e);
+    }
+    return events;
+}
+
+// What the plug-in should send for the rendered events, with the feel passes neutral.
+std::vector<TimedMessage> expectedMessages (const std::string& text, const Transport& transport, int64_t totalSamples)
+{
+    const double cycleBeats = transport.numerator * 4.0 / transport.denominator;
+    const double beatsPerSample = transport.bpm / 60.0 / transport.sampleRate;
+    const double samplesPerCycle = cycleBeats / beatsPerSample;
+    const auto firstCycle = static_cast<int64_t> (std::floor (transport.startPpq / cycleBeats));
+
+    std::vector<TimedMessage> messages;
+    for (const auto& e : renderedEvents (text, firstCycle, firstCycle + transport.cycles + 1))
+    {
+        if (e.controller >= 0 || e.level <= 0.0)
+            continue;
+        const double at = ((static_cast<double> (e.cycle) + e.start) * cycleBeats - transport.startPpq) / beatsPerSample;
+        const double nearest = std::round (at);
+        const auto on = static_cast<int64_t> (std::abs (at - nearest) < 1.0e-3 ? nearest : std::ceil (at));
+        if (on < 0 || on >= totalSamples)
+            continue;
+
+        const bool drum = e.pitch >= 256 && e.pitch < 384;
+        const int note = drum ? e.pitch - 256 : e.pitch >= 128 && e.pitch < 256 ? e.pitch - 128 : keyNote;
+        const int ch = e.eventChannel > 0 ? e.eventChannel : drum ? drumChannel : channel;
+        const double scale = e.absolute ? 127.0 : velocity;
+        const int noteVelocity = std::clamp (static_cast<int> (std::lround (scale * e.level)), 1, 127);
+        const auto length = std::max<int64_t> (1, std::lround (gate * e.length * std::max (e.eventGate, 0.01) * samplesPerCycle));
+
+        messages.push_back ({ on, 0x90 | (ch - 1), note, noteVelocity });
+        if (on + length < totalSamples)
+            messages.push_back ({ on + length, 0x80 | (ch - 1), note, 0 });
+    }
+    std::sort (messages.begin(), messages.end());
+    return messages;
+}
+
+// Plays the hosted plug-in with a moving transport in blocks of changing sizes.
+std::vector<TimedMessage> play (juce::AudioPluginInstance& plugin, const Transport& transport, int64_t totalSamples)
+{
+    constexpr int blockSizes[] = { 512, 333, 64, 1, 480, 128, 511 };
+    const double beatsPerSample = transport.bpm / 60.0 / transport.sampleRate;
+
+    ScriptedPlayHead playHead;
+    playHead.info.setBpm (transport.bpm);
+    playHead.info.setTimeSignature (juce::AudioPlayHead::TimeSignature { transport.numerator, transport.denominator });
+    playHead.info.setIsPlaying (true);
+    plugin.setPlayHead (&playHead);
+    plugin.prepareToPlay (transport.sampleRate, 512);
+
+    std::vector<TimedMessage> messages;
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    int64_t position = 0;
+    for (size_t block = 0; position < totalSamples; ++block)
+    {
+        const auto n = static_cast<int> (std::min<int64_t> (blockSizes[block % std::size (blockSizes)], totalSamples - position));
+        playHead.info.setTimeInSamples (position);
+        playHead.info.setPpqPosition (transport.startPpq + static_cast<double> (position) * beatsPerSample);
+
+        buffer.setSize (2, n, false, false, true);
+        buffer.clear();
+        midi.clear();
+        plugin.processBlock (buffer, midi);
+
+        for (const auto metadata : midi)
+        {
+            const auto* bytes = metadata.data;
+            messages.push_back ({ position + metadata.samplePosition, bytes[0], metadata.numBytes > 1 ? bytes[1] : 0,
+                                  metadata.numBytes > 2 ? bytes[2] : 0 });
+        }
+        position += n;
+    }
+    plugin.releaseResources();
+    plugin.setPlayHead (nullptr);
+    std::sort (messages.begin(), messages.end());
+    return messages;
+}
+
+void loadPattern (juce::AudioPluginInstance& plugin, const juce::String& text)
+{
+    auto tree = stateTree (plugin);
+    ASSERT_NE (tree, nullptr);
+    tree->setAttribute ("pattern", text);
+    loadComponentState (plugin, blockOf (*tree));
+}
+} // namespace
+
+TEST (HostedPlayback, MidiMatchesTheRenderedEventsAtTheHostsTempoAndPosition)
+{
+    const std::string text = "x [~ x] <x [x x]> [x ~ x x]";
+    const Transport transports[] = {
+        { "4/4 at 120 bpm from the start", 48000.0, 120.0, 0.0, 4, 4, 3 },
+        { "3/4 at 90 bpm", 44100.0, 90.0, 0.0, 3, 4, 3 },
+        { "starting half-way through the second cycle", 48000.0, 120.0, 6.0, 4, 4, 2 },
+        { "6/8 at 137 bpm from cycle 5", 44100.0, 137.0, 15.0, 6, 8, 2 },
+    };
+
+    for (const auto& transport : transports)
+    {
+        SCOPED_TRACE (transport.name);
+        auto plugin = loadPlugin (transport.sampleRate);
+        ASSERT_NE (plugin, nullptr);
+        loadPattern (*plugin, text);
+
+        const double cycleBeats = transport.numerator * 4.0 / transport.denominator;
+        const auto totalSamples = static_cast<int64_t> (
+            std::ceil (transport.cycles * cycleBeats * 60.0 / transport.bpm * transport.sampleRate));
+
+        const auto expected = expectedMessages (text, transport, totalSamples);
+        const auto played = play (*plugin, transport, totalSamples);
+
+        ASSERT_FALSE (expected.empty());
+        EXPECT_EQ (played, expected);
+    }
+}
+
+TEST (HostedPlayback, StoppedTransportPlaysNothing)
+{
+    auto plugin = loadPlugin();
+    ASSERT_NE (plugin, nullptr);
+    loadPattern (*plugin, "x x x x");
+
+    ScriptedPlayHead playHead;
+    playHead.info.setBpm (120.0);
+    playHead.info.setPpqPosition (0.0);
+    playHead.info.setIsPlaying (false);
+    plugin->setPlayHead (&playHead);
+    plugin->prepareToPlay (48000.0, 512);
+
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    int sent = 0;
+    for (int block = 0; block < 400; ++block)
+    {
+        buffer.clear();
+        midi.clear();
+        plugin->processBlock (buffer, midi);
+        sent += midi.getNumEvents();
+    }
+    plugin->setPlayHead (nullptr);
+    EXPECT_EQ (sent, 0);
+}
