@@ -138,6 +138,7 @@ void Parser::parseStep (Sequence& sequence)
             fail ("'_' needs a step before it");
         ++position;
         sequence.steps.back().weight += 1.0;
+        sequence.totalWeight += 1.0;
         return;
     }
 
@@ -209,9 +210,7 @@ void Parser::readModifiers (Built& built, Sequence& sequence, size_t stepStart, 
     double absoluteLevel = -1.0;
     double gateFactor = 1.0;
     bool glide = false;
-    int32_t repeat = 1;
-    double weight = 1.0;
-    size_t costAt = stepStart;
+    Placement placement { 1, 1.0, stepStart, stepStart };
 
     for (bool reading = true; reading && ! atEnd();)
     {
@@ -224,6 +223,8 @@ void Parser::readModifiers (Built& built, Sequence& sequence, size_t stepStart, 
                 if (! numberFollows())
                 {
                     levelFactor *= 1.25;
+                    if (! std::isfinite (levelFactor))
+                        failAt ("'^' takes a level up to 1, or a MIDI velocity up to 127", at);
                     break;
                 }
                 const size_t numberAt = position;
@@ -252,6 +253,8 @@ void Parser::readModifiers (Built& built, Sequence& sequence, size_t stepStart, 
                 if (g <= 0.0 || g > 64.0)
                     failAt ("':' needs a length above zero (a fraction of the step, or steps)", numberAt);
                 gateFactor *= g;
+                if (! std::isfinite (gateFactor))
+                    failAt ("':' needs a smaller number, such as 2 or 0.5", numberAt);
                 break;
             }
             case '%':
@@ -269,7 +272,7 @@ void Parser::readModifiers (Built& built, Sequence& sequence, size_t stepStart, 
                     failAt ("'*' takes a factor up to 1024, as in x*16", numberAt);
                 const auto copies = std::max<int64_t> (0, static_cast<int64_t> (std::ceil (f - 1e-9)));
                 built = combineNode (makeFast (built.node, f), 1 + copies * built.work, built.depth, numberAt);
-                costAt = numberAt;
+                placement.costAt = numberAt;
                 break;
             }
             case '/':
@@ -293,15 +296,15 @@ void Parser::readModifiers (Built& built, Sequence& sequence, size_t stepStart, 
                         failAt ("'!' needs a whole number of 1 or more", numberAt);
                     if (n > notationLimits::maxRepeat)
                         failAt ("'!' takes a count up to 1024, as in x!4", numberAt);
-                    repeat = n;
-                    costAt = numberAt;
+                    placement.repeat = n;
+                    placement.costAt = numberAt;
                 }
                 else
                 {
-                    if (repeat >= notationLimits::maxRepeat)
+                    if (placement.repeat >= notationLimits::maxRepeat)
                         failAt ("'!' takes a count up to 1024, as in x!4", at);
-                    ++repeat;
-                    costAt = at;
+                    ++placement.repeat;
+                    placement.costAt = at;
                 }
                 break;
             }
@@ -319,7 +322,7 @@ void Parser::readModifiers (Built& built, Sequence& sequence, size_t stepStart, 
                 break;
             }
             case '(':
-                costAt = readEuclid (built, stepStart, word);
+                placement.costAt = readEuclid (built, stepStart, word);
                 break;
             case '@':
             {
@@ -328,7 +331,8 @@ void Parser::readModifiers (Built& built, Sequence& sequence, size_t stepStart, 
                 const double w = readNumber ("@");
                 if (w <= 0.0)
                     failAt ("'@' needs a weight above zero", numberAt);
-                weight = w;
+                placement.weight = w;
+                placement.weightAt = numberAt;
                 break;
             }
             default:
@@ -340,7 +344,7 @@ void Parser::readModifiers (Built& built, Sequence& sequence, size_t stepStart, 
     if (levelFactor != 1.0 || absoluteLevel >= 0.0 || gateFactor != 1.0 || glide)
         built = wrapNode (makeShape (built.node, levelFactor, absoluteLevel, gateFactor, glide), built, stepStart);
 
-    append (sequence, built, repeat, weight, stepStart, costAt);
+    append (sequence, built, placement, stepStart);
 }
 
 void Parser::readArpeggio (Built& built, size_t at)
@@ -421,8 +425,9 @@ size_t Parser::readEuclid (Built& built, size_t stepStart, std::string_view word
     }
 }
 
-void Parser::append (Sequence& sequence, const Built& built, int32_t repeat, double weight, size_t stepStart, size_t costAt)
+void Parser::append (Sequence& sequence, const Built& built, const Placement& placement, size_t stepStart)
 {
+    const int32_t repeat = placement.repeat;
     if (built.depth + 1 > notationLimits::maxDepth)
         failAt (tooDeep, stepStart);
 
@@ -432,10 +437,14 @@ void Parser::append (Sequence& sequence, const Built& built, int32_t repeat, dou
     const int64_t count = static_cast<int64_t> (sequence.steps.size()) + repeat;
     const int64_t work = sequence.alternatives ? 1 + count + max : 1 + sum;
     if (work > notationLimits::maxWork)
-        failAt (tooMuchWork, costAt);
+        failAt (tooMuchWork, placement.costAt);
+    const double totalWeight = sequence.totalWeight + repeat * placement.weight;
+    if (! std::isfinite (totalWeight))
+        failAt ("'@' needs a smaller number, such as 2 or 0.5", placement.weightAt);
 
     for (int32_t i = 0; i < repeat; ++i)
-        sequence.steps.push_back ({ built.node, weight });
+        sequence.steps.push_back ({ built.node, placement.weight });
+    sequence.totalWeight = totalWeight;
     sequence.workSum = sum;
     sequence.workMax = max;
     sequence.depth = std::max (sequence.depth, built.depth);

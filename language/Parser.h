@@ -42,6 +42,16 @@ struct Sequence
     int64_t workSum = 0;
     int64_t workMax = 0;
     int32_t depth = 0;
+    double totalWeight = 0.0;
+};
+
+// How a step is placed in its sequence, and where the numbers that did it stand.
+struct Placement
+{
+    int32_t repeat = 1;
+    double weight = 1.0;
+    size_t costAt = 0;
+    size_t weightAt = 0;
 };
 
 // Message for a byte that cannot start a step.
@@ -75,7 +85,7 @@ private:
     void readModifiers (Built& built, Sequence& sequence, size_t stepStart, std::string_view word);
     void readArpeggio (Built& built, size_t at);
     size_t readEuclid (Built& built, size_t stepStart, std::string_view word);
-    void append (Sequence& sequence, const Built& built, int32_t repeat, double weight, size_t stepStart, size_t costAt);
+    void append (Sequence& sequence, const Built& built, const Placement& placement, size_t stepStart);
     bool numberFollows() const noexcept;
 
     Built parseCall (std::string_view word, size_t wordStart);
