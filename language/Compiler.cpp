@@ -16,17 +16,17 @@ void blankOut (std::string& text, size_t start, size_t end)
 }
 
 // Reads a whole text with `parser`: every byte must belong to a step or be blank.
-Sequence readToEnd (Parser& parser)
+ReadSteps readToEnd (Parser& parser)
 {
-    Sequence sequence = parser.parseSequence();
+    ReadSteps sequence = parser.parseSequence();
     parser.skipBlanks();
     if (! parser.atEnd())
         parser.fail (unexpectedCharacter (parser.current()));
     return sequence;
 }
 
-Built readDefinition (std::string_view text, const DefinitionLine& line, const ParseOptions& options,
-                      const std::vector<Definition>& definitions)
+BuiltNode readDefinition (std::string_view text, const DefinitionLine& line, const ParseOptions& options,
+                      const std::vector<DefinedName>& definitions)
 {
     if (line.name.find ('_') != std::string::npos)
         Parser::failAt ("'" + line.name + "' cannot be used, since '_' holds a step. Name it without '_', as in riff2 = c3 e3",
@@ -38,12 +38,12 @@ Built readDefinition (std::string_view text, const DefinitionLine& line, const P
     Parser parser (text.substr (line.valueStart, line.valueEnd - line.valueStart), options, definitions);
     try
     {
-        Sequence value = readToEnd (parser);
+        ReadSteps value = readToEnd (parser);
         if (value.steps.empty())
             Parser::failAt ("'" + line.name + "' is empty", 0);
         return Parser::sequenceNode (std::move (value), 0);
     }
-    catch (Failure& failure)
+    catch (ParseFailure& failure)
     {
         failure.position += line.valueStart;
         throw;
@@ -66,18 +66,18 @@ CompileResult compile (std::string_view text, const ParseOptions& options)
         for (const auto& line : outline.definitions)
             blankOut (main, line.nameStart, line.valueEnd);
 
-        std::vector<Definition> definitions;
+        std::vector<DefinedName> definitions;
         definitions.reserve (outline.definitions.size());
         for (const auto& line : outline.definitions)
             definitions.push_back ({ line.name, readDefinition (text, line, options, definitions) });
 
         Parser parser (main, options, definitions);
-        Sequence sequence = readToEnd (parser);
+        ReadSteps sequence = readToEnd (parser);
         if (! sequence.steps.empty())
             result.pattern = Pattern (Parser::sequenceNode (std::move (sequence), 0).node);
         result.ok = true;
     }
-    catch (const Failure& failure)
+    catch (const ParseFailure& failure)
     {
         result = CompileResult();
         result.errorPosition = failure.position;

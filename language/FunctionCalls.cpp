@@ -52,14 +52,14 @@ bool inRange (double v, double low, double high)
 
 } // namespace
 
-Built Parser::parseCall (std::string_view word, size_t wordStart)
+BuiltNode Parser::parseCall (std::string_view word, size_t wordStart)
 {
     checkWord (word, wordStart);
     enterNesting (wordStart);
     ++position;
     skipBlanks();
 
-    Built result;
+    BuiltNode result;
     if (functionWordKind (word) == 1)
         result = applyFunctionArgument (word, parseArgument(), wordStart);
     else if (word == "transpose")
@@ -71,7 +71,7 @@ Built Parser::parseCall (std::string_view word, size_t wordStart)
             ++position;
         const int64_t steps = readWholeNumber (word);
         expectComma (word);
-        const Built a = parseArgument();
+        const BuiltNode a = parseArgument();
         const int64_t amount = negative ? -steps : steps;
         if (amount < -64 || amount > 64)
             failAt (transposeRange, argumentAt);
@@ -88,7 +88,7 @@ Built Parser::parseCall (std::string_view word, size_t wordStart)
         if (! inRange (from, 1, 127) || ! inRange (to, 1, 127))
             failAt (rampRange, fromAt);
         expectComma (word);
-        const Built a = parseArgument();
+        const BuiltNode a = parseArgument();
         result = wrapNode (makeRamp (a.node, from / 127.0, to / 127.0), a, wordStart);
     }
     else if (word == "every" || word == "chunk")
@@ -104,8 +104,8 @@ Built Parser::parseCall (std::string_view word, size_t wordStart)
         if (functionWordKind (change) != 1)
             failAt (std::string (word) + "() takes one of rev, invert or palindrome as its second argument", changeAt);
         expectComma (word);
-        const Built a = parseArgument();
-        const Built changed = applyFunctionArgument (change, a, changeAt);
+        const BuiltNode a = parseArgument();
+        const BuiltNode changed = applyFunctionArgument (change, a, changeAt);
         if (every)
         {
             std::vector<NodePtr> cycles (static_cast<size_t> (n), a.node);
@@ -124,9 +124,9 @@ Built Parser::parseCall (std::string_view word, size_t wordStart)
             failAt (offRange, shiftAt);
         expectComma (word);
         const std::string_view change = readChangeWord (word);
-        const Built a = parseArgument();
-        const Built copy = change.empty() ? a : applyFunctionArgument (change, a, wordStart);
-        const Built shifted = wrapNode (makeShift (copy.node, shift), copy, wordStart);
+        const BuiltNode a = parseArgument();
+        const BuiltNode copy = change.empty() ? a : applyFunctionArgument (change, a, wordStart);
+        const BuiltNode shifted = wrapNode (makeShift (copy.node, shift), copy, wordStart);
         result = combineNode (makeStack ({ a.node, shifted.node }), 1 + a.work + shifted.work, shifted.depth, wordStart);
     }
     else
@@ -139,7 +139,7 @@ Built Parser::parseCall (std::string_view word, size_t wordStart)
         if (call->checkBeforePattern && ! valid)
             failAt (call->rangeMessage, numberAt);
         expectComma (word);
-        const Built a = parseArgument();
+        const BuiltNode a = parseArgument();
         if (! valid)
             failAt (call->rangeMessage, numberAt);
         result = wrapNode (call->make (a.node, value), a, wordStart);
@@ -164,11 +164,11 @@ std::string_view Parser::readChangeWord (std::string_view word)
     return {};
 }
 
-Built Parser::parseArgument()
+BuiltNode Parser::parseArgument()
 {
     skipBlanks();
     const size_t at = position;
-    Sequence sequence = parseSequence();
+    ReadSteps sequence = parseSequence();
     if (sequence.steps.empty())
         fail ("expected a pattern here");
     return sequenceNode (std::move (sequence), at);
@@ -192,14 +192,14 @@ void Parser::expectCallClosing (std::string_view word)
     ++position;
 }
 
-Built Parser::applyFunctionArgument (std::string_view changeWord, const Built& argument, size_t at)
+BuiltNode Parser::applyFunctionArgument (std::string_view changeWord, const BuiltNode& argument, size_t at)
 {
     checkWord (changeWord, at);
     if (changeWord == "invert")
         return wrapNode (makeLane (argument.node, laneInvert, 0, options.degreeOfPitch, options.pitchOfDegree),
                          argument, at);
 
-    const Built reversed = wrapNode (makeRev (argument.node), argument, at);
+    const BuiltNode reversed = wrapNode (makeRev (argument.node), argument, at);
     if (changeWord == "rev")
         return reversed;
 

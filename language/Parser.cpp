@@ -72,7 +72,7 @@ std::string unexpectedCharacter (char c)
     }
 }
 
-Built combineNode (NodePtr node, int64_t work, int32_t childDepth, size_t at)
+BuiltNode combineNode (NodePtr node, int64_t work, int32_t childDepth, size_t at)
 {
     if (childDepth + 1 > notationLimits::maxDepth)
         Parser::failAt (tooDeep, at);
@@ -81,12 +81,12 @@ Built combineNode (NodePtr node, int64_t work, int32_t childDepth, size_t at)
     return { std::move (node), work, childDepth + 1 };
 }
 
-Built wrapNode (NodePtr node, const Built& child, size_t at)
+BuiltNode wrapNode (NodePtr node, const BuiltNode& child, size_t at)
 {
     return combineNode (std::move (node), 1 + child.work, child.depth, at);
 }
 
-Parser::Parser (std::string_view textToRead, const ParseOptions& parseOptions, const std::vector<Definition>& visible)
+Parser::Parser (std::string_view textToRead, const ParseOptions& parseOptions, const std::vector<DefinedName>& visible)
     : text (textToRead), options (parseOptions), definitions (visible)
 {
 }
@@ -98,7 +98,7 @@ void Parser::fail (std::string message) const
 
 void Parser::failAt (std::string message, size_t at)
 {
-    throw Failure { at, std::move (message) };
+    throw ParseFailure { at, std::move (message) };
 }
 
 void Parser::skipBlanks()
@@ -107,9 +107,9 @@ void Parser::skipBlanks()
         ++position;
 }
 
-Sequence Parser::parseSequence (bool alternatives)
+ReadSteps Parser::parseSequence (bool alternatives)
 {
-    Sequence sequence;
+    ReadSteps sequence;
     sequence.alternatives = alternatives;
     for (;;)
     {
@@ -120,14 +120,14 @@ Sequence Parser::parseSequence (bool alternatives)
     }
 }
 
-Built Parser::sequenceNode (Sequence sequence, size_t at)
+BuiltNode Parser::sequenceNode (ReadSteps sequence, size_t at)
 {
     const int64_t work = 1 + sequence.workSum;
     const int32_t depth = sequence.depth;
     return combineNode (makeSeq (std::move (sequence.steps)), work, depth, at);
 }
 
-void Parser::parseStep (Sequence& sequence)
+void Parser::parseStep (ReadSteps& sequence)
 {
     const size_t stepStart = position;
     const char c = current();
@@ -142,7 +142,7 @@ void Parser::parseStep (Sequence& sequence)
         return;
     }
 
-    Built built;
+    BuiltNode built;
     std::string_view word;
     if (c == '~')
     {
@@ -169,7 +169,7 @@ void Parser::parseStep (Sequence& sequence)
     readModifiers (built, sequence, stepStart, word);
 }
 
-Built Parser::parseWord (std::string_view word, size_t wordStart)
+BuiltNode Parser::parseWord (std::string_view word, size_t wordStart)
 {
     for (const auto& definition : definitions)
         if (definition.name == word)
@@ -204,13 +204,13 @@ bool Parser::numberFollows() const noexcept
     return text[position] == '.' && position + 1 < text.size() && isDigit (text[position + 1]);
 }
 
-void Parser::readModifiers (Built& built, Sequence& sequence, size_t stepStart, std::string_view word)
+void Parser::readModifiers (BuiltNode& built, ReadSteps& sequence, size_t stepStart, std::string_view word)
 {
     double levelFactor = 1.0;
     double absoluteLevel = -1.0;
     double gateFactor = 1.0;
     bool glide = false;
-    Placement placement { 1, 1.0, stepStart, stepStart };
+    StepPlacement placement { 1, 1.0, stepStart, stepStart };
 
     for (bool reading = true; reading && ! atEnd();)
     {
@@ -347,7 +347,7 @@ void Parser::readModifiers (Built& built, Sequence& sequence, size_t stepStart, 
     append (sequence, built, placement, stepStart);
 }
 
-void Parser::readArpeggio (Built& built, size_t at)
+void Parser::readArpeggio (BuiltNode& built, size_t at)
 {
     int32_t mode = arpMode::up;
     size_t letters = 1;
@@ -378,7 +378,7 @@ void Parser::readArpeggio (Built& built, size_t at)
     built = wrapNode (makeArp (built.node, mode, count), built, at);
 }
 
-size_t Parser::readEuclid (Built& built, size_t stepStart, std::string_view word)
+size_t Parser::readEuclid (BuiltNode& built, size_t stepStart, std::string_view word)
 {
     ++position;
     skipBlanks();
@@ -416,7 +416,7 @@ size_t Parser::readEuclid (Built& built, size_t stepStart, std::string_view word
         built = combineNode (makeEuclid (built.node, hits, steps, rotation), 1 + hits * built.work, built.depth, hitsAt);
         return hitsAt;
     }
-    catch (const Failure&)
+    catch (const ParseFailure&)
     {
         const std::string suggestion = didYouMean (word, functionWords());
         if (suggestion.empty())
@@ -425,7 +425,7 @@ size_t Parser::readEuclid (Built& built, size_t stepStart, std::string_view word
     }
 }
 
-void Parser::append (Sequence& sequence, const Built& built, const Placement& placement, size_t stepStart)
+void Parser::append (ReadSteps& sequence, const BuiltNode& built, const StepPlacement& placement, size_t stepStart)
 {
     const int32_t repeat = placement.repeat;
     if (built.depth + 1 > notationLimits::maxDepth)
@@ -456,14 +456,14 @@ void Parser::enterNesting (size_t opener)
         failAt (tooDeep, opener);
 }
 
-Built Parser::parseGroup (size_t opener)
+BuiltNode Parser::parseGroup (size_t opener)
 {
     enterNesting (opener);
     ++position;
-    Sequence first = parseSequence();
+    ReadSteps first = parseSequence();
     skipBlanks();
 
-    Built group;
+    BuiltNode group;
     if (atEnd() || (current() != ',' && current() != '|'))
         group = sequenceNode (std::move (first), opener);
     else
@@ -473,9 +473,9 @@ Built Parser::parseGroup (size_t opener)
         int64_t workSum = 0;
         int64_t workMax = 0;
         int32_t depth = 0;
-        auto addLayer = [&] (Sequence sequence, size_t layerAt)
+        auto addLayer = [&] (ReadSteps sequence, size_t layerAt)
         {
-            const Built layer = sequenceNode (std::move (sequence), layerAt);
+            const BuiltNode layer = sequenceNode (std::move (sequence), layerAt);
             workSum += layer.work;
             workMax = std::max (workMax, layer.work);
             depth = std::max (depth, layer.depth);
@@ -490,7 +490,7 @@ Built Parser::parseGroup (size_t opener)
         {
             ++position;
             const size_t layerAt = position;
-            Sequence next = parseSequence();
+            ReadSteps next = parseSequence();
             skipBlanks();
             addLayer (std::move (next), layerAt);
         }
@@ -507,11 +507,11 @@ Built Parser::parseGroup (size_t opener)
     return group;
 }
 
-Built Parser::parseAlternation (size_t opener)
+BuiltNode Parser::parseAlternation (size_t opener)
 {
     enterNesting (opener);
     ++position;
-    Sequence sequence = parseSequence (true);
+    ReadSteps sequence = parseSequence (true);
     skipBlanks();
     if (! atEnd() && (current() == ',' || current() == '|'))
         fail ("',' and '|' are not allowed inside < >. Alternatives are separated by spaces, as in <bd sn>");
@@ -521,7 +521,7 @@ Built Parser::parseAlternation (size_t opener)
     for (const auto& step : sequence.steps)
         alternatives.push_back (step.node);
     const int64_t work = 1 + static_cast<int64_t> (alternatives.size()) + sequence.workMax;
-    Built alternation = combineNode (makeAlt (std::move (alternatives)), work, sequence.depth, opener);
+    BuiltNode alternation = combineNode (makeAlt (std::move (alternatives)), work, sequence.depth, opener);
 
     expectClosing ('>', "'<'");
     --nesting;

@@ -14,28 +14,28 @@ namespace quillmere
 {
 
 // The reader's only way to report an error: thrown, caught by compile.
-struct Failure
+struct ParseFailure
 {
     size_t position = 0;
     std::string message;
 };
 
 // A node with what it costs: the queries one render of it makes and the depth of its tree.
-struct Built
+struct BuiltNode
 {
     NodePtr node;
     int64_t work = 1;
     int32_t depth = 1;
 };
 
-struct Definition
+struct DefinedName
 {
     std::string name;
-    Built value;
+    BuiltNode value;
 };
 
 // Steps read up to a sequence end, with what a node over them would cost.
-struct Sequence
+struct ReadSteps
 {
     std::vector<Step> steps;
     bool alternatives = false; // one step is queried per cycle instead of every step
@@ -46,7 +46,7 @@ struct Sequence
 };
 
 // How a step is placed in its sequence, and where the numbers that did it stand.
-struct Placement
+struct StepPlacement
 {
     int32_t repeat = 1;
     double weight = 1.0;
@@ -61,9 +61,9 @@ std::string unexpectedCharacter (char c);
 class Parser
 {
 public:
-    Parser (std::string_view text, const ParseOptions& options, const std::vector<Definition>& definitions);
+    Parser (std::string_view text, const ParseOptions& options, const std::vector<DefinedName>& definitions);
 
-    Sequence parseSequence (bool alternatives = false);
+    ReadSteps parseSequence (bool alternatives = false);
     void skipBlanks();
 
     bool atEnd() const noexcept { return position >= text.size(); }
@@ -73,25 +73,25 @@ public:
     [[noreturn]] static void failAt (std::string message, size_t at);
 
     // A sequence node over the steps; fails at `at` when the tree grows too deep.
-    static Built sequenceNode (Sequence sequence, size_t at);
+    static BuiltNode sequenceNode (ReadSteps sequence, size_t at);
 
     size_t position = 0;
 
 private:
-    void parseStep (Sequence& sequence);
-    Built parseGroup (size_t opener);
-    Built parseAlternation (size_t opener);
-    Built parseWord (std::string_view word, size_t wordStart);
-    void readModifiers (Built& built, Sequence& sequence, size_t stepStart, std::string_view word);
-    void readArpeggio (Built& built, size_t at);
-    size_t readEuclid (Built& built, size_t stepStart, std::string_view word);
-    void append (Sequence& sequence, const Built& built, const Placement& placement, size_t stepStart);
+    void parseStep (ReadSteps& sequence);
+    BuiltNode parseGroup (size_t opener);
+    BuiltNode parseAlternation (size_t opener);
+    BuiltNode parseWord (std::string_view word, size_t wordStart);
+    void readModifiers (BuiltNode& built, ReadSteps& sequence, size_t stepStart, std::string_view word);
+    void readArpeggio (BuiltNode& built, size_t at);
+    size_t readEuclid (BuiltNode& built, size_t stepStart, std::string_view word);
+    void append (ReadSteps& sequence, const BuiltNode& built, const StepPlacement& placement, size_t stepStart);
     bool numberFollows() const noexcept;
 
-    Built parseCall (std::string_view word, size_t wordStart);
-    Built parseArgument();
+    BuiltNode parseCall (std::string_view word, size_t wordStart);
+    BuiltNode parseArgument();
     void expectComma (std::string_view word);
-    Built applyFunctionArgument (std::string_view changeWord, const Built& argument, size_t at);
+    BuiltNode applyFunctionArgument (std::string_view changeWord, const BuiltNode& argument, size_t at);
     std::string_view readChangeWord (std::string_view word);
     void expectCallClosing (std::string_view word);
 
@@ -105,12 +105,12 @@ private:
 
     std::string_view text;
     const ParseOptions& options;
-    const std::vector<Definition>& definitions;
+    const std::vector<DefinedName>& definitions;
     int32_t nesting = 0;
 };
 
 // A node wrapping `child` (or children costing `work` in all), checked against the limits.
-Built wrapNode (NodePtr node, const Built& child, size_t at);
-Built combineNode (NodePtr node, int64_t work, int32_t childDepth, size_t at);
+BuiltNode wrapNode (NodePtr node, const BuiltNode& child, size_t at);
+BuiltNode combineNode (NodePtr node, int64_t work, int32_t childDepth, size_t at);
 
 } // namespace quillmere
