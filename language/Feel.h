@@ -5,8 +5,7 @@
 namespace quillmere
 {
 
-// Feel: groove templates here; the groove, drift and humanise passes are
-// EventList members, defined in Feel.cpp.
+// The groove, drift and humanise passes themselves are EventList members (Feel.cpp).
 
 // One groove's grid, timing shifts and level factors. The defaults are a
 // neutral template: it moves and scales nothing, whatever the swing amount.
