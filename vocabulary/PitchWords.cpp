@@ -149,13 +149,12 @@ std::vector<int> Vocabulary::notesOfWord (std::string_view word, const Reading& 
 
     root += 12 * int64_t (parts.octaveShift);
 
-    std::vector<int64_t> raw { root };
-    if (chord != nullptr)
-    {
-        raw.clear();
+    std::vector<int64_t> raw;
+    if (chord == nullptr)
+        raw.push_back (root);
+    else
         for (const int interval : chord->intervals)
             raw.push_back (root + interval);
-    }
 
     std::vector<int> notes;
     for (const auto note : raw)
