@@ -349,23 +349,26 @@ void Parser::readModifiers (BuiltNode& built, ReadSteps& sequence, size_t stepSt
 
 void Parser::readArpeggio (BuiltNode& built, size_t at)
 {
-    int32_t mode = arpMode::up;
-    size_t letters = 1;
-    const char next = position + 1 < text.size() ? text[position + 1] : '\0';
-    switch (current())
+    struct ModeLetters
     {
-        case 'u': mode = next == 'd' ? arpMode::upDown : arpMode::up; letters = next == 'd' ? 2 : 1; break;
-        case 'd': mode = next == 'u' ? arpMode::downUp : arpMode::down; letters = next == 'u' ? 2 : 1; break;
-        case 'r': mode = arpMode::random; break;
-        case 'o': mode = arpMode::outsideIn; break;
-        case 'i': mode = arpMode::insideOut; break;
-        case 'a': mode = arpMode::alberti; break;
-        case 'p': mode = arpMode::pedal; break;
-        case 'w': mode = arpMode::walk; break;
-        case 's': mode = arpMode::shuffle; break;
-        default: letters = 0; break;
-    }
-    position += letters;
+        std::string_view letters;
+        int32_t mode;
+    };
+    // Two-letter modes first: "%ud" is up-down, while "%ua" is up followed by the step a.
+    static constexpr ModeLetters modes[] = {
+        { "ud", arpMode::upDown }, { "du", arpMode::downUp }, { "u", arpMode::up },        { "d", arpMode::down },
+        { "r", arpMode::random },  { "o", arpMode::outsideIn }, { "i", arpMode::insideOut }, { "a", arpMode::alberti },
+        { "p", arpMode::pedal },   { "w", arpMode::walk },      { "s", arpMode::shuffle },
+    };
+
+    int32_t mode = arpMode::up;
+    for (const auto& candidate : modes)
+        if (text.substr (position, candidate.letters.size()) == candidate.letters)
+        {
+            mode = candidate.mode;
+            position += candidate.letters.size();
+            break;
+        }
 
     int32_t count = 0;
     if (! atEnd() && isDigit (current()))

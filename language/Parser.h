@@ -109,8 +109,11 @@ private:
     int32_t nesting = 0;
 };
 
-// A node wrapping `child` (or children costing `work` in all), checked against the limits.
-BuiltNode wrapNode (NodePtr node, const BuiltNode& child, size_t at);
+// A node over children that cost `work` in all, the deepest `childDepth` deep; fails at `at`
+// when it passes a limit.
 BuiltNode combineNode (NodePtr node, int64_t work, int32_t childDepth, size_t at);
+
+// A node that queries its one child once.
+BuiltNode wrapNode (NodePtr node, const BuiltNode& child, size_t at);
 
 } // namespace quillmere

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace ostinel::tools
 {
@@ -125,6 +127,49 @@ INSTANTIATE_TEST_SUITE_P (Arpeggios, NotationPlays, testing::Values (
     GrammarCase { "[a, b, c]%ua", 0, 1,
                   "0 0 0.16666666666666666 1 1 1 0 0 0 -1 -1\n0 0.16666666666666666 0.16666666666666666 2 1 1 0 0 0 -1 -1\n"
                   "0 0.3333333333333333 0.16666666666666666 3 1 1 0 0 0 -1 -1\n0 0.5 0.5 1 1 1 0 0 0 -1 -1\n" }));
+
+std::vector<int> pitchesOf (const std::string& lines)
+{
+    std::vector<int> pitches;
+    std::istringstream in (lines);
+    std::string cycle, start, length;
+    int pitch = 0;
+    std::string rest;
+    while (in >> cycle >> start >> length >> pitch && std::getline (in, rest))
+        pitches.push_back (pitch);
+    return pitches;
+}
+
+TEST (ArpeggioModeLetters, PickTheOrderOfTheSteps)
+{
+    const struct
+    {
+        const char* text;
+        std::vector<int> pitches;
+    } cases[] = {
+        { "[a, b, c, d]%", { 1, 2, 3, 4 } },
+        { "[a, b, c, d]%u", { 1, 2, 3, 4 } },
+        { "[a, b, c, d]%d", { 4, 3, 2, 1 } },
+        { "[a, b, c]%ud8", { 1, 2, 3, 2, 1, 2, 3, 2 } },
+        { "[a, b, c]%du8", { 3, 2, 1, 2, 3, 2, 1, 2 } },
+        { "[a, b, c, d]%o", { 1, 4, 2, 3 } },
+        { "[a, b, c, d]%i", { 3, 2, 4, 1 } },
+        { "[a, b, c]%a4", { 1, 3, 2, 3 } },
+        { "[a, b, c]%p6", { 1, 2, 1, 3, 1, 2 } },
+        { "[a, b, c]%u5", { 1, 2, 3, 1, 2 } },
+        { "[a, b]%s", { 2, 1 } },
+    };
+    for (const auto& c : cases)
+    {
+        const auto rendered = renderText (c.text, letterOptions(), 0, 1);
+        ASSERT_TRUE (rendered.ok) << c.text << ": " << rendered.message;
+        EXPECT_EQ (pitchesOf (rendered.lines), c.pitches) << c.text;
+    }
+
+    // Random, walk and shuffle are seeded: the same every time.
+    for (const char* text : { "[a, b, c, d]%r8", "[a, b, c, d]%w8", "[a, b, c, d]%s8" })
+        EXPECT_EQ (renderText (text, letterOptions(), 0, 4).lines, renderText (text, letterOptions(), 0, 4).lines);
+}
 
 INSTANTIATE_TEST_SUITE_P (FunctionCalls, NotationPlays, testing::Values (
     GrammarCase { "rev(a b c)", 0, 1,
