@@ -92,6 +92,7 @@ INSTANTIATE_TEST_SUITE_P (Numbers, CompileMessages, testing::Values (
     MessageCase { "c3'maj%ud65", 9, "'%' takes 1 to 64 notes, as in c3'maj%ud8" },
     MessageCase { "x%0", 2, "'%' takes 1 to 64 notes, as in c3'maj%ud8" },
     MessageCase { "x*0", 2, "'*' needs a number above zero" },
+    MessageCase { "\xc3\xa9\x01*0", 4, "'*' needs a number above zero" },   // bytes, not characters
     MessageCase { "x/0", 2, "'/' needs a whole number of 1 or more" },
     MessageCase { "x/99999999999", 2, "'/' needs a whole number of 1 or more" },
     MessageCase { "x!0", 2, "'!' needs a whole number of 1 or more" },

@@ -45,6 +45,7 @@ INSTANTIATE_TEST_SUITE_P (StepsAndBlanks, NotationPlays, testing::Values (
                   "0 0.6666666666666666 0.33333333333333337 26 1 1 0 0 0 -1 -1\n" },
     GrammarCase { "x\ny", 0, 1, "0 0 0.5 24 1 1 0 0 0 -1 -1\n0 0.5 0.5 25 1 1 0 0 0 -1 -1\n" },
     GrammarCase { "\tx\r\ny ", 0, 1, "0 0 0.5 24 1 1 0 0 0 -1 -1\n0 0.5 0.5 25 1 1 0 0 0 -1 -1\n" },
+    GrammarCase { "\xc3\xa9\x01 x", 0, 1, "0 0 0.5 0 1 1 0 0 0 -1 -1\n0 0.5 0.5 24 1 1 0 0 0 -1 -1\n" },
     GrammarCase { "c3'maj 0-", 0, 1, "0 0 0.5 0 1 1 0 0 0 -1 -1\n0 0.5 0.5 0 1 1 0 0 0 -1 -1\n" },
     GrammarCase { "x ~ y", 0, 1,
                   "0 0 0.3333333333333333 24 1 1 0 0 0 -1 -1\n"
