@@ -14,16 +14,24 @@ void resolveDegrees (quillmere::EventList& list, const Reading& reading, const q
 {
     const auto& vocabulary = Vocabulary::instance();
 
+    // The tones of one chord word share a start: look its root up once.
+    double offsetStart = 0.0;
+    int offset = 0;
+    bool offsetKnown = false;
+
     for (size_t i = 0; i < list.count; ++i)
     {
         auto& event = list[i];
         if (event.pitch < pitchword::degreeFirst)
             continue;
 
-        int offset = 0;
-        if (chords != nullptr)
-            if (const int root = rootNoteAt (*chords, event.start); root >= 0)
-                offset = vocabulary.nearestDegree (root, reading);
+        if (chords != nullptr && ! (offsetKnown && event.start == offsetStart))
+        {
+            const int root = rootNoteAt (*chords, event.start);
+            offset = root >= 0 ? vocabulary.nearestDegree (root, reading) : 0;
+            offsetStart = event.start;
+            offsetKnown = true;
+        }
 
         // Words beyond the chord-tone range are malformed; keep their arithmetic from overflowing.
         const auto degreeOf = [&] (int64_t degree)
