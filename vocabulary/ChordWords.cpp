@@ -176,22 +176,21 @@ std::string checkChordWord (std::string_view word)
     if (! vocabulary.isChordName (parts.chord))
         return unknownChordMessage (parts, vocabulary);
 
-    // Otherwise the word would sound nothing and the parser would quietly play the key note instead.
-    if (noteNumberFromName (parts.root) < 0 && ! isDegreeNumber (parts.root))
+    if (! parts.voicing.empty())
+    {
+        const auto choice = parseVoicingSuffix (parts.voicing, voicingWords());
+        if (! choice.ok && choice.badPart.empty())
+            return "a second quote asks for a voicing, so it needs a name after it, as in c3'maj7'drop2";
+        if (! choice.ok)
+            return unknownVoicingMessage (parts, choice.badPart);
+    }
+
+    // A root that names nothing would leave the word without notes, and the key note would play instead.
+    if (vocabulary.pitchWords (word, Reading {}).empty())
         return "'" + std::string (withoutOctaveMarks (word))
              + "' needs a note name or a degree before its quote, as in c3'maj or 2'm7";
 
-    if (parts.voicing.empty())
-        return {};
-
-    const auto choice = parseVoicingSuffix (parts.voicing, voicingWords());
-    if (choice.ok)
-        return {};
-
-    if (choice.badPart.empty())
-        return "a second quote asks for a voicing, so it needs a name after it, as in c3'maj7'drop2";
-
-    return unknownVoicingMessage (parts, choice.badPart);
+    return {};
 }
 
 } // namespace ostinel

@@ -125,7 +125,10 @@ TEST (ChordWordCheck, GivesTheExactMessageForEachMistake)
           "there is no chord called 'qqqqqqqq'. There are 26 of them: maj, min, 7, maj7, m7, dim, sus4, 9 and more in "
           "the ? sheet" },
         { "h3'maj", "'h3'maj' needs a note name or a degree before its quote, as in c3'maj or 2'm7" },
-        { "bd'maj+", "'bd'maj' needs a note name or a degree before its quote, as in c3'maj or 2'm7" },
+        { "c3+'maj7-", "'c3+'maj7' needs a note name or a degree before its quote, as in c3'maj or 2'm7" },
+        { "h3'maj'drp2", "there is no voicing called 'drp2'. Did you mean h3'maj'drop2 ?" },
+        { "bd'maj", "" },  // a chord on the drum's note
+        { "2+'maj", "" },  // a chord on degree 2+
     };
 
     for (const auto& [word, message] : cases)
