@@ -17,16 +17,17 @@ juce_add_plugin(Ostinel
   VST3_CATEGORIES Instrument Tools
   COPY_PLUGIN_AFTER_BUILD FALSE)
 
-target_compile_definitions(Ostinel
-  PUBLIC
-    JUCE_VST3_CAN_REPLACE_VST2=0
-    JUCE_USE_CURL=0
-    JUCE_WEB_BROWSER=0
-    JUCE_USE_FLAC=0
-    JUCE_USE_OGGVORBIS=0
-    JUCE_DISPLAY_SPLASH_SCREEN=0
-    JUCE_JACK=1
-    JUCE_MODAL_LOOPS_PERMITTED=1)
+# Debian's JUCE ships no VST2 headers and strips the bundled codecs; JUCE is used under its GPL terms.
+set(OSTINEL_JUCE_DEFINITIONS
+  JUCE_VST3_CAN_REPLACE_VST2=0
+  JUCE_USE_CURL=0
+  JUCE_WEB_BROWSER=0
+  JUCE_USE_FLAC=0
+  JUCE_USE_OGGVORBIS=0
+  JUCE_DISPLAY_SPLASH_SCREEN=0
+  JUCE_MODAL_LOOPS_PERMITTED=1)
+
+target_compile_definitions(Ostinel PUBLIC ${OSTINEL_JUCE_DEFINITIONS} JUCE_JACK=1)
 
 file(GLOB OSTINEL_RESOURCE_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/*.json)
 if(OSTINEL_RESOURCE_FILES)
@@ -35,12 +36,17 @@ if(OSTINEL_RESOURCE_FILES)
   target_link_libraries(Ostinel PRIVATE OstinelResources)
 endif()
 
-# The JUCE-using subsystems compile into the plug-in's shared code.
+# Each JUCE-using subsystem is a library of its own whose objects go into the plug-in's shared
+# code; it compiles with the plug-in's includes and definitions, so JUCE's modules compile once.
 function(ostinel_add_juce_sources folder)
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
   if(sources)
-    target_sources(Ostinel PRIVATE ${sources})
-    ostinel_source_warnings(${sources})
+    add_library(ostinel_${folder} OBJECT ${sources})
+    target_include_directories(ostinel_${folder} PRIVATE $<TARGET_PROPERTY:Ostinel,INCLUDE_DIRECTORIES>)
+    target_compile_definitions(ostinel_${folder} PRIVATE $<TARGET_PROPERTY:Ostinel,COMPILE_DEFINITIONS>)
+    target_compile_options(ostinel_${folder} PRIVATE $<TARGET_PROPERTY:Ostinel,COMPILE_OPTIONS>)
+    ostinel_warnings(ostinel_${folder})
+    target_sources(Ostinel PRIVATE $<TARGET_OBJECTS:ostinel_${folder}>)
   endif()
 endfunction()
 
