@@ -1,23 +1,143 @@
 #include "processor/OstinelProcessor.h"
 
-OstinelProcessor::OstinelProcessor()
-    : juce::AudioProcessor (BusesProperties()
-                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+#include "processor/ParameterLayout.h"
+#include "vocabulary/Vocabulary.h"
+#include "vocabulary/Voicings.h"
+
+#include <cstdlib>
+
+namespace
 {
+const char* const defaultPattern = "// change Key or Scale and this whole line moves with it\n"
+                                   "0 ~ 2 [4 2] ~ 2 4 ~";
+
+const char* const readingParameters[] = { "scale", "root", "octave", "snap", "voicing", "inversion" };
+
+void setPlainValueNotifyingHost (juce::AudioProcessorValueTreeState& tree, const char* id, float plainValue)
+{
+    if (auto* parameter = tree.getParameter (id))
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+}
+} // namespace
+
+OstinelProcessor::OstinelProcessor()
+    : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      parameters (*this, nullptr, "STATE", createLayout()),
+      values (parameters)
+{
+    if (std::getenv ("OSTINEL_TRACE_EVOLVE") != nullptr)
+        setPlainValueNotifyingHost (parameters, "evolve", 1.0f);
+
+    for (auto* id : readingParameters)
+        parameters.addParameterListener (id, this);
+
+    std::fill (std::begin (sentNote), std::end (sentNote), -1);
+    std::fill (std::begin (sentChannel), std::end (sentChannel), 0);
+
+    if (wrapperType == wrapperType_Standalone)
+        setPlainValueNotifyingHost (parameters, "audition", 1.0f);
+
+    if (! parameters.state.hasProperty ("pattern"))
+    {
+        parameters.state.setProperty ("pattern", defaultPattern, nullptr);
+        parameters.state.setProperty ("firstrun", true, nullptr);
+    }
+
+    compileAndPublish (true);
+    startTimer (25);
 }
 
-void OstinelProcessor::prepareToPlay (double, int) {}
-
-void OstinelProcessor::releaseResources() {}
-
-void OstinelProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+OstinelProcessor::~OstinelProcessor()
 {
-    buffer.clear();
+    stopTimer();
+    for (auto* id : readingParameters)
+        parameters.removeParameterListener (id, this);
+    player.collectRetired();
+}
+
+juce::AudioProcessorValueTreeState::ParameterLayout OstinelProcessor::createLayout()
+{
+    const auto& vocabulary = ostinel::Vocabulary::instance();
+    return makeParameterLayout (
+        { vocabulary.grooveNames(), vocabulary.scaleNames(), ostinel::voicingNames(), AuditionSynth::toneNames() });
+}
+
+bool OstinelProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto output = layouts.getMainOutputChannelSet();
+    return output == juce::AudioChannelSet::stereo() || output == juce::AudioChannelSet::mono()
+           || output == juce::AudioChannelSet::disabled();
 }
 
 juce::AudioProcessorEditor* OstinelProcessor::createEditor()
 {
     return new juce::GenericAudioProcessorEditor (*this);
+}
+
+void OstinelProcessor::getStateInformation (juce::MemoryBlock& destination)
+{
+    const juce::ScopedLock lock (messageLock);
+    const auto state = parameters.copyState();
+    if (auto xml = state.createXml())
+        copyXmlToBinary (*xml, destination);
+}
+
+void OstinelProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    const juce::ScopedLock lock (messageLock);
+    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    if (xml == nullptr || ! xml->hasTagName (parameters.state.getType()))
+        return;
+
+    bool hasAudition = false;
+    for (auto* child : xml->getChildIterator())
+        hasAudition = hasAudition || child->getStringAttribute ("id") == "audition";
+
+    parameters.replaceState (juce::ValueTree::fromXml (*xml));
+
+    if (! hasAudition && wrapperType == wrapperType_Standalone)
+        setPlainValueNotifyingHost (parameters, "audition", 1.0f);
+
+    compileAndPublish (true);
+}
+
+void OstinelProcessor::parameterChanged (const juce::String&, float)
+{
+    readingChanged.exchange (true, std::memory_order_acq_rel);
+}
+
+void OstinelProcessor::timerCallback()
+{
+    const juce::ScopedLock lock (messageLock);
+    player.collectRetired();
+
+    if (pending != nullptr && (player.cycle.load() >= switchCycle || ! player.sounding.load()))
+    {
+        current = std::move (pending);
+        pending = nullptr;
+        switchCycle = -1;
+    }
+
+    if (readingChanged.exchange (false, std::memory_order_acq_rel))
+        compileAndPublish (false);
+}
+
+ostinel::Reading OstinelProcessor::currentReading() const
+{
+    return { ParameterValues::integer (values.scale),  ParameterValues::integer (values.root),
+             ParameterValues::integer (values.octave), ParameterValues::integer (values.snap),
+             ParameterValues::integer (values.voicing), ParameterValues::integer (values.inversion) };
+}
+
+juce::String OstinelProcessor::getPattern() const
+{
+    const juce::ScopedLock lock (messageLock);
+    return parameters.state.getProperty ("pattern").toString();
+}
+
+quillmere::GrooveTemplate OstinelProcessor::currentGroove() const
+{
+    return ostinel::Vocabulary::instance().groove (ParameterValues::integer (values.groove));
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

@@ -1,35 +1,146 @@
 #pragma once
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "language/CyclePlayer.h"
+#include "language/Compiler.h"
+#include "language/Pattern.h"
+#include "processor/AtomicText.h"
+#include "processor/AuditionSynth.h"
+#include "processor/Glide.h"
+#include "processor/NoteOnRing.h"
+#include "processor/ParameterValues.h"
+#include "vocabulary/Reading.h"
 
-// The audio processor: owns the parameters, the state and the player.
-class OstinelProcessor : public juce::AudioProcessor
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_audio_utils/juce_audio_utils.h>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+// The audio processor of the plug-in and the standalone program: parameters, state tree,
+// compiled sources, the real-time player and the MIDI output.
+class OstinelProcessor : public juce::AudioProcessor,
+                         private juce::Timer,
+                         private juce::AudioProcessorValueTreeState::Listener
 {
 public:
+    // One table entry per pitch word a pattern can produce.
+    static constexpr int numPitchCodes = 8832;
+
     OstinelProcessor();
-
-    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
-    void releaseResources() override;
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
-
-    juce::AudioProcessorEditor* createEditor() override;
-    bool hasEditor() const override { return true; }
+    ~OstinelProcessor() override;
 
     const juce::String getName() const override { return "Ostinel"; }
+    void prepareToPlay (double sampleRate, int maximumBlockSize) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    double getTailLengthSeconds() const override { return 0.0; }
     bool acceptsMidi() const override { return true; }
     bool producesMidi() const override { return true; }
-    bool isMidiEffect() const override { return false; }
-    double getTailLengthSeconds() const override { return 0.0; }
-
+    bool isMidiEffect() const override { return wrapperType != wrapperType_Standalone; }
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }
     void setCurrentProgram (int) override {}
     const juce::String getProgramName (int) override { return {}; }
     void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock& destination) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
+    ostinel::Reading currentReading() const;
+    juce::String getPattern() const;
+    void setPattern (const juce::String& text);
+    void compileAndPublish (bool immediate);
+    quillmere::CompileResult compileText (const juce::String& text) const;
+    quillmere::Pattern compileChords (const juce::String& text) const;
+
+    void renderCycle (int64_t cycle, quillmere::EventList& out) const;
+    void renderChords (int64_t cycle, quillmere::EventList& out) const;
+    juce::String currentChordName() const;
+    std::vector<int> notesOfWord (const juce::String& word) const;
+    int noteForCode (int pitchWord) const;
+    int velocityOf (const quillmere::Event& event) const;
+    quillmere::GrooveTemplate currentGroove() const;
+
+    juce::AudioProcessorValueTreeState parameters;
+    quillmere::CyclePlayer player;
+    AuditionSynth auditionSynth;
+    juce::MidiKeyboardState keyboardState;
+    const ParameterValues values;
+
+    // Written by the audio thread, read by the interface with plain loads.
+    double lastBpm = 120.0;
+    bool hostTempo = false;
+    int32_t keyNote = 60;
+    int32_t keyOffset = 0;
+    std::atomic<bool> readingChanged { false };
+    double sampleRate = 44100.0;
+    std::atomic<int64_t> sampleCounter { 0 };
+    int64_t lastInputSample = -1;
+    NoteOnRing noteOnRing;
+
+    // Message-side results of the last compile.
+    juce::String errorMessage;
+    int32_t errorPosition = -1;
+    bool usesKeyNote = false;
+    bool usesDegrees = false;
+    bool usesNoteNames = false;
+    bool usesChordSuffix = false;
+    bool playsChords = false;
+    std::shared_ptr<const quillmere::Pattern> current;
+    std::shared_ptr<const quillmere::Pattern> pending;
+    int64_t switchCycle = -1;
+    std::shared_ptr<const quillmere::Pattern> chords;
+    int64_t evolveAt = -1;
+    // The text the user last set, which evolve keeps its candidates related to.
+    AtomicText evolveAnchor;
+
+    // Guards the state tree, the message-side source fields and the compile against a host
+    // that saves or loads state on its own thread; the audio thread never takes it.
+    juce::CriticalSection messageLock;
 
 private:
+    static juce::AudioProcessorValueTreeState::ParameterLayout createLayout();
+
+    void timerCallback() override;
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+
+    // What every output message of one block shares.
+    struct BlockOutput
+    {
+        int channel;
+        int drumChannel;
+        int velocity;
+        double samplesPerCycle;
+        int numSamples;
+    };
+
+    quillmere::PlayPosition readPosition (double& quarterNotesPerBar);
+    void readInputNotes (const juce::MidiBuffer& midi, int trigger);
+    void writeController (const quillmere::PlayedMessage& message, const BlockOutput& block, juce::MidiBuffer& midi);
+    void writeNote (const quillmere::PlayedMessage& message, const BlockOutput& block, juce::MidiBuffer& midi);
+    void advanceGlide (int channel, int endSample, juce::MidiBuffer& midi);
+    void sendBendRange (int channel, int offset, juce::MidiBuffer& midi);
+    void endSoundingNotes (int offset, juce::MidiBuffer& midi);
+    void centreBends (int offset, juce::MidiBuffer& midi);
+    void resetOutputTables() noexcept;
+    void silenceIfPending (juce::MidiBuffer& midi);
+
+    int32_t playedKey = -1;
+    bool auditionWasOn = false;
+    // Set where no MIDI buffer is at hand; the next block ends every sounding note.
+    bool silencePending = false;
+    int32_t soundingNotes = 0;
+    int32_t sentNote[numPitchCodes];
+    int32_t sentChannel[numPitchCodes];
+    int32_t lastNote[17] {};
+    bool bendOffCentre[17] {};
+    Glide glides[17] {};
+    bool bendRangeSent[17] {};
+    juce::MidiBuffer passThrough;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OstinelProcessor)
 };

@@ -1,0 +1,422 @@
+#include "processor/OstinelProcessor.h"
+
+#include <cmath>
+
+// Everything here runs on the audio thread (prepareToPlay and releaseResources before and
+// after it): fixed tables, raw MIDI bytes, no allocation beyond the buffers' reserved space.
+
+namespace
+{
+constexpr int centreBend = 8192;
+constexpr int glideStepSamples = 64;
+
+bool isDrumWord (int pitchWord)
+{
+    return pitchWord >= 256 && pitchWord <= 383;
+}
+
+bool isNoteName (int pitchWord)
+{
+    return pitchWord >= 128 && pitchWord <= 255;
+}
+
+void addMessage (juce::MidiBuffer& midi, int offset, int status, int channel, int data1, int data2)
+{
+    const juce::uint8 bytes[] = { static_cast<juce::uint8> (status | (channel - 1)),
+                                  static_cast<juce::uint8> (data1 & 0x7F),
+                                  static_cast<juce::uint8> (data2 & 0x7F) };
+    midi.addEvent (bytes, 3, offset);
+}
+
+void addNoteOn (juce::MidiBuffer& midi, int offset, int channel, int note, int velocity)
+{
+    addMessage (midi, offset, 0x90, channel, note, velocity);
+}
+
+void addNoteOff (juce::MidiBuffer& midi, int offset, int channel, int note)
+{
+    addMessage (midi, offset, 0x80, channel, note, 0);
+}
+
+void addController (juce::MidiBuffer& midi, int offset, int channel, int controller, int value)
+{
+    addMessage (midi, offset, 0xB0, channel, controller, value);
+}
+
+void addPitchBend (juce::MidiBuffer& midi, int offset, int channel, int value)
+{
+    addMessage (midi, offset, 0xE0, channel, value, value >> 7);
+}
+
+int bendValue (double semitones)
+{
+    return juce::jlimit (0, 16383, juce::roundToInt (semitones / 12.0 * 8191.0) + centreBend);
+}
+
+int velocityFor (double level, bool levelIsAbsolute, int velocity)
+{
+    return juce::jlimit (1, 127, juce::roundToInt (level * (levelIsAbsolute ? 127.0 : velocity)));
+}
+
+// Cycle lengths in quarter notes; the bar-long ones follow the host's time signature.
+double cycleBeatsFor (int cycleIndex, double quarterNotesPerBar)
+{
+    switch (juce::jlimit (0, 4, cycleIndex))
+    {
+        case 0: return 1.0;
+        case 1: return 2.0;
+        case 2: return quarterNotesPerBar;
+        case 3: return 2.0 * quarterNotesPerBar;
+        default: return 4.0 * quarterNotesPerBar;
+    }
+}
+} // namespace
+
+void OstinelProcessor::prepareToPlay (double newSampleRate, int)
+{
+    sampleRate = newSampleRate;
+    player.prepare (newSampleRate);
+    auditionSynth.prepare (newSampleRate);
+    auditionSynth.bendRange = 12;
+    passThrough.ensureSize (4096);
+    // The player forgets its voices here; their notes are ended by the next block.
+    silencePending = true;
+}
+
+void OstinelProcessor::releaseResources()
+{
+    silencePending = true;
+}
+
+void OstinelProcessor::silenceIfPending (juce::MidiBuffer& midi)
+{
+    if (! silencePending)
+        return;
+
+    endSoundingNotes (0, midi);
+    centreBends (0, midi);
+    resetOutputTables();
+    silencePending = false;
+}
+
+void OstinelProcessor::resetOutputTables() noexcept
+{
+    std::fill (std::begin (sentNote), std::end (sentNote), -1);
+    std::fill (std::begin (sentChannel), std::end (sentChannel), 0);
+    soundingNotes = 0;
+    for (int ch = 0; ch <= 16; ++ch)
+    {
+        glides[ch] = {};
+        lastNote[ch] = 0;
+        bendOffCentre[ch] = false;
+        bendRangeSent[ch] = false;
+    }
+}
+
+void OstinelProcessor::endSoundingNotes (int offset, juce::MidiBuffer& midi)
+{
+    for (int code = 0; code < numPitchCodes && soundingNotes > 0; ++code)
+    {
+        if (sentNote[code] < 0)
+            continue;
+
+        addNoteOff (midi, offset, sentChannel[code], sentNote[code]);
+        sentNote[code] = -1;
+        sentChannel[code] = 0;
+        --soundingNotes;
+    }
+}
+
+void OstinelProcessor::centreBends (int offset, juce::MidiBuffer& midi)
+{
+    for (int ch = 1; ch <= 16; ++ch)
+    {
+        if (! glides[ch].active && ! bendOffCentre[ch])
+            continue;
+
+        glides[ch].active = false;
+        bendOffCentre[ch] = false;
+        addPitchBend (midi, offset, ch, centreBend);
+    }
+}
+
+void OstinelProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    // The host's bypass lets the input through but leaves no note of ours hanging.
+    juce::ScopedNoDenormals noDenormals;
+    buffer.clear();
+    silenceIfPending (midi);
+    endSoundingNotes (0, midi);
+    centreBends (0, midi);
+
+    if (auditionWasOn)
+    {
+        auditionSynth.reset();
+        auditionWasOn = false;
+    }
+}
+
+quillmere::PlayPosition OstinelProcessor::readPosition (double& quarterNotesPerBar)
+{
+    quillmere::PlayPosition position;
+    bool tempoFromHost = false;
+
+    if (ParameterValues::integer (values.sync) == 0)
+        if (auto* playHead = getPlayHead())
+            if (const auto info = playHead->getPosition())
+            {
+                const auto ppq = info->getPpqPosition();
+                position.ppq = ppq.hasValue() ? *ppq : 0.0;
+                position.hasPosition = ppq.hasValue();
+                position.hostPlaying = info->getIsPlaying();
+
+                if (const auto bpm = info->getBpm())
+                {
+                    // The player's clock needs a positive tempo.
+                    position.bpm = juce::jmax (*bpm, 1.0);
+                    tempoFromHost = true;
+                }
+
+                if (const auto signature = info->getTimeSignature())
+                    if (signature->numerator > 0 && signature->denominator > 0)
+                        quarterNotesPerBar = 4.0 * signature->numerator / signature->denominator;
+            }
+
+    if (! tempoFromHost)
+    {
+        position.bpm = ParameterValues::plain (values.tempo);
+        position.hostPlaying = false;
+    }
+
+    lastBpm = position.bpm;
+    hostTempo = tempoFromHost;
+    return position;
+}
+
+void OstinelProcessor::readInputNotes (const juce::MidiBuffer& midi, int trigger)
+{
+    passThrough.clear();
+    bool restarted = false;
+
+    for (const auto metadata : midi)
+    {
+        if (metadata.numBytes < 1)
+            continue;
+
+        const auto* data = metadata.data;
+        const bool isNote = data[0] >= 0x80 && data[0] <= 0x9F;
+        if (isNote)
+            lastInputSample = sampleCounter.load (std::memory_order_relaxed) + metadata.samplePosition;
+
+        if (trigger == 0)
+        {
+            if (isNote)
+                passThrough.addEvent (data, metadata.numBytes, metadata.samplePosition);
+            continue;
+        }
+
+        const bool isNoteOn = (data[0] & 0xF0) == 0x90 && metadata.numBytes >= 3 && data[2] > 0;
+        if (! isNoteOn)
+            continue;
+
+        if (! restarted)
+        {
+            player.restartSample = metadata.samplePosition;
+            restarted = true;
+        }
+
+        if (trigger == 2)
+            playedKey = data[1];
+    }
+
+    if (trigger != 2)
+        playedKey = -1;
+}
+
+void OstinelProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    juce::ScopedNoDenormals noDenormals;
+    buffer.clear();
+    const int n = buffer.getNumSamples();
+
+    double quarterNotesPerBar = 4.0;
+    const auto position = readPosition (quarterNotesPerBar);
+
+    keyboardState.processNextMidiBuffer (midi, 0, n, true);
+    readInputNotes (midi, ParameterValues::integer (values.trigger));
+
+    const int base = juce::jlimit (0, 127, ParameterValues::integer (values.root) + 12 * (ParameterValues::integer (values.octave) + 2));
+    keyOffset = playedKey >= 0 ? playedKey - base : 0;
+    keyNote = juce::jlimit (0, 127, base + keyOffset);
+
+    quillmere::PlaySettings settings;
+    settings.cycleBeats = cycleBeatsFor (ParameterValues::integer (values.cycle), quarterNotesPerBar);
+    settings.gate = ParameterValues::plain (values.gate);
+    settings.swing = ParameterValues::plain (values.swing);
+    settings.groove = currentGroove();
+    settings.drift = ParameterValues::plain (values.drift);
+    settings.humanise = ParameterValues::plain (values.humanise);
+    settings.driftVaries = ParameterValues::flag (values.driftvary);
+    settings.freeRunning = ! hostTempo;
+    settings.bypassed = ParameterValues::flag (values.bypass);
+
+    player.process (n, position, settings);
+
+    midi.clear();
+    silenceIfPending (midi);
+
+    const BlockOutput block { juce::jlimit (1, 16, ParameterValues::integer (values.channel)),
+                              juce::jlimit (1, 16, ParameterValues::integer (values.drumchannel)),
+                              juce::jlimit (1, 127, ParameterValues::integer (values.velocity)),
+                              settings.cycleBeats * 60.0 / juce::jmax (position.bpm, 1.0) * sampleRate,
+                              n };
+
+    for (int i = 0; i < player.outputCount; ++i)
+    {
+        const auto& message = player.output[i];
+        if (message.controller >= 0)
+            writeController (message, block, midi);
+        else
+            writeNote (message, block, midi);
+    }
+
+    for (int ch = 1; ch <= 16; ++ch)
+    {
+        if (! glides[ch].active)
+            continue;
+
+        advanceGlide (ch, n, midi);
+        if (glides[ch].active)
+            glides[ch].position -= n;
+    }
+
+    // A note whose note-off the player could not queue must not outlive a stop or a bypass.
+    const bool stopped = ! position.hostPlaying && ! settings.freeRunning;
+    if (stopped || settings.bypassed)
+        endSoundingNotes (0, midi);
+
+    midi.addEvents (passThrough, 0, -1, 0);
+
+    if (ParameterValues::flag (values.audition) && buffer.getNumChannels() > 0)
+    {
+        const float volume = ParameterValues::plain (values.volume);
+        auditionSynth.setTone (juce::jlimit (0, 3, ParameterValues::integer (values.tone)));
+        auditionSynth.level = volume <= -59.0f ? 0.0f : juce::Decibels::decibelsToGain (volume);
+        auditionSynth.drumChannel = block.drumChannel;
+        auditionSynth.render (buffer, midi);
+        auditionWasOn = true;
+    }
+    else if (auditionWasOn)
+    {
+        auditionSynth.reset();
+        auditionWasOn = false;
+    }
+
+    sampleCounter.fetch_add (n, std::memory_order_relaxed);
+}
+
+void OstinelProcessor::writeController (const quillmere::PlayedMessage& message, const BlockOutput& block, juce::MidiBuffer& midi)
+{
+    const int ch = message.channel > 0 ? juce::jlimit (1, 16, message.channel)
+                                       : (isDrumWord (message.pitch) ? block.drumChannel : block.channel);
+    addController (midi, message.sampleOffset, ch, message.controller, juce::jlimit (0, 127, juce::roundToInt (message.level * 127.0)));
+}
+
+void OstinelProcessor::writeNote (const quillmere::PlayedMessage& message, const BlockOutput& block, juce::MidiBuffer& midi)
+{
+    const int offset = message.sampleOffset;
+    const int code = juce::jlimit (0, numPitchCodes - 1, message.pitch);
+
+    if (! message.noteOn)
+    {
+        // The note-off goes where its note-on went, whatever changed since.
+        if (sentNote[code] >= 0)
+        {
+            addNoteOff (midi, offset, sentChannel[code], sentNote[code]);
+            sentNote[code] = -1;
+            sentChannel[code] = 0;
+            --soundingNotes;
+        }
+        return;
+    }
+
+    const int ch = message.channel > 0 ? juce::jlimit (1, 16, message.channel)
+                                       : (isDrumWord (message.pitch) ? block.drumChannel : block.channel);
+    const int previous = lastNote[ch] > 0 ? lastNote[ch] : -1;
+
+    if (sentNote[code] >= 0)
+    {
+        addNoteOff (midi, offset, sentChannel[code], sentNote[code]);
+        --soundingNotes;
+    }
+
+    const int note = isDrumWord (message.pitch) ? message.pitch - 256
+                   : isNoteName (message.pitch) ? juce::jlimit (0, 127, message.pitch - 128 + keyOffset)
+                                                : keyNote;
+    const int velocity = velocityFor (message.level, message.levelIsAbsolute, block.velocity);
+
+    sentNote[code] = note;
+    sentChannel[code] = ch;
+    ++soundingNotes;
+    if (isNoteName (message.pitch))
+        lastNote[ch] = note;
+
+    if (message.glide && previous >= 0 && isNoteName (message.pitch))
+    {
+        // A ramp still running on this channel keeps its steps up to here.
+        advanceGlide (ch, offset, midi);
+        const double semitones = juce::jlimit (-12.0, 12.0, static_cast<double> (previous - note));
+        glides[ch] = { semitones, juce::jmax (0.07 * sampleRate, 1.0), 0.0, offset, true };
+        if (! bendRangeSent[ch])
+            sendBendRange (ch, offset, midi);
+        addPitchBend (midi, offset, ch, bendValue (semitones));
+        glides[ch].elapsedSamples = glideStepSamples;
+        glides[ch].position = offset + glideStepSamples;
+    }
+    else if (glides[ch].active || bendOffCentre[ch])
+    {
+        advanceGlide (ch, offset, midi);
+        glides[ch].active = false;
+        addPitchBend (midi, offset, ch, centreBend);
+        bendOffCentre[ch] = false;
+    }
+
+    if (message.glide && previous >= 0)
+        bendOffCentre[ch] = true;
+
+    addNoteOn (midi, offset, ch, note, velocity);
+
+    const double x = player.phase.load (std::memory_order_relaxed) - (block.numSamples - offset) / block.samplesPerCycle;
+    noteOnRing.add ({ message.pitch, note, velocity, sampleCounter.load (std::memory_order_relaxed) + offset, x - std::floor (x) });
+}
+
+void OstinelProcessor::advanceGlide (int channel, int endSample, juce::MidiBuffer& midi)
+{
+    auto& glide = glides[channel];
+    while (glide.active && glide.position < endSample)
+    {
+        const double done = juce::jlimit (0.0, 1.0, glide.elapsedSamples / glide.lengthSamples);
+        addPitchBend (midi, glide.position, channel, bendValue ((1.0 - done) * glide.semitones));
+        if (done >= 1.0)
+        {
+            glide.active = false;
+            break;
+        }
+        glide.position += glideStepSamples;
+        glide.elapsedSamples += glideStepSamples;
+    }
+}
+
+void OstinelProcessor::sendBendRange (int channel, int offset, juce::MidiBuffer& midi)
+{
+    addController (midi, offset, channel, 101, 0);
+    addController (midi, offset, channel, 100, 0);
+    addController (midi, offset, channel, 6, 12);
+    addController (midi, offset, channel, 38, 0);
+    bendRangeSent[channel] = true;
+}
+
+int OstinelProcessor::velocityOf (const quillmere::Event& event) const
+{
+    return velocityFor (event.level, event.levelIsAbsolute, ParameterValues::integer (values.velocity));
+}

@@ -1,0 +1,241 @@
+#include "processor/OstinelProcessor.h"
+
+#include "language/Outline.h"
+#include "processor/ReadoutFlags.h"
+#include "processor/VoicedSource.h"
+#include "vocabulary/ChordWords.h"
+#include "vocabulary/DegreeResolution.h"
+#include "vocabulary/Voicings.h"
+#include "vocabulary/Vocabulary.h"
+
+#include <algorithm>
+
+namespace
+{
+using quillmere::EventList;
+using quillmere::Pattern;
+using ostinel::Reading;
+
+std::vector<std::string> definedNames (std::string_view text)
+{
+    std::vector<std::string> names;
+    for (const auto& line : quillmere::scanLines (text).definitions)
+        names.push_back (line.name);
+    return names;
+}
+
+bool isNoteOrDrum (int pitchWord)
+{
+    return pitchWord >= 128 && pitchWord <= 383;
+}
+
+// Two notes that start together within a cycle make a chord.
+bool hasSimultaneousNotes (const EventList& events)
+{
+    std::vector<double> starts;
+    for (size_t i = 0; i < events.count; ++i)
+        if (isNoteOrDrum (events[i].pitch))
+            starts.push_back (events[i].start);
+
+    std::sort (starts.begin(), starts.end());
+    for (size_t i = 1; i < starts.size(); ++i)
+        if (starts[i] - starts[i - 1] < 1e-9)
+            return true;
+    return false;
+}
+
+bool chordsInFirstCycles (const Pattern& main, const Pattern& chordsPattern, const Reading& reading)
+{
+    EventList mainEvents (1024), chordEvents (128);
+    for (int64_t cycle = 0; cycle < 4; ++cycle)
+    {
+        mainEvents.clear();
+        chordEvents.clear();
+        main.render (cycle, mainEvents);
+        if (! chordsPattern.isEmpty())
+        {
+            chordsPattern.render (cycle, chordEvents);
+            ostinel::resolveDegrees (chordEvents, reading, nullptr);
+        }
+        ostinel::resolveDegrees (mainEvents, reading, chordsPattern.isEmpty() ? nullptr : &chordEvents);
+        if (hasSimultaneousNotes (mainEvents))
+            return true;
+    }
+    return false;
+}
+
+// The chords sounding in a cycle, with their degrees counted from the key.
+void renderResolvedChords (const std::shared_ptr<const Pattern>& chords, int64_t cycle, const Reading& reading, EventList& out)
+{
+    out.clear();
+    if (chords == nullptr || chords->isEmpty())
+        return;
+
+    chords->render (cycle, out);
+    ostinel::resolveDegrees (out, reading, nullptr);
+}
+
+int clampNote (int note)
+{
+    return juce::jlimit (0, 127, note);
+}
+} // namespace
+
+void OstinelProcessor::setPattern (const juce::String& text)
+{
+    const juce::ScopedLock lock (messageLock);
+    parameters.state.setProperty ("pattern", text, nullptr);
+    evolveAnchor.set (text);
+    compileAndPublish (false);
+}
+
+void OstinelProcessor::compileAndPublish (bool immediate)
+{
+    const juce::ScopedLock lock (messageLock);
+    const auto text = getPattern();
+    const auto reading = currentReading();
+    auto result = compileText (text);
+
+    if (! result.ok)
+    {
+        errorMessage = juce::String::fromUTF8 (result.message.data(), static_cast<int> (result.message.size()));
+        errorPosition = static_cast<int32_t> (result.errorPosition);
+        return;
+    }
+
+    errorMessage.clear();
+    errorPosition = -1;
+
+    const auto utf8 = text.toStdString();
+    auto chordsPattern = compileChords (text);
+    auto flags = scanReadout (utf8, definedNames (utf8));
+    flags.playsChords = chordsInFirstCycles (result.pattern, chordsPattern, reading);
+    usesKeyNote = flags.usesKeyNote;
+    usesDegrees = flags.usesDegrees;
+    usesNoteNames = flags.usesNoteNames;
+    usesChordSuffix = flags.usesChordSuffix;
+    playsChords = flags.playsChords;
+
+    auto newPattern = std::make_shared<const Pattern> (result.pattern);
+    chords = std::make_shared<const Pattern> (chordsPattern);
+    auto source = std::make_unique<VoicedSource> (result.pattern, reading, chordsPattern);
+
+    if (immediate || ! player.sounding.load())
+    {
+        player.setSource (std::move (source), quillmere::CyclePlayer::atOnce);
+        current = std::move (newPattern);
+        pending = nullptr;
+        switchCycle = -1;
+    }
+    else
+    {
+        const auto next = player.cycle.load() + 1;
+        player.setSource (std::move (source), next);
+        pending = std::move (newPattern);
+        switchCycle = next;
+    }
+
+    evolveAt = -1;
+}
+
+quillmere::CompileResult OstinelProcessor::compileText (const juce::String& text) const
+{
+    const auto utf8 = text.toStdString();
+    return quillmere::compile (utf8, ostinel::Vocabulary::instance().parseOptions (currentReading()));
+}
+
+quillmere::Pattern OstinelProcessor::compileChords (const juce::String& text) const
+{
+    const auto utf8 = text.toStdString();
+    const auto options = ostinel::Vocabulary::instance().parseOptions (currentReading());
+
+    // The "chords" value compiles alone, so another name used in it reads as a plain word.
+    for (const auto& line : quillmere::scanLines (utf8).definitions)
+    {
+        if (line.name != "chords")
+            continue;
+
+        const auto value = std::string_view (utf8).substr (line.valueStart, line.valueEnd - line.valueStart);
+        auto result = quillmere::compile (value, options);
+        if (result.ok)
+            return result.pattern;
+    }
+    return {};
+}
+
+void OstinelProcessor::renderCycle (int64_t cycle, EventList& out) const
+{
+    out.clear();
+    const auto shown = current;
+    if (shown == nullptr)
+        return;
+
+    shown->render (cycle, out);
+    const auto reading = currentReading();
+    EventList chordEvents (128);
+    renderResolvedChords (chords, cycle, reading, chordEvents);
+    ostinel::resolveDegrees (out, reading, chordEvents.count > 0 ? &chordEvents : nullptr);
+    ostinel::applyVoicing (out, reading);
+}
+
+void OstinelProcessor::renderChords (int64_t cycle, EventList& out) const
+{
+    renderResolvedChords (chords, cycle, currentReading(), out);
+}
+
+juce::String OstinelProcessor::currentChordName() const
+{
+    const auto shared = chords;
+    if (shared == nullptr || shared->isEmpty())
+        return {};
+
+    EventList chordEvents (128);
+    renderResolvedChords (shared, player.cycle.load(), currentReading(), chordEvents);
+    return ostinel::Vocabulary::instance().chordName (chordEvents, player.phase.load());
+}
+
+std::vector<int> OstinelProcessor::notesOfWord (const juce::String& word) const
+{
+    const auto reading = currentReading();
+    const auto utf8 = word.toStdString();
+    const auto code = ostinel::voicingCode (utf8);
+
+    EventList wordEvents (32);
+    for (const auto pitchWord : ostinel::Vocabulary::instance().pitchWords (utf8, reading))
+    {
+        quillmere::Event event;
+        event.start = player.phase.load();
+        event.length = 0.01;
+        event.pitch = pitchWord;
+        event.voicing = code;
+        wordEvents.add (event);
+    }
+
+    EventList chordEvents (128);
+    renderResolvedChords (chords, player.cycle.load(), reading, chordEvents);
+    ostinel::resolveDegrees (wordEvents, reading, chordEvents.count > 0 ? &chordEvents : nullptr);
+    ostinel::applyVoicing (wordEvents, reading);
+
+    std::vector<int> notes;
+    for (size_t i = 0; i < wordEvents.count; ++i)
+        if (wordEvents[i].level > 0.0)
+            notes.push_back (noteForCode (wordEvents[i].pitch));
+    std::sort (notes.begin(), notes.end());
+    return notes;
+}
+
+int OstinelProcessor::noteForCode (int pitchWord) const
+{
+    const auto& vocabulary = ostinel::Vocabulary::instance();
+    if (pitchWord < 128)
+        return keyNote;
+    if (pitchWord < 256)
+        return clampNote (pitchWord - 128 + keyOffset);
+    if (pitchWord < 384)
+        return pitchWord - 256;
+    if (pitchWord < 640)
+        return vocabulary.degreeToNote (pitchWord - 512, currentReading());
+
+    const auto code = pitchWord - 640;
+    return clampNote (vocabulary.degreeToNote (code / 32 - 128, currentReading()) + code % 32);
+}

@@ -1,0 +1,371 @@
+#include "ProcessorFixture.h"
+
+#include "support/AllocationCounter.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace ostinel::test
+{
+namespace
+{
+using BlockProcessingTest = ProcessorFixture;
+
+// One bar of 4/4 at 120 bpm.
+constexpr int64_t barSamples = 88200;
+
+struct NoteOnCase
+{
+    int64_t time;
+    int channel;
+    int note;
+    int velocity;
+};
+
+void expectNoteOns (const std::vector<TimedMessage>& messages, const std::vector<NoteOnCase>& expected)
+{
+    const auto ons = ProcessorFixture::noteOns (messages);
+    ASSERT_EQ (ons.size(), expected.size());
+    for (size_t i = 0; i < ons.size(); ++i)
+    {
+        EXPECT_NEAR (static_cast<double> (ons[i].time), static_cast<double> (expected[i].time), 1.0) << i;
+        EXPECT_EQ (ons[i].message.getChannel(), expected[i].channel) << i;
+        EXPECT_EQ (ons[i].message.getNoteNumber(), expected[i].note) << i;
+        EXPECT_EQ (ons[i].message.getVelocity(), expected[i].velocity) << i;
+    }
+}
+
+TEST_F (BlockProcessingTest, PlaysEachNoteOnItsSampleWithItsNoteOff)
+{
+    processor->setPattern ("c3 e3 g3 c4");
+    const auto messages = processFor (barSamples - blockSize);
+
+    expectNoteOns (messages, { { 0, 1, 60, 100 }, { 22050, 1, 64, 100 }, { 44100, 1, 67, 100 }, { 66150, 1, 72, 100 } });
+
+    // Gate 0.5 of a quarter of a bar.
+    for (const auto& on : noteOns (messages))
+    {
+        const auto off = std::find_if (messages.begin(), messages.end(), [&] (const TimedMessage& m) {
+            return m.message.isNoteOff() && m.message.getNoteNumber() == on.message.getNoteNumber() && m.time > on.time;
+        });
+        ASSERT_NE (off, messages.end());
+        EXPECT_EQ (off->time - on.time, 11025);
+    }
+}
+
+TEST_F (BlockProcessingTest, ChannelAndVelocityFollowTheWordAndTheParameters)
+{
+    struct Case
+    {
+        const char* pattern;
+        float velocity;
+        NoteOnCase expected;
+    };
+    const Case cases[] = {
+        { "bd", 100.0f, { 0, 10, 36, 100 } },
+        { "channel(3, c3)", 100.0f, { 0, 3, 60, 100 } },
+        { "channel(3, bd)", 100.0f, { 0, 3, 36, 100 } },
+        { "x", 80.0f, { 0, 1, 60, 80 } },
+        { "c3^0.5", 100.0f, { 0, 1, 60, 50 } },
+        { "c3^100", 40.0f, { 0, 1, 60, 100 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        restart();
+        ProcessorFixture::setParameterOf (*processor, "velocity", c.velocity);
+        processor->setPattern (c.pattern);
+        ASSERT_TRUE (processor->errorMessage.isEmpty()) << c.pattern << ": " << processor->errorMessage;
+        SCOPED_TRACE (c.pattern);
+        expectNoteOns (process(), { c.expected });
+    }
+}
+
+TEST_F (BlockProcessingTest, NoteOffGoesToTheNoteAndChannelOfItsNoteOn)
+{
+    struct Case
+    {
+        const char* parameter;
+        float value;
+    };
+    const Case changes[] = { { "channel", 5.0f }, { "octave", 5.0f }, { "root", 4.0f }, { "drumchannel", 2.0f } };
+
+    for (const auto& change : changes)
+    {
+        restart();
+        processor->setPattern ("x bd");
+
+        auto messages = process();
+        ProcessorFixture::setParameterOf (*processor, change.parameter, change.value);
+        const auto rest = processFor (barSamples * 2 - 2 * blockSize);
+        messages.insert (messages.end(), rest.begin(), rest.end());
+
+        EXPECT_TRUE (soundingAfter (messages).empty()) << change.parameter;
+        EXPECT_EQ (noteOns (messages).size(), 4u) << change.parameter;
+    }
+}
+
+TEST_F (BlockProcessingTest, OutputDoesNotDependOnTheBlockSize)
+{
+    // Glides shorter than their step and glides cut by the next note, at 240 bpm.
+    const auto render = [this] (int size) {
+        restart (size);
+        setParameter ("sync", 1.0f);
+        setParameter ("tempo", 240.0f);
+        setParameter ("cycle", 0.0f);
+        processor->setPattern ("c3 e3& g3 a3&");
+        auto messages = processFor (11025 * 3, size);
+        messages.erase (std::remove_if (messages.begin(), messages.end(), [] (const TimedMessage& m) { return m.time >= 11025 * 3; }),
+                        messages.end());
+        return messages;
+    };
+
+    const auto reference = render (11025);
+    for (const int size : { 64, 100, 512, 4096 })
+    {
+        const auto other = render (size);
+        ASSERT_EQ (other.size(), reference.size()) << size;
+        for (size_t i = 0; i < other.size(); ++i)
+        {
+            EXPECT_EQ (other[i].time, reference[i].time) << size << " #" << i;
+            EXPECT_EQ (other[i].message.getDescription(), reference[i].message.getDescription()) << size << " #" << i;
+        }
+    }
+}
+
+TEST_F (BlockProcessingTest, GlideSendsTheBendRangeOnceAndRampsToTheCentre)
+{
+    setParameter ("cycle", 0.0f); // half a second at 120 bpm
+    processor->setPattern ("c3 e3&");
+    const auto messages = processFor (22050 * 2);
+
+    std::vector<TimedMessage> atGlide;
+    for (const auto& m : messages)
+        if (m.time == 11025)
+            atGlide.push_back (m);
+
+    ASSERT_EQ (atGlide.size(), 6u);
+    const std::pair<int, int> range[] = { { 101, 0 }, { 100, 0 }, { 6, 12 }, { 38, 0 } };
+    for (size_t i = 0; i < 4; ++i)
+    {
+        EXPECT_TRUE (atGlide[i].message.isController());
+        EXPECT_EQ (atGlide[i].message.getControllerNumber(), range[i].first);
+        EXPECT_EQ (atGlide[i].message.getControllerValue(), range[i].second);
+    }
+    EXPECT_EQ (atGlide[4].message.getPitchWheelValue(), 5462);
+    EXPECT_TRUE (atGlide[5].message.isNoteOn());
+
+    // 70 ms in steps of 64 samples, ending exactly at the centre.
+    std::vector<TimedMessage> bends;
+    for (const auto& m : messages)
+        if (m.message.isPitchWheel() && m.time > 11025 && m.time < 22050)
+            bends.push_back (m);
+    ASSERT_FALSE (bends.empty());
+    EXPECT_EQ (bends.back().message.getPitchWheelValue(), 8192);
+    EXPECT_EQ (bends.back().time, 11025 + 64 * 49);
+    for (size_t i = 1; i < bends.size(); ++i)
+        EXPECT_GE (bends[i].message.getPitchWheelValue(), bends[i - 1].message.getPitchWheelValue());
+
+    // The next cycle: c3 without glide centres first, and the range is not sent again.
+    int rangeMessages = 0, centreAtNextCycle = 0;
+    for (const auto& m : messages)
+    {
+        rangeMessages += m.message.isController() && m.message.getControllerNumber() == 101;
+        centreAtNextCycle += m.time == 22050 && m.message.isPitchWheel() && m.message.getPitchWheelValue() == 8192;
+    }
+    EXPECT_EQ (rangeMessages, 1);
+    EXPECT_EQ (centreAtNextCycle, 1);
+}
+
+juce::MidiBuffer inputOf (std::initializer_list<std::pair<juce::MidiMessage, int>> messages)
+{
+    juce::MidiBuffer buffer;
+    for (const auto& [message, position] : messages)
+        buffer.addEvent (message, position);
+    return buffer;
+}
+
+TEST_F (BlockProcessingTest, FreeModePassesIncomingNotesOnly)
+{
+    processor->setPattern ("~");
+    const auto out = process (blockSize,
+                              inputOf ({ { juce::MidiMessage::controllerEvent (1, 7, 90), 50 },
+                                         { juce::MidiMessage::noteOn (2, 70, (juce::uint8) 90), 100 },
+                                         { juce::MidiMessage::noteOff (2, 70), 300 } }));
+
+    ASSERT_EQ (out.size(), 2u);
+    EXPECT_TRUE (out[0].message.isNoteOn());
+    EXPECT_EQ (out[0].time, 100);
+    EXPECT_EQ (out[0].message.getChannel(), 2);
+    EXPECT_TRUE (out[1].message.isNoteOff());
+    EXPECT_EQ (out[1].time, 300);
+    EXPECT_EQ (processor->lastInputSample, 300);
+}
+
+TEST_F (BlockProcessingTest, RestartOnNoteSwallowsTheNoteAndRestartsTheCycle)
+{
+    setParameter ("trigger", 1.0f);
+    processor->setPattern ("c3 e3 g3 c4");
+    processFor (30000);
+    const auto start = samples;
+
+    const auto out = process (blockSize, inputOf ({ { juce::MidiMessage::noteOn (1, 90, (juce::uint8) 100), 200 } }));
+
+    EXPECT_EQ (processor->lastInputSample, start + 200);
+    const auto ons = noteOns (out);
+    ASSERT_EQ (ons.size(), 1u);
+    EXPECT_EQ (ons[0].time, start + 200);
+    EXPECT_EQ (ons[0].message.getNoteNumber(), 60);
+}
+
+TEST_F (BlockProcessingTest, PlayTheKeyMovesTheKeyUntilTheModeChanges)
+{
+    setParameter ("trigger", 2.0f);
+    processor->setPattern ("c3 x");
+    const auto out = process (blockSize, inputOf ({ { juce::MidiMessage::noteOn (1, 64, (juce::uint8) 100), 0 } }));
+
+    EXPECT_EQ (processor->keyNote, 64);
+    EXPECT_EQ (processor->keyOffset, 4);
+    EXPECT_EQ (processor->noteForCode (128 + 60), 64);
+    ASSERT_EQ (noteOns (out).size(), 1u);
+    EXPECT_EQ (noteOns (out)[0].message.getNoteNumber(), 64);
+
+    setParameter ("trigger", 0.0f);
+    process();
+    EXPECT_EQ (processor->keyNote, 60);
+    EXPECT_EQ (processor->keyOffset, 0);
+}
+
+TEST_F (BlockProcessingTest, NoteForCodeResolvesEveryKindOfPitchWord)
+{
+    const std::pair<int, int> cases[] = { { 60, 60 }, { 0, 60 }, { 128 + 64, 64 }, { 256 + 36, 36 }, { 512 + 2, 64 }, { 512 + 7, 72 } };
+    for (const auto& [code, note] : cases)
+        EXPECT_EQ (processor->noteForCode (code), note) << code;
+}
+
+TEST_F (BlockProcessingTest, BarsFollowTheHostTimeSignature)
+{
+    struct Case
+    {
+        int numerator, denominator;
+        int64_t secondCycle;
+    };
+    const Case cases[] = { { 4, 4, barSamples }, { 3, 4, 66150 }, { 6, 8, 66150 }, { 7, 8, 77175 }, { 0, 0, barSamples } };
+
+    for (const auto& c : cases)
+    {
+        restart();
+        processor->setPattern ("c3");
+        juce::Optional<juce::AudioPlayHead::TimeSignature> signature;
+        if (c.numerator > 0)
+            signature = juce::AudioPlayHead::TimeSignature { c.numerator, c.denominator };
+        playHead.info.setTimeSignature (signature);
+
+        const auto ons = noteOns (processFor (barSamples + 1024));
+        ASSERT_EQ (ons.size(), 2u) << c.numerator << "/" << c.denominator;
+        EXPECT_NEAR (static_cast<double> (ons[1].time), static_cast<double> (c.secondCycle), 1.0) << c.numerator << "/" << c.denominator;
+    }
+}
+
+TEST_F (BlockProcessingTest, NothingIsLeftSoundingAfterAStopABypassOrAReset)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<std::vector<TimedMessage> (BlockProcessingTest&)> interrupt;
+    };
+    const Case cases[] = {
+        { "transport stop", [] (BlockProcessingTest& t) { t.setHost (120.0, false); return t.process(); } },
+        { "bypass parameter", [] (BlockProcessingTest& t) { t.setParameter ("bypass", 1.0f); return t.process(); } },
+        { "host bypass", [] (BlockProcessingTest& t) {
+              juce::AudioBuffer<float> audio (2, blockSize);
+              juce::MidiBuffer midi;
+              t.processor->processBlockBypassed (audio, midi);
+              std::vector<TimedMessage> out;
+              for (const auto metadata : midi)
+                  out.push_back ({ t.samples, metadata.getMessage() });
+              return out;
+          } },
+        { "prepare again", [] (BlockProcessingTest& t) { t.processor->prepareToPlay (rate, blockSize); return t.process(); } },
+        { "release", [] (BlockProcessingTest& t) { t.processor->releaseResources(); t.processor->prepareToPlay (rate, blockSize); return t.process(); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        restart();
+        setParameter ("gate", 1.0f);
+        processor->setPattern ("[c3'maj7, channel(4, bd), e3&]");
+        auto messages = process();
+        ASSERT_FALSE (soundingAfter (messages).empty()) << c.name;
+
+        const auto after = c.interrupt (*this);
+        messages.insert (messages.end(), after.begin(), after.end());
+        EXPECT_TRUE (soundingAfter (messages).empty()) << c.name;
+    }
+}
+
+TEST_F (BlockProcessingTest, AuditionSoundsOnlyWhileSwitchedOn)
+{
+    processor->setPattern ("c3*4");
+    setParameter ("audition", 1.0f);
+    process();
+    EXPECT_GT (lastAudio.getMagnitude (0, blockSize), 0.0f);
+    EXPECT_EQ (lastAudio.getMagnitude (0, 0, blockSize), lastAudio.getMagnitude (1, 0, blockSize));
+
+    setParameter ("audition", 0.0f);
+    process();
+    EXPECT_EQ (lastAudio.getMagnitude (0, blockSize), 0.0f);
+    for (const auto& voice : processor->auditionSynth.voices)
+        EXPECT_EQ (voice.stage, AuditionSynth::stageIdle);
+
+    setParameter ("audition", 1.0f);
+    juce::AudioBuffer<float> noChannels (0, blockSize);
+    juce::MidiBuffer midi;
+    const auto before = processor->sampleCounter.load();
+    processor->processBlock (noChannels, midi);
+    EXPECT_EQ (processor->sampleCounter.load(), before + blockSize);
+}
+
+TEST_F (BlockProcessingTest, NoteOnRingRecordsWhatWasSent)
+{
+    processor->setPattern ("c3 e3^0.5");
+    processFor (barSamples - blockSize);
+
+    EXPECT_EQ (processor->noteOnRing.count, 2u);
+    const auto& second = processor->noteOnRing.records[1];
+    EXPECT_EQ (second.pitchWord, 128 + 64);
+    EXPECT_EQ (second.note, 64);
+    EXPECT_EQ (second.velocity, 50);
+    EXPECT_EQ (second.sampleTime, 44100);
+    EXPECT_NEAR (second.phase, 0.5, 1e-4);
+}
+
+TEST_F (BlockProcessingTest, BusyBlocksAllocateNothing)
+{
+    setParameter ("swing", 0.6f);
+    setParameter ("drift", 0.3f);
+    setParameter ("humanise", 0.4f);
+    setParameter ("audition", 1.0f);
+    processor->setPattern ("[c3'maj7 e3& g3 b3, bd*8, hh*16, 0 2 4 6]");
+    ASSERT_TRUE (processor->errorMessage.isEmpty()) << processor->errorMessage;
+    processFor (barSamples);
+
+    juce::AudioBuffer<float> audio (2, blockSize);
+    juce::MidiBuffer midi;
+    midi.ensureSize (64 * 1024);
+    size_t allocations = 0;
+    for (int block = 0; block < 400; ++block)
+    {
+        playHead.info.setPpqPosition (ppq);
+        midi.clear();
+        {
+            AllocationCounter counter;
+            processor->processBlock (audio, midi);
+            allocations += counter.count();
+        }
+        ppq += blockSize * 2.0 / rate;
+    }
+    EXPECT_EQ (allocations, 0u);
+}
+} // namespace
+} // namespace ostinel::test

@@ -1,0 +1,145 @@
+#include "ProcessorFixture.h"
+
+#include "processor/ReadoutFlags.h"
+
+namespace ostinel::test
+{
+namespace
+{
+using CompileAndPublishTest = ProcessorFixture;
+
+struct FlagCase
+{
+    const char* text;
+    bool keyNote, degrees, noteNames, chordSuffix, chords;
+};
+
+TEST_F (CompileAndPublishTest, ReadoutFlagsTellWhatTheTextUses)
+{
+    const FlagCase cases[] = {
+        { "hh*16", false, false, false, false, false },
+        { "0 2 4", false, true, false, false, false },
+        { "x x", true, false, false, false, false },
+        { "c3'maj", false, false, true, true, true },
+        { "[c3, e3]", false, false, true, false, true },
+        { "riff = bd sn\nriff riff", false, false, false, false, false },
+        { "bd(3,8) sn", false, false, false, false, false },
+        { "// x 0 c3\nbd", false, false, false, false, false },
+        { "bd x?0.5 -1", true, true, false, false, false },
+        { "chords = c3'maj\n0 2", false, true, true, true, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        processor->setPattern (c.text);
+        ASSERT_TRUE (processor->errorMessage.isEmpty()) << c.text << ": " << processor->errorMessage;
+        EXPECT_EQ (processor->usesKeyNote, c.keyNote) << c.text;
+        EXPECT_EQ (processor->usesDegrees, c.degrees) << c.text;
+        EXPECT_EQ (processor->usesNoteNames, c.noteNames) << c.text;
+        EXPECT_EQ (processor->usesChordSuffix, c.chordSuffix) << c.text;
+        EXPECT_EQ (processor->playsChords, c.chords) << c.text;
+    }
+}
+
+TEST_F (CompileAndPublishTest, FailedCompileKeepsTheLastGoodSourceAndFlags)
+{
+    processor->setPattern ("c3'maj");
+    const auto good = processor->current;
+
+    const auto text = juce::String::fromUTF8 ("// caf\xc3\xa9\nc3 [e3");
+    processor->setPattern (text);
+
+    EXPECT_FALSE (processor->errorMessage.isEmpty());
+    EXPECT_GE (processor->errorPosition, static_cast<int> (text.getNumBytesAsUTF8()) - 1);
+    EXPECT_LE (processor->errorPosition, static_cast<int> (text.getNumBytesAsUTF8()));
+    EXPECT_EQ (processor->current, good);
+    EXPECT_TRUE (processor->playsChords);
+    EXPECT_TRUE (processor->usesChordSuffix);
+    EXPECT_EQ (processor->getPattern(), text);
+
+    const auto ons = noteOns (process());
+    ASSERT_EQ (ons.size(), 3u);
+
+    processor->setPattern ("bd");
+    EXPECT_TRUE (processor->errorMessage.isEmpty());
+    EXPECT_EQ (processor->errorPosition, -1);
+}
+
+TEST_F (CompileAndPublishTest, WhilePlayingANewTextTakesOverAtTheNextCycle)
+{
+    setParameter ("cycle", 0.0f); // 22050 samples at 120 bpm
+    processor->setPattern ("c3 c3");
+    processFor (10000);
+    const auto before = processor->current;
+
+    processor->setPattern ("e3 e3");
+    EXPECT_EQ (processor->current, before);
+    ASSERT_NE (processor->pending, nullptr);
+    EXPECT_EQ (processor->switchCycle, 1);
+
+    const auto ons = noteOns (processFor (30000));
+    ASSERT_EQ (ons.size(), 3u);
+    EXPECT_EQ (ons[0].message.getNoteNumber(), 60);
+    EXPECT_EQ (ons[1].message.getNoteNumber(), 64);
+    EXPECT_NEAR (static_cast<double> (ons[1].time), 22050.0, 1.0);
+
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (60);
+    EXPECT_EQ (processor->pending, nullptr);
+    EXPECT_NE (processor->current, before);
+    EXPECT_EQ (processor->switchCycle, -1);
+}
+
+TEST_F (CompileAndPublishTest, WhileStoppedANewTextTakesOverAtOnce)
+{
+    setHost (120.0, false);
+    processor->setPattern ("c3");
+    process();
+    processor->setPattern ("e3");
+    EXPECT_EQ (processor->pending, nullptr);
+
+    setHost (120.0, true);
+    const auto ons = noteOns (process());
+    ASSERT_EQ (ons.size(), 1u);
+    EXPECT_EQ (ons[0].message.getNoteNumber(), 64);
+}
+
+TEST_F (CompileAndPublishTest, KeyChangeRecompilesWithinATimerTick)
+{
+    processor->setPattern ("0");
+    setParameter ("root", 2.0f);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (60);
+
+    const auto ons = noteOns (process());
+    ASSERT_EQ (ons.size(), 1u);
+    EXPECT_EQ (ons[0].message.getNoteNumber(), 62);
+}
+
+TEST_F (CompileAndPublishTest, DegreesCountFromTheSoundingChord)
+{
+    processor->setPattern ("chords = a2'min\n0 2");
+    quillmere::EventList out (16);
+    processor->renderCycle (0, out);
+
+    ASSERT_EQ (out.count, 2u);
+    EXPECT_EQ (out[0].pitch, 128 + 57);
+    EXPECT_EQ (out[1].pitch, 128 + 60);
+
+    quillmere::EventList chordEvents (16);
+    processor->renderChords (0, chordEvents);
+    EXPECT_EQ (chordEvents.count, 3u);
+    EXPECT_FALSE (processor->currentChordName().isEmpty());
+}
+
+TEST_F (CompileAndPublishTest, NotesOfAWordFollowTheKeyAndTheVoicing)
+{
+    const std::pair<const char*, std::vector<int>> cases[] = {
+        { "c3'maj", { 60, 64, 67 } },
+        { "0", { 60 } },
+        { "bd", { 36 } },
+    };
+
+    for (const auto& [word, notes] : cases)
+        EXPECT_EQ (processor->notesOfWord (word), notes) << word;
+}
+} // namespace
+} // namespace ostinel::test

@@ -1,0 +1,204 @@
+#include "ProcessorFixture.h"
+
+#include <cstring>
+
+namespace ostinel::test
+{
+namespace
+{
+using SavedStateTest = ProcessorFixture;
+
+const char* const stateProperties[] = { "pattern", "slot", "slot0", "slot3", "slot7", "chain", "mutateIntent", "firstrun" };
+
+juce::MemoryBlock saveState (OstinelProcessor& processor)
+{
+    juce::MemoryBlock block;
+    processor.getStateInformation (block);
+    return block;
+}
+
+uint32_t readUint32 (const juce::MemoryBlock& block, size_t offset)
+{
+    return juce::ByteOrder::littleEndianInt (static_cast<const char*> (block.getData()) + offset);
+}
+
+void writeUint32 (juce::MemoryBlock& block, size_t offset, uint32_t value)
+{
+    const auto little = juce::ByteOrder::swapIfBigEndian (value);
+    std::memcpy (static_cast<char*> (block.getData()) + offset, &little, 4);
+}
+
+std::map<juce::String, float> parameterValues (OstinelProcessor& processor)
+{
+    std::map<juce::String, float> result;
+    for (auto* parameter : processor.getParameters())
+        if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter))
+            result[withId->paramID] = processor.parameters.getRawParameterValue (withId->paramID)->load();
+    return result;
+}
+
+TEST_F (SavedStateTest, FreshInstanceHoldsTheDefaultPatternAndTheFirstRunMark)
+{
+    EXPECT_EQ (processor->getPattern(),
+               "// change Key or Scale and this whole line moves with it\n0 ~ 2 [4 2] ~ 2 4 ~");
+    EXPECT_TRUE (static_cast<bool> (processor->parameters.state.getProperty ("firstrun")));
+    EXPECT_TRUE (processor->errorMessage.isEmpty());
+    ASSERT_NE (processor->current, nullptr);
+    EXPECT_FALSE (processor->current->isEmpty());
+}
+
+TEST_F (SavedStateTest, BlockHasTheBinaryXmlLayout)
+{
+    const auto block = saveState (*processor);
+    ASSERT_GT (block.getSize(), 9u);
+    EXPECT_EQ (readUint32 (block, 0), 0x21324356u);
+    EXPECT_EQ (readUint32 (block, 4), block.getSize() - 9);
+    EXPECT_EQ (static_cast<const char*> (block.getData())[block.getSize() - 1], 0);
+
+    const juce::String xml (juce::CharPointer_UTF8 (static_cast<const char*> (block.getData()) + 8));
+    EXPECT_TRUE (xml.startsWith ("<?xml"));
+    EXPECT_FALSE (xml.containsChar ('\n'));
+    const auto parsed = juce::parseXML (xml);
+    ASSERT_NE (parsed, nullptr);
+    EXPECT_TRUE (parsed->hasTagName ("STATE"));
+    EXPECT_EQ (parsed->getNumChildElements(), 24);
+}
+
+TEST_F (SavedStateTest, RestoresExactlyInAnotherInstance)
+{
+    setParameter ("octave", 5.0f);
+    setParameter ("gate", 0.8f);
+    setParameter ("scale", 3.0f);
+    setParameter ("tempo", 96.5f);
+    setParameter ("audition", 1.0f);
+    processor->setPattern ("c3 e3 g3");
+    auto& state = processor->parameters.state;
+    state.setProperty ("slot", 3, nullptr);
+    state.setProperty ("slot0", "bd sn", nullptr);
+    state.setProperty ("slot7", juce::String::fromUTF8 ("// caf\xc3\xa9\nx*4"), nullptr);
+    state.setProperty ("chain", "1 2 4", nullptr);
+    state.setProperty ("mutateIntent", 9, nullptr);
+
+    const auto block = saveState (*processor);
+    OstinelProcessor restored;
+    restored.parameters.state.removeProperty ("firstrun", nullptr);
+    restored.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+
+    EXPECT_EQ (parameterValues (restored), parameterValues (*processor));
+    for (auto* key : stateProperties)
+        EXPECT_EQ (restored.parameters.state.getProperty (key), state.getProperty (key)) << key;
+    EXPECT_TRUE (saveState (restored) == block);
+    ASSERT_NE (restored.current, nullptr);
+    EXPECT_FALSE (restored.current->isEmpty());
+}
+
+TEST_F (SavedStateTest, LoadedStateReplacesTheWholeTree)
+{
+    OstinelProcessor source;
+    source.parameters.state.removeProperty ("firstrun", nullptr);
+    source.parameters.state.removeProperty ("pattern", nullptr);
+    const auto block = saveState (source);
+
+    processor->setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+
+    EXPECT_FALSE (processor->parameters.state.hasProperty ("firstrun"));
+    EXPECT_FALSE (processor->parameters.state.hasProperty ("pattern"));
+    ASSERT_NE (processor->current, nullptr);
+    EXPECT_TRUE (processor->current->isEmpty());
+}
+
+TEST_F (SavedStateTest, InvalidBlocksChangeNothing)
+{
+    processor->setPattern ("c3 e3");
+    setParameter ("octave", 6.0f);
+    const auto before = saveState (*processor);
+    const auto currentBefore = processor->current;
+
+    const auto valid = saveState (*processor);
+    auto wrongMagic = valid;
+    static_cast<char*> (wrongMagic.getData())[0] = 'X';
+    auto zeroLength = valid;
+    writeUint32 (zeroLength, 4, 0);
+    auto topBitLength = valid;
+    writeUint32 (topBitLength, 4, 0x80000010u);
+
+    juce::MemoryBlock otherRoot;
+    juce::AudioProcessor::copyXmlToBinary (juce::XmlElement ("OTHER"), otherRoot);
+
+    juce::MemoryBlock garbledXml;
+    juce::AudioProcessor::copyXmlToBinary (juce::XmlElement ("STATE"), garbledXml);
+    static_cast<char*> (garbledXml.getData())[8] = '#';
+
+    const std::pair<const char*, juce::MemoryBlock> cases[] = {
+        { "eight bytes", juce::MemoryBlock (valid.getData(), 8) },
+        { "wrong magic", wrongMagic },
+        { "zero length", zeroLength },
+        { "length with its top bit set", topBitLength },
+        { "root other than STATE", otherRoot },
+        { "XML that does not parse", garbledXml },
+    };
+
+    processor->setStateInformation (nullptr, 0);
+    for (const auto& [name, block] : cases)
+        processor->setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+
+    EXPECT_TRUE (saveState (*processor) == before);
+    EXPECT_EQ (processor->current, currentBefore);
+}
+
+TEST_F (SavedStateTest, LengthFieldBeyondTheBlockParsesWhatIsThere)
+{
+    processor->setPattern ("c3 e3");
+    auto block = saveState (*processor);
+    writeUint32 (block, 4, static_cast<uint32_t> (block.getSize() + 100));
+
+    OstinelProcessor restored;
+    restored.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+    EXPECT_EQ (restored.getPattern(), "c3 e3");
+}
+
+TEST_F (SavedStateTest, StandaloneStateWithoutAuditionLoadsWithAuditionOn)
+{
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
+    OstinelProcessor standalone;
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+
+    EXPECT_FALSE (standalone.isMidiEffect());
+    EXPECT_TRUE (processor->isMidiEffect());
+    EXPECT_FLOAT_EQ (standalone.parameters.getRawParameterValue ("audition")->load(), 1.0f);
+
+    auto xml = processor->parameters.copyState().createXml();
+    ASSERT_NE (xml, nullptr);
+    for (auto* child : xml->getChildIterator())
+        if (child->getStringAttribute ("id") == "audition")
+        {
+            xml->removeChildElement (child, true);
+            break;
+        }
+    juce::MemoryBlock withoutAudition;
+    juce::AudioProcessor::copyXmlToBinary (*xml, withoutAudition);
+
+    setParameterOf (standalone, "audition", 0.0f);
+    standalone.setStateInformation (withoutAudition.getData(), static_cast<int> (withoutAudition.getSize()));
+    EXPECT_FLOAT_EQ (standalone.parameters.getRawParameterValue ("audition")->load(), 1.0f);
+
+    processor->setStateInformation (withoutAudition.getData(), static_cast<int> (withoutAudition.getSize()));
+    EXPECT_FLOAT_EQ (processor->parameters.getRawParameterValue ("audition")->load(), 0.0f);
+}
+
+TEST_F (SavedStateTest, OutputBusLayoutsThatAreSupported)
+{
+    using Set = juce::AudioChannelSet;
+    const std::pair<Set, bool> cases[] = {
+        { Set::stereo(), true }, { Set::mono(), true }, { Set::disabled(), true }, { Set::create5point1(), false },
+    };
+
+    for (const auto& [set, supported] : cases)
+    {
+        juce::AudioProcessor::BusesLayout layout;
+        layout.outputBuses.add (set);
+        EXPECT_EQ (processor->checkBusesLayoutSupported (layout), supported) << set.getDescription();
+    }
+}
+} // namespace
+} // namespace ostinel::test
