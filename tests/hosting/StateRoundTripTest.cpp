@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 
 using namespace ostinel::hosting;
 
@@ -21,17 +22,16 @@ std::vector<float> parameterValues (juce::AudioPluginInstance& plugin)
     return values;
 }
 
-// Sets a parameter as a host's automation does, then lets one block carry it to the processor.
-void automate (juce::AudioPluginInstance& plugin, const juce::String& name, float plainValue)
+// Sets a parameter as a host's automation does: by name, with a normalised value.
+void automate (juce::AudioPluginInstance& plugin, const juce::String& name, float normalised)
 {
     for (auto* parameter : plugin.getParameters())
     {
-        if (parameter->getName (100) != name)
-            continue;
-        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
-        const float normalised = ranged != nullptr ? ranged->convertTo0to1 (plainValue) : plainValue;
-        parameter->setValueNotifyingHost (normalised);
-        return;
+        if (parameter->getName (100) == name)
+        {
+            parameter->setValueNotifyingHost (normalised);
+            return;
+        }
     }
     ADD_FAILURE() << "no parameter " << name;
 }
@@ -109,8 +109,9 @@ TEST (HostedState, StateSavedByOneInstanceRestoresExactlyInAnother)
     edited->removeAttribute ("firstrun");
     loadComponentState (*first, blockOf (*edited));
 
+    // Octave 5, swing 25 %, tone "Bell", tempo 96.5 bpm, inversion -2.
     const std::pair<const char*, float> automation[] = {
-        { "Octave", 5.0f }, { "Swing", 0.25f }, { "Tone", 3.0f }, { "Tempo", 96.5f }, { "Inversion", -2.0f },
+        { "Octave", 0.625f }, { "Swing", 0.25f }, { "Tone", 1.0f }, { "Tempo", 0.2825f }, { "Inversion", 1.0f / 6.0f },
     };
     for (const auto& [name, value] : automation)
         automate (*first, name, value);
@@ -129,6 +130,15 @@ TEST (HostedState, StateSavedByOneInstanceRestoresExactlyInAnother)
     EXPECT_TRUE (secondTree->isEquivalentTo (firstTree.get(), true))
         << "saved:\n" << firstTree->toString() << "\nrestored:\n" << secondTree->toString();
     EXPECT_EQ (parameterValues (*second), parameterValues (*first));
+
+    std::map<juce::String, double> restored;
+    for (auto* param : secondTree->getChildWithTagNameIterator ("PARAM"))
+        restored[param->getStringAttribute ("id")] = param->getDoubleAttribute ("value");
+    const std::pair<const char*, double> plainValues[] = {
+        { "octave", 5 }, { "swing", 0.25 }, { "tone", 3 }, { "tempo", 96.5 }, { "inversion", -2 },
+    };
+    for (const auto& [id, value] : plainValues)
+        EXPECT_NEAR (restored[id], value, 1.0e-6) << id;
 }
 
 TEST (HostedState, InvalidBlocksChangeNothing)
