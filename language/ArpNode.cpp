@@ -16,10 +16,19 @@ namespace
 
 constexpr double chordTolerance = 1e-9;
 
-// The most child events one query spreads. Working storage lives on the stack because one tree
-// is queried from the audio thread and the message thread at once, and the audio thread must not allocate.
-constexpr size_t maxSpreadEvents = 512;
+// The most child events one query spreads: the largest list a cycle is rendered into. Working
+// storage lives on the stack because one tree is queried from the audio thread and the message
+// thread at once, and the audio thread must not allocate.
+constexpr size_t maxSpreadEvents = 1024;
 constexpr int64_t maxShuffledNotes = 32;
+
+// Keeps the working storage off the stack while the child is queried, so nested arpeggios
+// do not each hold a copy of it down the recursion.
+#if defined(_MSC_VER)
+#define OSTINEL_OUT_OF_LINE __declspec (noinline)
+#else
+#define OSTINEL_OUT_OF_LINE __attribute__ ((noinline))
+#endif
 
 using Index = uint16_t;
 
@@ -132,12 +141,19 @@ public:
     {
         const size_t first = out.count;
         child->query (span, cycle, seed, out);
+        spreadNewEvents (first, cycle, seed, out);
+    }
 
+    int64_t period() const override { return child->period(); }
+
+private:
+    OSTINEL_OUT_OF_LINE void spreadNewEvents (size_t first, int64_t cycle, uint32_t seed, EventList& out) const
+    {
         const size_t written = out.count - first;
         if (written < 2 || written > maxSpreadEvents)
             return;
 
-        // Raw storage: filling 512 default events per query would cost more than the spreading.
+        // Raw storage: filling it with default events per query would cost more than the spreading.
         alignas (Event) unsigned char storage[maxSpreadEvents * sizeof (Event)];
         std::uninitialized_copy (out.events.begin() + long (first), out.events.begin() + long (out.count),
                                  reinterpret_cast<Event*> (storage));
@@ -165,9 +181,6 @@ public:
         }
     }
 
-    int64_t period() const override { return child->period(); }
-
-private:
     void spread (const Event* pending, Index* chord, Index* chordEnd, int64_t cycle, uint32_t seed, EventList& out) const
     {
         const int64_t n = chordEnd - chord;

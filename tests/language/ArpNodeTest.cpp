@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <numeric>
 
+#include <pthread.h>
+
 using namespace quillmere;
 using namespace ostinel::test;
 
@@ -217,21 +219,70 @@ TEST (ArpNode, PeriodIsTheChilds)
     EXPECT_EQ (makeArp (alt ({ chord (3), chord (2), chord (4) }), arpMode::up, 0)->period(), 3);
 }
 
-TEST (ArpNode, ChildTooDenseToSpreadKeepsItsEvents)
+TEST (ArpNode, SpreadsAChildThatFillsThePlayersList)
 {
     std::vector<Event> notes;
-    for (int i = 0; i < 600; ++i)
+    for (int i = 0; i < 1024; ++i)
         notes.push_back (note (0, 1, 1 + i % 2));
 
     EventList out (1024);
     makeArp (fixed (notes), arpMode::up, 0)->query ({ 0, 1 }, 0, 0, out);
 
-    ASSERT_EQ (out.count, 600u);
+    ASSERT_EQ (out.count, 1024u);
+    for (size_t i = 0; i < out.count; ++i)
+    {
+        EXPECT_EQ (out[i].pitch, int32_t (i < 512 ? 1 : 2)) << i;
+        EXPECT_NEAR (out[i].start, double (i) / 1024.0, 1e-12) << i;
+    }
+}
+
+TEST (ArpNode, ChildBeyondThePlayersListKeepsItsEvents)
+{
+    std::vector<Event> notes;
+    for (int i = 0; i < 1100; ++i)
+        notes.push_back (note (0, 1, 1 + i % 2));
+
+    EventList out (2048);
+    makeArp (fixed (notes), arpMode::up, 0)->query ({ 0, 1 }, 0, 0, out);
+
+    ASSERT_EQ (out.count, 1100u);
     for (size_t i = 0; i < out.count; ++i)
     {
         EXPECT_EQ (out[i].pitch, int32_t (1 + i % 2));
         EXPECT_EQ (out[i].length, 1.0);
     }
+}
+
+TEST (ArpNode, NestedArpeggiosFitASmallAudioThreadStack)
+{
+    // As deep as the reader lets arpeggios nest, queried on a thread with a host-sized stack.
+    NodePtr node = chord (3);
+    for (int i = 0; i < 64; ++i)
+        node = makeArp (node, arpMode::upDown, 4);
+
+    struct Job
+    {
+        NodePtr node;
+        size_t count = 0;
+    } job { node };
+
+    pthread_attr_t attributes;
+    pthread_attr_init (&attributes);
+    pthread_attr_setstacksize (&attributes, 512 * 1024);
+    pthread_t thread;
+    const auto run = [] (void* arg) -> void*
+    {
+        auto& j = *static_cast<Job*> (arg);
+        EventList out (1024);
+        j.node->query ({ 0, 1 }, 0, 0, out);
+        j.count = out.count;
+        return nullptr;
+    };
+    ASSERT_EQ (pthread_create (&thread, &attributes, run, &job), 0);
+    pthread_join (thread, nullptr);
+    pthread_attr_destroy (&attributes);
+
+    EXPECT_EQ (job.count, 4u);
 }
 
 TEST (ArpNode, LongChildOutputKeepsTheOrderOfEqualStartsAndPitches)
