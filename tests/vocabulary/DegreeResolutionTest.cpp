@@ -72,6 +72,7 @@ TEST (ResolveDegrees, AllocatesNothing)
 {
     const auto chords = eventsAt ({ { 0.0, note (57) }, { 0.0, note (60) } });
     auto list = eventsAt ({ { 0.0, 512 }, { 0.5, chordTone (2, 3) } });
+    Vocabulary::instance(); // built once, before anything plays
 
     test::AllocationCounter allocations;
     resolveDegrees (list, Reading {}, &chords);
