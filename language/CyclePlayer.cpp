@@ -111,8 +111,15 @@ void CyclePlayer::process (int numSamples, const PlayPosition& position, const P
         cycleNow = static_cast<int64_t> (whole);
         phaseNow = x - whole;
 
+        // A cycle's first sample: the clock has just crossed into it, or landed on it by a
+        // jump or at play start. The second sample of a cycle that began at the end of the
+        // last block is not one, although its phase is also within one sample.
+        const bool entered = cycleNow != previousCycle || (i == 0 && ! continuous);
+        const bool cycleStart = i == restart || (entered && phaseNow <= lookBack + phaseTolerance);
+        previousCycle = cycleNow;
+
         if (i == 0 || cycleNow != renderedCycle)
-            takePending (cycleNow, phaseNow, lookBack);
+            takePending (cycleNow, cycleStart);
 
         countDownVoices (i);
 
@@ -151,7 +158,7 @@ void CyclePlayer::process (int numSamples, const PlayPosition& position, const P
     sounding.store (! currentSilent, std::memory_order_relaxed);
 }
 
-void CyclePlayer::takePending (int64_t cycleNow, double phaseNow, double lookBack) noexcept
+void CyclePlayer::takePending (int64_t cycleNow, bool cycleStart) noexcept
 {
     if (pending.load (order) == nullptr || retired.load (order) != nullptr)
         return;
@@ -159,7 +166,6 @@ void CyclePlayer::takePending (int64_t cycleNow, double phaseNow, double lookBac
     const int64_t switchAt = switchAtCycle.load (order);
     // A cycle start reached after publishing always takes the source, so that a
     // loop, a jump back or a restart to a lower cycle cannot strand it.
-    const bool cycleStart = phaseNow <= lookBack + phaseTolerance;
     const bool due = switchAt == atOnce || cycleNow >= switchAt;
 
     if (! cycleStart && ! due)

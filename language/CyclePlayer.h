@@ -67,7 +67,7 @@ private:
 
     void emit (const Event& event, int sampleOffset, double samplesPerCycle, const PlaySettings& settings) noexcept;
     void allNotesOff (int sampleOffset) noexcept;
-    void takePending (int64_t cycleNow, double phaseNow, double lookBack) noexcept;
+    void takePending (int64_t cycleNow, bool cycleStart) noexcept;
     void renderCycle (int64_t cycleNow, const PlaySettings& settings) noexcept;
     size_t catchUpIndex (double phaseNow, double lookBack) const noexcept;
     void countDownVoices (int sampleOffset) noexcept;
@@ -83,6 +83,7 @@ private:
     bool currentSilent = true;  // no source, or an empty one
     EventList events { eventCapacity };
     int64_t renderedCycle = nothingRendered;
+    int64_t previousCycle = 0;  // cycle of the last sample played
     size_t nextEvent = 0;
     double lastPpq = 0.0;
     bool running = false;

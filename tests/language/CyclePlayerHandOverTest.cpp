@@ -141,6 +141,34 @@ TEST (PlayerHandOver, PendingSourceIsNeverStrandedByAMoveBack)
     }
 }
 
+TEST (PlayerHandOver, NextCycleIsKeptWhenABlockEndsOnACycleStart)
+{
+    struct Case { const char* name; bool followHost; };
+    const std::vector<Case> cases { { "on the host's clock", true }, { "on the own clock", false } };
+
+    for (const auto& c : cases)
+    {
+        PlayerHarness h;
+        h.player.setSource (source (0), CyclePlayer::atOnce);
+        // The block's last sample is the first of cycle 1.
+        if (c.followHost)
+            h.hostBlocks (0, cycleSamples + 1, 441);
+        else
+            h.freeBlocks (cycleSamples + 1, 441);
+        ASSERT_EQ (h.player.cycle, 1) << c.name;
+        h.player.setSource (source (100), h.player.cycle + 1);
+        if (c.followHost)
+            h.hostBlocks (cycleSamples + 1, cycleSamples, 441);
+        else
+            h.freeBlocks (cycleSamples, 441);
+
+        const std::vector<NoteOn> expected { { 0, 60 },      { 44100, 60 },  { 66150, 60 },
+                                             { 88200, 60 },  { 132300, 60 }, { 154350, 60 },
+                                             { 176400, 160 } };
+        EXPECT_EQ (noteOns (h), expected) << c.name;
+    }
+}
+
 TEST (PlayerHandOver, PreRollCyclesAreCycleNumbersNotAtOnce)
 {
     PlayerHarness h;
