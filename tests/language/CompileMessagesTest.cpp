@@ -149,7 +149,16 @@ INSTANTIATE_TEST_SUITE_P (FunctionWords, CompileMessages, testing::Values (
 INSTANTIATE_TEST_SUITE_P (Limits, CompileMessages, testing::Values (
     MessageCase { "x!1025", 2, "'!' takes a count up to 1024, as in x!4" },
     MessageCase { "x*1025", 2, "'*' takes a factor up to 1024, as in x*16" },
-    MessageCase { "x*" + std::string (400, '9'), 2, "'*' needs a smaller number, such as 2 or 0.5" },
+    // A number too large for a double meets the range check of what it belongs to.
+    MessageCase { "x*" + std::string (400, '9'), 2, "'*' takes a factor up to 1024, as in x*16" },
+    MessageCase { "x@" + std::string (400, '9'), 2, "'@' needs a smaller number, such as 2 or 0.5" },
+    MessageCase { "x!" + std::string (400, '9'), 2, "'!' needs a whole number of 1 or more" },
+    MessageCase { "x%" + std::string (400, '9'), 2, "'%' takes 1 to 64 notes, as in c3'maj%ud8" },
+    MessageCase { "x?" + std::string (400, '9'), 402, "'?' needs a probability between 0 and 1, as in x?0.8" },
+    MessageCase { "swing(" + std::string (400, '9') + ", x)", 6,
+                  "swing() takes an amount from 0 to 1, as in swing(0.6, hh*8)" },
+    MessageCase { "transpose(-" + std::string (400, '9') + ", x)", 10,
+                  "transpose() moves by up to 64 steps of the scale, as in transpose(2, c3 e3)" },
     MessageCase { "x@0." + std::string (400, '0') + "1", 2, "'@' needs a weight above zero" },
     MessageCase { "x@" + std::string (308, '9') + " y@" + std::string (308, '9'), 313,
                   "'@' needs a smaller number, such as 2 or 0.5" },
@@ -167,6 +176,9 @@ INSTANTIATE_TEST_SUITE_P (Limits, CompileMessages, testing::Values (
                   "brackets, calls and modifiers nest at most 128 deep, as in [c3 [e3 g3]*2]" },
     MessageCase { "x" + std::string (200, '?'), 128,
                   "brackets, calls and modifiers nest at most 128 deep, as in [c3 [e3 g3]*2]" },
+    MessageCase { "x%%%%%", 5, "arpeggios nest at most 4 deep, as in [c3'maj%u4, e3]%ud" },
+    MessageCase { "a = [x%, y]%\nb = [a%]%d\n[b, x]%", 30, "arpeggios nest at most 4 deep, as in [c3'maj%u4, e3]%ud" },
+    MessageCase { "every(2, palindrome, [x%d]%%)%%", 30, "arpeggios nest at most 4 deep, as in [c3'maj%u4, e3]%ud" },
     MessageCase { "riff_a = x\nriff_a", 0,
                   "'riff_a' cannot be used, since '_' holds a step. Name it without '_', as in riff2 = c3 e3" }));
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <pthread.h>
 #include <random>
 #include <string>
 
@@ -105,6 +106,51 @@ TEST (ReaderRobustness, RandomProgramsCompileOrFailCleanly)
         }
     }
     EXPECT_GT (compiled, 500);
+}
+
+std::string repeated (const std::string& piece, int times)
+{
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+// Runs `job` on a thread with a stack as small as some hosts give their audio thread.
+template <typename Job>
+void runOnSmallStack (Job& job)
+{
+    pthread_attr_t attributes;
+    pthread_attr_init (&attributes);
+    pthread_attr_setstacksize (&attributes, 512 * 1024);
+    pthread_t thread;
+    const auto run = [] (void* j) -> void*
+    {
+        (*static_cast<Job*> (j))();
+        return nullptr;
+    };
+    ASSERT_EQ (pthread_create (&thread, &attributes, run, &job), 0);
+    pthread_join (thread, nullptr);
+    pthread_attr_destroy (&attributes);
+}
+
+// The deepest trees the reader lets through render on a small stack without overflowing it.
+TEST (ReaderRobustness, DeepestTextsRenderOnASmallStack)
+{
+    const std::string texts[] = {
+        repeated ("rev(", 60) + "[x, y]%%%%" + repeated (")", 60),
+        repeated ("[", 120) + "x%%%%" + repeated ("]", 120),
+        "x" + std::string (126, '?'),
+    };
+    for (const auto& text : texts)
+    {
+        const auto result = compile (text, ParseOptions());
+        ASSERT_TRUE (result.ok) << text << ": " << result.message;
+        EventList events (1024);
+        auto render = [&] { result.pattern.render (0, events); };
+        runOnSmallStack (render);
+        EXPECT_GT (events.count, 0u) << text;
+    }
 }
 
 } // namespace
