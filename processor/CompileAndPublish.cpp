@@ -165,6 +165,7 @@ quillmere::Pattern OstinelProcessor::compileChords (const juce::String& text) co
 
 void OstinelProcessor::renderCycle (int64_t cycle, EventList& out) const
 {
+    const juce::ScopedLock lock (messageLock);
     out.clear();
     const auto shown = current;
     if (shown == nullptr)
@@ -180,11 +181,13 @@ void OstinelProcessor::renderCycle (int64_t cycle, EventList& out) const
 
 void OstinelProcessor::renderChords (int64_t cycle, EventList& out) const
 {
+    const juce::ScopedLock lock (messageLock);
     renderResolvedChords (chords, cycle, currentReading(), out);
 }
 
 juce::String OstinelProcessor::currentChordName() const
 {
+    const juce::ScopedLock lock (messageLock);
     const auto shared = chords;
     if (shared == nullptr || shared->isEmpty())
         return {};
@@ -196,6 +199,7 @@ juce::String OstinelProcessor::currentChordName() const
 
 std::vector<int> OstinelProcessor::notesOfWord (const juce::String& word) const
 {
+    const juce::ScopedLock lock (messageLock);
     const auto reading = currentReading();
     const auto utf8 = word.toStdString();
     const auto code = ostinel::voicingCode (utf8);
