@@ -1,6 +1,7 @@
 #include "ProcessorFixture.h"
 
 #include <cstring>
+#include <thread>
 
 namespace ostinel::test
 {
@@ -184,6 +185,34 @@ TEST_F (SavedStateTest, StandaloneStateWithoutAuditionLoadsWithAuditionOn)
 
     processor->setStateInformation (withoutAudition.getData(), static_cast<int> (withoutAudition.getSize()));
     EXPECT_FLOAT_EQ (processor->parameters.getRawParameterValue ("audition")->load(), 0.0f);
+}
+
+TEST_F (SavedStateTest, HostThreadSavesAndLoadsWhileTheMessageThreadEdits)
+{
+    processor->setPattern ("c3 e3");
+    const auto loaded = saveState (*processor);
+
+    std::thread host ([&] {
+        for (int i = 0; i < 300; ++i)
+        {
+            const auto saved = saveState (*processor);
+            processor->setStateInformation (i % 2 == 0 ? loaded.getData() : saved.getData(),
+                                            static_cast<int> (i % 2 == 0 ? loaded.getSize() : saved.getSize()));
+        }
+    });
+
+    const char* const texts[] = { "bd sn", "0 2 4", "c3'maj e3", "[x x, hh*4]" };
+    for (int i = 0; i < 300; ++i)
+    {
+        processor->setPattern (texts[i % 4]);
+        quillmere::EventList out (64);
+        processor->renderCycle (i, out);
+        process();
+    }
+    host.join();
+
+    EXPECT_TRUE (processor->errorMessage.isEmpty());
+    ASSERT_NE (processor->current, nullptr);
 }
 
 TEST_F (SavedStateTest, OutputBusLayoutsThatAreSupported)
