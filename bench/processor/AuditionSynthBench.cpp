@@ -2,6 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 namespace
 {
 constexpr double rate = 44100.0;
@@ -9,7 +11,7 @@ constexpr int blockSize = 512;
 constexpr double blockSeconds = blockSize / rate;
 
 // Renders 512-sample blocks at 44.1 kHz with `pitched` held notes and `drums` drum hits
-// started at the top of every block; "budget_share" is the block's share of real time.
+// started at the top of every block; "budget_percent" is a block's share of its real-time budget.
 void renderBlocks (benchmark::State& state, int pitched, int drums)
 {
     AuditionSynth synth;
@@ -24,15 +26,16 @@ void renderBlocks (benchmark::State& state, int pitched, int drums)
     for (int i = 0; i < pitched; ++i)
         synth.noteOn (48 + i * 2, 100, false);
 
+    const auto started = std::chrono::steady_clock::now();
     for (auto _ : state)
     {
         buffer.clear();
         synth.render (buffer, drumHits);
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
     }
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
 
-    state.counters["budget_share"] = benchmark::Counter (static_cast<double> (state.iterations()) * blockSeconds,
-                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["budget_percent"] = 100.0 * elapsed.count() / (static_cast<double> (state.iterations()) * blockSeconds);
 }
 
 void silentBlock (benchmark::State& state) { renderBlocks (state, 0, 0); }
