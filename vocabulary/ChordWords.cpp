@@ -19,6 +19,15 @@ std::string_view withoutOctaveMarks (std::string_view word)
     return word;
 }
 
+// Byte for byte: a juce::String made from the part would stop at a zero byte and take other bytes as ASCII.
+int indexOfWord (const juce::StringArray& words, std::string_view part)
+{
+    for (int i = 0; i < words.size(); ++i)
+        if (std::string_view (words.getReference (i).toRawUTF8()) == part)
+            return i;
+    return -1;
+}
+
 std::vector<std::string> toStrings (const juce::StringArray& words)
 {
     std::vector<std::string> strings;
@@ -125,7 +134,7 @@ VoicingChoice parseVoicingSuffix (std::string_view voicing, const juce::StringAr
             continue;
         }
 
-        const int index = voicingWordList.indexOf (juce::String (part.data(), part.size()));
+        const int index = indexOfWord (voicingWordList, part);
         if (index >= 0)
             choice.voicing = index;
         else

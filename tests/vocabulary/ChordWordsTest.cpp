@@ -86,6 +86,19 @@ TEST (VoicingCode, PacksVoicingAndInversion)
         EXPECT_EQ (voicingCode (word), code) << word;
 }
 
+TEST (VoicingSuffix, ComparesEveryByteOfAPart)
+{
+    using namespace std::string_view_literals;
+    const std::string_view cases[] { "drop2\0x"sv, "drop2\0"sv, "open\xc3\xa9"sv, "inv1\0"sv };
+
+    for (const auto part : cases)
+    {
+        const auto choice = parseVoicingSuffix (part, voicingWords());
+        EXPECT_FALSE (choice.ok) << part;
+        EXPECT_EQ (choice.badPart, part) << part;
+    }
+}
+
 TEST (ChordWordTest, AcceptsNoteNamesDegreesAndWellFormedChords)
 {
     const std::pair<const char*, bool> cases[] {
