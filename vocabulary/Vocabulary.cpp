@@ -3,6 +3,7 @@
 #include "BinaryData.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 namespace ostinel
@@ -12,12 +13,26 @@ namespace
 {
 constexpr int maxGrooveSteps = quillmere::GrooveTemplate::maxSteps;
 
+// JSON numbers beyond int's range are clamped to it: the framework's own conversion would
+// wrap large integers and leave large doubles undefined.
+int intOf (const juce::var& value)
+{
+    if (value.isDouble())
+    {
+        const double number = value;
+        return number >= double (INT_MAX) ? INT_MAX : number > double (INT_MIN) ? int (number) : INT_MIN;
+    }
+    if (value.isInt64())
+        return int (std::clamp<juce::int64> (value, INT_MIN, INT_MAX));
+    return value;
+}
+
 std::vector<int> intsOf (const juce::var& array)
 {
     std::vector<int> values;
     if (const auto* items = array.getArray())
         for (const auto& item : *items)
-            values.push_back (static_cast<int> (item));
+            values.push_back (intOf (item));
     return values;
 }
 
@@ -43,7 +58,7 @@ void readDrums (const juce::var& object, std::vector<Vocabulary::DrumWord>& drum
 {
     if (const auto* properties = propertiesOf (object))
         for (const auto& property : *properties)
-            drums.push_back ({ property.name.toString().toStdString(), static_cast<int> (property.value) });
+            drums.push_back ({ property.name.toString().toStdString(), intOf (property.value) });
 }
 
 void readDrumNames (const juce::var& object, std::map<int, std::string>& names)
@@ -74,7 +89,7 @@ quillmere::GrooveTemplate readGrooveTemplate (const juce::var& row)
     quillmere::GrooveTemplate feel;
 
     const auto steps = row["steps"];
-    feel.count = std::clamp (steps.isVoid() ? 2 : static_cast<int> (steps), 1, maxGrooveSteps);
+    feel.count = std::clamp (steps.isVoid() ? 2 : intOf (steps), 1, maxGrooveSteps);
 
     const double grid = row["grid"].isVoid() ? 0.0 : static_cast<double> (row["grid"]);
     feel.grid = grid <= 0.0 ? 0.0 : std::clamp (grid, 1.0 / 64.0, 1.0);

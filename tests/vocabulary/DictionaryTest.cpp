@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace ostinel
 {
 namespace
@@ -143,6 +145,24 @@ TEST (DictionaryLoader, DropsMalformedRowsAndKeepsOrder)
     ASSERT_EQ (vocabulary.chords.size(), 2u);
     EXPECT_EQ (vocabulary.chords[0].suffix, "x");
     EXPECT_EQ (vocabulary.chords[1].suffix, "a");
+}
+
+TEST (DictionaryLoader, ClampsNumbersBeyondIntToItsRange)
+{
+    const Vocabulary vocabulary { juce::String (R"({
+      "scales": [ { "name": "Far", "steps": [0, 1e300, -1e300, 4294967298] } ],
+      "drums": { "far": 1e12 },
+      "chords": { "far": [0, 5e9] },
+      "grooves": [ { "name": "Many", "steps": 1e10 }, { "name": "Few", "steps": -1e10 },
+                   { "name": "Wide", "steps": 4294967298 } ]
+    })") };
+
+    EXPECT_EQ (vocabulary.scales[0].steps, (std::vector<int> { 0, INT_MAX, INT_MIN, INT_MAX }));
+    EXPECT_EQ (vocabulary.drums[0].note, INT_MAX);
+    EXPECT_EQ (vocabulary.chords[0].intervals, (std::vector<int> { 0, INT_MAX }));
+    EXPECT_EQ (vocabulary.groove (0).count, 16);
+    EXPECT_EQ (vocabulary.groove (1).count, 1);
+    EXPECT_EQ (vocabulary.groove (2).count, 16);
 }
 
 TEST (DictionaryLoader, FallsBackToMajorAndSwingWhenTablesAreMissing)
