@@ -111,11 +111,11 @@ BuiltNode Parser::parseCall (std::string_view word, size_t wordStart)
             std::vector<NodePtr> cycles (static_cast<size_t> (n), a.node);
             cycles[0] = changed.node;
             const int64_t work = 1 + n + std::max (a.work, changed.work);
-            result = combineNode (makeAlt (std::move (cycles)), work, changed.depth, changed.arpeggios, wordStart);
+            result = combineNode (makeAlt (std::move (cycles)), work, changed.depth, wordStart);
         }
         else
             result = combineNode (makeChunk (a.node, changed.node, n), 1 + a.work + changed.work, changed.depth,
-                                  changed.arpeggios, wordStart);
+                                  wordStart);
     }
     else if (word == "off")
     {
@@ -129,7 +129,7 @@ BuiltNode Parser::parseCall (std::string_view word, size_t wordStart)
         const BuiltNode copy = change.empty() ? a : applyFunctionArgument (change, a, wordStart);
         const BuiltNode shifted = wrapNode (makeShift (copy.node, shift), copy, wordStart);
         result = combineNode (makeStack ({ a.node, shifted.node }), 1 + a.work + shifted.work, shifted.depth,
-                              shifted.arpeggios, wordStart);
+                              wordStart);
     }
     else
     {
@@ -206,7 +206,7 @@ BuiltNode Parser::applyFunctionArgument (std::string_view changeWord, const Buil
         return reversed;
 
     const int64_t work = 1 + 2 + std::max (argument.work, reversed.work);
-    return combineNode (makeAlt ({ argument.node, reversed.node }), work, reversed.depth, reversed.arpeggios, at);
+    return combineNode (makeAlt ({ argument.node, reversed.node }), work, reversed.depth, at);
 }
 
 } // namespace quillmere

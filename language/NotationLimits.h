@@ -12,10 +12,6 @@ namespace notationLimits
 // Depth of the built tree: brackets, calls, modifiers and definitions used inside each other.
 constexpr int32_t maxDepth = 128;
 
-// Arpeggios inside each other: each one's render keeps its chord on the stack (about 35 KB),
-// and a host's audio thread may have no more than 512 KB.
-constexpr int32_t maxArpeggioNesting = 4;
-
 constexpr int32_t maxRepeat = 1024;
 constexpr double maxFactor = 1024.0;
 

@@ -19,7 +19,6 @@ namespace
 
 const char* const tooDeep = "brackets, calls and modifiers nest at most 128 deep, as in [c3 [e3 g3]*2]";
 const char* const tooMuchWork = "one cycle can play at most 16384 steps, counting repeats and speed-ups, as in [x*16]*16";
-const char* const tooManyArpeggios = "arpeggios nest at most 4 deep, as in [c3'maj%u4, e3]%ud";
 
 std::string quoted (std::string_view s)
 {
@@ -73,18 +72,18 @@ std::string unexpectedCharacter (char c)
     }
 }
 
-BuiltNode combineNode (NodePtr node, int64_t work, int32_t childDepth, int32_t childArpeggios, size_t at)
+BuiltNode combineNode (NodePtr node, int64_t work, int32_t childDepth, size_t at)
 {
     if (childDepth + 1 > notationLimits::maxDepth)
         Parser::failAt (tooDeep, at);
     if (work > notationLimits::maxWork)
         Parser::failAt (tooMuchWork, at);
-    return { std::move (node), work, childDepth + 1, childArpeggios };
+    return { std::move (node), work, childDepth + 1 };
 }
 
 BuiltNode wrapNode (NodePtr node, const BuiltNode& child, size_t at)
 {
-    return combineNode (std::move (node), 1 + child.work, child.depth, child.arpeggios, at);
+    return combineNode (std::move (node), 1 + child.work, child.depth, at);
 }
 
 Parser::Parser (std::string_view textToRead, const ParseOptions& parseOptions, const std::vector<DefinedName>& visible)
@@ -125,8 +124,7 @@ BuiltNode Parser::sequenceNode (ReadSteps sequence, size_t at)
 {
     const int64_t work = 1 + sequence.workSum;
     const int32_t depth = sequence.depth;
-    const int32_t arpeggios = sequence.arpeggios;
-    return combineNode (makeSeq (std::move (sequence.steps)), work, depth, arpeggios, at);
+    return combineNode (makeSeq (std::move (sequence.steps)), work, depth, at);
 }
 
 void Parser::parseStep (ReadSteps& sequence)
@@ -273,8 +271,7 @@ void Parser::readModifiers (BuiltNode& built, ReadSteps& sequence, size_t stepSt
                 if (f > notationLimits::maxFactor)
                     failAt ("'*' takes a factor up to 1024, as in x*16", numberAt);
                 const auto copies = std::max<int64_t> (0, static_cast<int64_t> (std::ceil (f - 1e-9)));
-                built = combineNode (makeFast (built.node, f), 1 + copies * built.work, built.depth, built.arpeggios,
-                                     numberAt);
+                built = combineNode (makeFast (built.node, f), 1 + copies * built.work, built.depth, numberAt);
                 placement.costAt = numberAt;
                 break;
             }
@@ -382,8 +379,6 @@ void Parser::readArpeggio (BuiltNode& built, size_t at)
             failAt ("'%' takes 1 to 64 notes, as in c3'maj%ud8", numberAt);
     }
     built = wrapNode (makeArp (built.node, mode, count), built, at);
-    if (++built.arpeggios > notationLimits::maxArpeggioNesting)
-        failAt (tooManyArpeggios, at);
 }
 
 size_t Parser::readEuclid (BuiltNode& built, size_t stepStart, std::string_view word)
@@ -422,7 +417,7 @@ size_t Parser::readEuclid (BuiltNode& built, size_t stepStart, std::string_view 
         if (hits < 0 || hits > steps)
             failAt ("Euclidean hits must be between 0 and the step count", stepsAt);
         built = combineNode (makeEuclid (built.node, hits, steps, rotation), 1 + hits * built.work, built.depth,
-                             built.arpeggios, hitsAt);
+                             hitsAt);
         return hitsAt;
     }
     catch (const ParseFailure&)
@@ -457,7 +452,6 @@ void Parser::append (ReadSteps& sequence, const BuiltNode& built, const StepPlac
     sequence.workSum = sum;
     sequence.workMax = max;
     sequence.depth = std::max (sequence.depth, built.depth);
-    sequence.arpeggios = std::max (sequence.arpeggios, built.arpeggios);
 }
 
 void Parser::enterNesting (size_t opener)
@@ -483,14 +477,12 @@ BuiltNode Parser::parseGroup (size_t opener)
         int64_t workSum = 0;
         int64_t workMax = 0;
         int32_t depth = 0;
-        int32_t arpeggios = 0;
         auto addLayer = [&] (ReadSteps sequence, size_t layerAt)
         {
             const BuiltNode layer = sequenceNode (std::move (sequence), layerAt);
             workSum += layer.work;
             workMax = std::max (workMax, layer.work);
             depth = std::max (depth, layer.depth);
-            arpeggios = std::max (arpeggios, layer.arpeggios);
             layers.push_back (layer.node);
             const int64_t work = separator == ',' ? 1 + workSum : 1 + static_cast<int64_t> (layers.size()) + workMax;
             if (work > notationLimits::maxWork)
@@ -511,7 +503,7 @@ BuiltNode Parser::parseGroup (size_t opener)
 
         const int64_t work = separator == ',' ? 1 + workSum : 1 + static_cast<int64_t> (layers.size()) + workMax;
         NodePtr node = separator == ',' ? makeStack (std::move (layers)) : makeChoice (std::move (layers));
-        group = combineNode (std::move (node), work, depth, arpeggios, opener);
+        group = combineNode (std::move (node), work, depth, opener);
     }
 
     expectClosing (']', "'['");
@@ -534,7 +526,7 @@ BuiltNode Parser::parseAlternation (size_t opener)
         alternatives.push_back (step.node);
     const int64_t work = 1 + static_cast<int64_t> (alternatives.size()) + sequence.workMax;
     BuiltNode alternation
-        = combineNode (makeAlt (std::move (alternatives)), work, sequence.depth, sequence.arpeggios, opener);
+        = combineNode (makeAlt (std::move (alternatives)), work, sequence.depth, opener);
 
     expectClosing ('>', "'<'");
     --nesting;

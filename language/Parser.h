@@ -26,7 +26,6 @@ struct BuiltNode
     NodePtr node;
     int64_t work = 1;
     int32_t depth = 1;
-    int32_t arpeggios = 0; // arpeggio nodes on the longest chain inside each other
 };
 
 struct DefinedName
@@ -43,7 +42,6 @@ struct ReadSteps
     int64_t workSum = 0;
     int64_t workMax = 0;
     int32_t depth = 0;
-    int32_t arpeggios = 0;
     double totalWeight = 0.0;
 };
 
@@ -111,9 +109,9 @@ private:
     int32_t nesting = 0;
 };
 
-// A node over children that cost `work` in all, the deepest `childDepth` deep and holding
-// `childArpeggios` nested arpeggios; fails at `at` when it passes a limit.
-BuiltNode combineNode (NodePtr node, int64_t work, int32_t childDepth, int32_t childArpeggios, size_t at);
+// A node over children that cost `work` in all, the deepest `childDepth` deep; fails at `at`
+// when it passes a limit.
+BuiltNode combineNode (NodePtr node, int64_t work, int32_t childDepth, size_t at);
 
 // A node that queries its one child once.
 BuiltNode wrapNode (NodePtr node, const BuiltNode& child, size_t at);

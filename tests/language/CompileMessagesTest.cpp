@@ -176,9 +176,6 @@ INSTANTIATE_TEST_SUITE_P (Limits, CompileMessages, testing::Values (
                   "brackets, calls and modifiers nest at most 128 deep, as in [c3 [e3 g3]*2]" },
     MessageCase { "x" + std::string (200, '?'), 128,
                   "brackets, calls and modifiers nest at most 128 deep, as in [c3 [e3 g3]*2]" },
-    MessageCase { "x%%%%%", 5, "arpeggios nest at most 4 deep, as in [c3'maj%u4, e3]%ud" },
-    MessageCase { "a = [x%, y]%\nb = [a%]%d\n[b, x]%", 30, "arpeggios nest at most 4 deep, as in [c3'maj%u4, e3]%ud" },
-    MessageCase { "every(2, palindrome, [x%d]%%)%%", 30, "arpeggios nest at most 4 deep, as in [c3'maj%u4, e3]%ud" },
     MessageCase { "riff_a = x\nriff_a", 0,
                   "'riff_a' cannot be used, since '_' holds a step. Name it without '_', as in riff2 = c3 e3" }));
 

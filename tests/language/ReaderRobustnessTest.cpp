@@ -141,6 +141,7 @@ TEST (ReaderRobustness, DeepestTextsRenderOnASmallStack)
         repeated ("rev(", 60) + "[x, y]%%%%" + repeated (")", 60),
         repeated ("[", 120) + "x%%%%" + repeated ("]", 120),
         "x" + std::string (126, '?'),
+        "x" + std::string (126, '%'),
     };
     for (const auto& text : texts)
     {
