@@ -118,8 +118,15 @@ std::vector<TimedMessage> expectedMessages (const std::string& text, const Trans
     return messages;
 }
 
+struct Played
+{
+    std::vector<TimedMessage> messages;
+    float peak = 0.0f;              // largest absolute output sample
+    bool channelsAgree = true;      // left and right carry the same signal
+};
+
 // Plays the hosted plug-in with a moving transport in blocks of changing sizes.
-std::vector<TimedMessage> play (juce::AudioPluginInstance& plugin, const Transport& transport, int64_t totalSamples)
+Played play (juce::AudioPluginInstance& plugin, const Transport& transport, int64_t totalSamples)
 {
     constexpr int blockSizes[] = { 512, 333, 64, 1, 480, 128, 511 };
     const double beatsPerSample = transport.bpm / 60.0 / transport.sampleRate;
@@ -131,7 +138,7 @@ std::vector<TimedMessage> play (juce::AudioPluginInstance& plugin, const Transpo
     plugin.setPlayHead (&playHead);
     plugin.prepareToPlay (transport.sampleRate, 512);
 
-    std::vector<TimedMessage> messages;
+    Played played;
     juce::AudioBuffer<float> buffer (2, 512);
     juce::MidiBuffer midi;
     int64_t position = 0;
@@ -146,18 +153,21 @@ std::vector<TimedMessage> play (juce::AudioPluginInstance& plugin, const Transpo
         midi.clear();
         plugin.processBlock (buffer, midi);
 
+        played.peak = std::max (played.peak, buffer.getMagnitude (0, n));
+        for (int i = 0; i < n; ++i)
+            played.channelsAgree = played.channelsAgree && buffer.getSample (0, i) == buffer.getSample (1, i);
         for (const auto metadata : midi)
         {
             const auto* bytes = metadata.data;
-            messages.push_back ({ position + metadata.samplePosition, bytes[0], metadata.numBytes > 1 ? bytes[1] : 0,
+            played.messages.push_back ({ position + metadata.samplePosition, bytes[0], metadata.numBytes > 1 ? bytes[1] : 0,
                                   metadata.numBytes > 2 ? bytes[2] : 0 });
         }
         position += n;
     }
     plugin.releaseResources();
     plugin.setPlayHead (nullptr);
-    std::sort (messages.begin(), messages.end());
-    return messages;
+    std::sort (played.messages.begin(), played.messages.end());
+    return played;
 }
 
 void loadPattern (juce::AudioPluginInstance& plugin, const juce::String& text)
@@ -208,10 +218,52 @@ TEST (HostedPlayback, MidiMatchesTheRenderedEventsAtTheHostsTempoAndPosition)
             std::ceil (transport.cycles * cycleBeats * 60.0 / transport.bpm * transport.sampleRate));
 
         const auto expected = expectedMessages (text, transport, totalSamples);
-        const auto played = play (*plugin, transport, totalSamples);
+        const auto played = play (*plugin, transport, totalSamples).messages;
 
         ASSERT_FALSE (expected.empty());
         EXPECT_TRUE (sameMessages (played, expected));
+    }
+}
+
+TEST (HostedPlayback, AuditionSoundsThePatternOnlyWhenSwitchedOnAndAudible)
+{
+    struct Case
+    {
+        const char* name;
+        float audition;
+        float volume; // normalised: 0 is -60 dB, 0.9 is -6 dB
+        bool sounds;
+    };
+    const Case cases[] = {
+        { "audition off", 0.0f, 0.9f, false },
+        { "audition on", 1.0f, 0.9f, true },
+        { "audition on at -60 dB", 1.0f, 0.0f, false },
+    };
+    const Transport transport { "4/4 at 120 bpm", 48000.0, 120.0, 0.0, 4, 4, 1 };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto plugin = loadPlugin();
+        ASSERT_NE (plugin, nullptr);
+        loadPattern (*plugin, "x [x x] x x");
+        for (auto* parameter : plugin->getParameters())
+        {
+            if (parameter->getName (100) == "Audition")
+                parameter->setValueNotifyingHost (c.audition);
+            if (parameter->getName (100) == "Volume")
+                parameter->setValueNotifyingHost (c.volume);
+        }
+
+        const auto played = play (*plugin, transport, 96000);
+
+        EXPECT_EQ (played.messages.size(), 10u) << "audition changes nothing in the MIDI";
+        EXPECT_TRUE (played.channelsAgree);
+        if (c.sounds)
+            EXPECT_GT (played.peak, 0.01f);
+        else
+            EXPECT_EQ (played.peak, 0.0f);
+        EXPECT_LE (played.peak, 0.5f) << "the soft clipper keeps -6 dB";
     }
 }
 
