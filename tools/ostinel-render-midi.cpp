@@ -57,14 +57,19 @@ int main (int argc, char** argv)
             if (argument == name)
                 field = target;
 
-        if ((argument == "--from" || argument == "--to") && i + 1 < argc)
+        // An option without its value would otherwise be rendered as the text.
+        const bool cycleOption = argument == "--from" || argument == "--to";
+        if ((cycleOption || field != nullptr) && i + 1 == argc)
+            return usage();
+
+        if (cycleOption)
         {
             const auto cycle = parseNumber<int64_t> (argv[++i]);
             if (! cycle)
                 return usage();
             (argument == "--from" ? from : to) = *cycle;
         }
-        else if (field != nullptr && i + 1 < argc)
+        else if (field != nullptr)
         {
             const auto value = parseNumber<int32_t> (argv[++i]);
             if (! value)
