@@ -81,6 +81,57 @@ TEST_F (BlockProcessingTest, ChannelAndVelocityFollowTheWordAndTheParameters)
     }
 }
 
+TEST_F (BlockProcessingTest, ControllersGoOutOnTheirChannelWithTheirValue)
+{
+    struct Case
+    {
+        const char* pattern;
+        int channel, controller, value;
+    };
+    const Case cases[] = {
+        { "cc(1, ramp(30, 120, x*2))", 1, 1, 30 },
+        { "cc(7, ramp(64, 64, bd))", 10, 7, 64 },
+        { "channel(5, cc(74, ramp(127, 127, bd)))", 5, 74, 127 },
+    };
+
+    for (const auto& c : cases)
+    {
+        restart();
+        processor->setPattern (c.pattern);
+        ASSERT_TRUE (processor->errorMessage.isEmpty()) << c.pattern << ": " << processor->errorMessage;
+        const auto out = process();
+        ASSERT_EQ (out.size(), 1u) << c.pattern;
+        EXPECT_TRUE (out[0].message.isController()) << c.pattern;
+        EXPECT_EQ (out[0].message.getChannel(), c.channel) << c.pattern;
+        EXPECT_EQ (out[0].message.getControllerNumber(), c.controller) << c.pattern;
+        EXPECT_EQ (out[0].message.getControllerValue(), c.value) << c.pattern;
+    }
+}
+
+TEST_F (BlockProcessingTest, VelocityOfAnEventScalesTheVelocityParameter)
+{
+    struct Case
+    {
+        double level;
+        bool absolute;
+        float velocity;
+        int expected;
+    };
+    const Case cases[] = {
+        { 0.5, false, 100.0f, 50 }, { 1.5, false, 100.0f, 127 }, { 0.001, false, 100.0f, 1 },
+        { 0.5, true, 10.0f, 64 },   { 0.0, true, 100.0f, 1 },    { 1.0, false, 1.0f, 1 },
+    };
+
+    for (const auto& c : cases)
+    {
+        setParameter ("velocity", c.velocity);
+        quillmere::Event event;
+        event.level = c.level;
+        event.levelIsAbsolute = c.absolute;
+        EXPECT_EQ (processor->velocityOf (event), c.expected) << c.level << " " << c.absolute << " " << c.velocity;
+    }
+}
+
 TEST_F (BlockProcessingTest, NoteOffGoesToTheNoteAndChannelOfItsNoteOn)
 {
     struct Case
