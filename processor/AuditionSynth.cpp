@@ -21,10 +21,10 @@ struct ToneRow
 };
 
 constexpr ToneRow toneTable[numTones] = {
-    { "Pluck", { 1.0, 0.8, 0.62, 0.5, 0.4, 0.33 }, 0.002, 0.4, 0.14, 0.14, 11.0, 7000.0, 0.7, 0.9 },
-    { "Keys", { 1.0, 0.62, 0.45, 0.32, 0.22, 0.15 }, 0.004, 0.7, 0.4, 0.3, 5.0, 5000.0, 0.65, 0.7 },
-    { "Bass", { 1.0, 0.85, 0.7, 0.55, 0.45, 0.36 }, 0.003, 0.3, 0.65, 0.12, 2.6, 1600.0, 0.55, 0.6 },
-    { "Bell", { 1.0, 0.0, 0.7, 0.0, 0.45, 0.34 }, 0.001, 1.4, 0.0, 0.8, 16.0, 9000.0, 0.75, 0.55 },
+    {"Pluck", {1.0, 0.8, 0.62, 0.5, 0.4, 0.33}, 0.002, 0.4, 0.14, 0.14, 11.0, 7000.0, 0.7, 0.9},
+    {"Keys", {1.0, 0.62, 0.45, 0.32, 0.22, 0.15}, 0.004, 0.7, 0.4, 0.3, 5.0, 5000.0, 0.65, 0.7},
+    {"Bass", {1.0, 0.85, 0.7, 0.55, 0.45, 0.36}, 0.003, 0.3, 0.65, 0.12, 2.6, 1600.0, 0.55, 0.6},
+    {"Bell", {1.0, 0.0, 0.7, 0.0, 0.45, 0.34}, 0.001, 1.4, 0.0, 0.8, 16.0, 9000.0, 0.75, 0.55},
 };
 
 struct DrumRow
@@ -34,35 +34,35 @@ struct DrumRow
 };
 
 constexpr DrumRow drumTable[] = {
-    { 58.0, 38.0, 1.0, 0.06, 0.34, 1200.0, true },     // kick
-    { 900.0, 700.0, 0.6, 0.6, 0.06, 6000.0, true },    // side stick
-    { 190.0, 150.0, 0.55, 0.85, 0.19, 1400.0, true },  // snare
-    { 320.0, 280.0, 0.15, 1.0, 0.22, 5200.0, true },   // clap
-    { 120.0, 80.0, 1.0, 0.1, 0.36, 2200.0, false },    // low toms
-    { 800.0, 800.0, 0.0, 1.0, 0.045, 9000.0, true },   // closed hat
-    { 170.0, 110.0, 1.0, 0.1, 0.32, 2600.0, false },   // mid toms
-    { 800.0, 800.0, 0.0, 0.9, 0.075, 8500.0, true },   // pedal hat
-    { 800.0, 800.0, 0.0, 1.0, 0.38, 8000.0, true },    // open hat
-    { 230.0, 150.0, 1.0, 0.12, 0.28, 3000.0, false },  // high toms
-    { 700.0, 700.0, 0.0, 1.0, 1.1, 7000.0, true },     // cymbals
-    { 900.0, 900.0, 0.05, 0.85, 0.7, 7500.0, true },   // rides
-    { 1000.0, 1000.0, 0.0, 1.0, 0.07, 9500.0, true },  // tambourine, maracas
-    { 800.0, 790.0, 0.9, 0.15, 0.16, 6000.0, true },   // cowbell
-    { 1400.0, 1300.0, 0.9, 0.2, 0.05, 8000.0, true },  // claves, wood blocks
-    { 200.0, 120.0, 0.5, 0.5, 0.18, 5000.0, false },   // any other note
+    {58.0, 38.0, 1.0, 0.06, 0.34, 1200.0, true},    // kick
+    {900.0, 700.0, 0.6, 0.6, 0.06, 6000.0, true},   // side stick
+    {190.0, 150.0, 0.55, 0.85, 0.19, 1400.0, true}, // snare
+    {320.0, 280.0, 0.15, 1.0, 0.22, 5200.0, true},  // clap
+    {120.0, 80.0, 1.0, 0.1, 0.36, 2200.0, false},   // low toms
+    {800.0, 800.0, 0.0, 1.0, 0.045, 9000.0, true},  // closed hat
+    {170.0, 110.0, 1.0, 0.1, 0.32, 2600.0, false},  // mid toms
+    {800.0, 800.0, 0.0, 0.9, 0.075, 8500.0, true},  // pedal hat
+    {800.0, 800.0, 0.0, 1.0, 0.38, 8000.0, true},   // open hat
+    {230.0, 150.0, 1.0, 0.12, 0.28, 3000.0, false}, // high toms
+    {700.0, 700.0, 0.0, 1.0, 1.1, 7000.0, true},    // cymbals
+    {900.0, 900.0, 0.05, 0.85, 0.7, 7500.0, true},  // rides
+    {1000.0, 1000.0, 0.0, 1.0, 0.07, 9500.0, true}, // tambourine, maracas
+    {800.0, 790.0, 0.9, 0.15, 0.16, 6000.0, true},  // cowbell
+    {1400.0, 1300.0, 0.9, 0.2, 0.05, 8000.0, true}, // claves, wood blocks
+    {200.0, 120.0, 0.5, 0.5, 0.18, 5000.0, false},  // any other note
 };
 
 constexpr int otherDrumRow = static_cast<int> (std::size (drumTable)) - 1;
 
 constexpr std::array<int, 128> makeDrumRowOfNote()
 {
-    std::array<int, 128> rows {};
+    std::array<int, 128> rows{};
     for (auto& row : rows)
         row = otherDrumRow;
 
     const int notesOfRow[][4] = {
-        { 35, 36 }, { 37 }, { 38, 40 }, { 39 }, { 41, 45 }, { 42 }, { 43, 47 }, { 44 },
-        { 46 }, { 48, 50 }, { 49, 52, 55, 57 }, { 51, 53, 59 }, { 54, 70 }, { 56 }, { 75, 76, 77 },
+        {35, 36}, {37},     {38, 40},         {39},         {41, 45}, {42}, {43, 47},     {44},
+        {46},     {48, 50}, {49, 52, 55, 57}, {51, 53, 59}, {54, 70}, {56}, {75, 76, 77},
     };
     for (int row = 0; row < otherDrumRow; ++row)
         for (int note : notesOfRow[row])
@@ -75,7 +75,7 @@ constexpr std::array<int, 128> drumRowOfNote = makeDrumRowOfNote();
 
 std::array<double, numTones> makeToneGains()
 {
-    std::array<double, numTones> gains {};
+    std::array<double, numTones> gains{};
     for (int t = 0; t < numTones; ++t)
     {
         double peak = 0.0;
@@ -117,7 +117,7 @@ void AuditionSynth::prepare (double newSampleRate) noexcept
 void AuditionSynth::reset() noexcept
 {
     for (auto& voice : voices)
-        voice = AuditionVoice {};
+        voice = AuditionVoice{};
     gain = 1.0;
     bendFactor = 1.0;
 }
@@ -215,7 +215,7 @@ void AuditionSynth::noteOn (int note, int velocity, bool isDrum) noexcept
     const double v = std::clamp (velocity / 127.0, 0.0, 1.0);
 
     auto& voice = chooseVoice (note);
-    voice = AuditionVoice {};
+    voice = AuditionVoice{};
     voice.note = note;
     voice.held = true;
     voice.drum = isDrum;
@@ -256,7 +256,7 @@ void AuditionSynth::noteOn (int note, int velocity, bool isDrum) noexcept
     if (c < 120.0)
         cutoff = std::min (0.45 * sampleRate, 120.0);
     else
-        cutoff = std::max (std::min ({ row.maxCutoff, 0.45 * sampleRate, c }), 20.0);
+        cutoff = std::max (std::min ({row.maxCutoff, 0.45 * sampleRate, c}), 20.0);
     voice.filterCoef = std::clamp (1.0 - std::exp (-twoPi * cutoff / sampleRate), 0.0005, 0.999);
 }
 
@@ -306,7 +306,7 @@ float AuditionSynth::renderSample() noexcept
             case stageRelease:
                 voice.env -= voice.env * voice.releaseCoef;
                 if (voice.env < releaseFloor)
-                    voice = AuditionVoice {};
+                    voice = AuditionVoice{};
                 break;
             default:
                 break;

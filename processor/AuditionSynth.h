@@ -72,7 +72,7 @@ public:
     int bendRange = 12;
     int voiceCounter = 0;
     // Written once per block on the audio thread, read by the editor's meter.
-    std::atomic<float> peak { 0.0f };
+    std::atomic<float> peak{0.0f};
 
 private:
     double envelopeCoefficient (double seconds) const noexcept;

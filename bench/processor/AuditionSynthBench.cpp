@@ -35,13 +35,26 @@ void renderBlocks (benchmark::State& state, int pitched, int drums)
     }
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
 
-    state.counters["budget_percent"] = 100.0 * elapsed.count() / (static_cast<double> (state.iterations()) * blockSeconds);
+    state.counters["budget_percent"] =
+        100.0 * elapsed.count() / (static_cast<double> (state.iterations()) * blockSeconds);
 }
 
-void silentBlock (benchmark::State& state) { renderBlocks (state, 0, 0); }
-void fourNotes (benchmark::State& state) { renderBlocks (state, 4, 0); }
-void sixteenNotes (benchmark::State& state) { renderBlocks (state, 16, 0); }
-void eightDrumsAndEightNotes (benchmark::State& state) { renderBlocks (state, 8, 8); }
+void silentBlock (benchmark::State& state)
+{
+    renderBlocks (state, 0, 0);
+}
+void fourNotes (benchmark::State& state)
+{
+    renderBlocks (state, 4, 0);
+}
+void sixteenNotes (benchmark::State& state)
+{
+    renderBlocks (state, 16, 0);
+}
+void eightDrumsAndEightNotes (benchmark::State& state)
+{
+    renderBlocks (state, 8, 8);
+}
 } // namespace
 
 BENCHMARK (silentBlock);

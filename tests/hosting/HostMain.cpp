@@ -29,7 +29,7 @@ public:
 private:
     void runTests()
     {
-        std::vector<std::string> arguments { "ostinel_hosting_tests" };
+        std::vector<std::string> arguments{"ostinel_hosting_tests"};
         for (const auto& argument : getCommandLineParameterArray())
             arguments.push_back (argument.toStdString());
 

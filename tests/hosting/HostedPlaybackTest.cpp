@@ -20,13 +20,14 @@ struct TimedMessage
     int status, data1, data2;
 
     auto key() const { return std::tie (sample, status, data1, data2); }
-    bool operator< (const TimedMessage& other) const { return key() < other.key(); }
+    bool operator<(const TimedMessage& other) const { return key() < other.key(); }
     bool operator== (const TimedMessage& other) const { return key() == other.key(); }
 };
 
 std::ostream& operator<< (std::ostream& out, const TimedMessage& m)
 {
-    return out << "{" << m.sample << ", 0x" << std::hex << m.status << std::dec << ", " << m.data1 << ", " << m.data2 << "}";
+    return out << "{" << m.sample << ", 0x" << std::hex << m.status << std::dec << ", " << m.data1 << ", " << m.data2
+               << "}";
 }
 
 class ScriptedPlayHead : public juce::AudioPlayHead
@@ -75,9 +76,10 @@ std::vector<RenderedEvent> renderedEvents (const std::string& text, int64_t from
     while (std::getline (lines, line))
     {
         std::istringstream fields (line);
-        RenderedEvent e {};
+        RenderedEvent e{};
         int glide = 0, voicing = 0;
-        fields >> e.cycle >> e.start >> e.length >> e.pitch >> e.level >> e.eventGate >> e.absolute >> e.eventChannel >> glide >> e.controller >> voicing;
+        fields >> e.cycle >> e.start >> e.length >> e.pitch >> e.level >> e.eventGate >> e.absolute >> e.eventChannel >>
+            glide >> e.controller >> voicing;
         EXPECT_FALSE (fields.fail()) << line;
         events.push_back (e);
     }
@@ -97,7 +99,8 @@ std::vector<TimedMessage> expectedMessages (const std::string& text, const Trans
     {
         if (e.controller >= 0 || e.level <= 0.0)
             continue;
-        const double at = ((static_cast<double> (e.cycle) + e.start) * cycleBeats - transport.startPpq) / beatsPerSample;
+        const double at =
+            ((static_cast<double> (e.cycle) + e.start) * cycleBeats - transport.startPpq) / beatsPerSample;
         const double nearest = std::round (at);
         const auto on = static_cast<int64_t> (std::abs (at - nearest) < 1.0e-3 ? nearest : std::ceil (at));
         if (on < 0 || on >= totalSamples)
@@ -108,11 +111,12 @@ std::vector<TimedMessage> expectedMessages (const std::string& text, const Trans
         const int ch = e.eventChannel > 0 ? e.eventChannel : drum ? drumChannel : channel;
         const double scale = e.absolute ? 127.0 : velocity;
         const int noteVelocity = std::clamp (static_cast<int> (std::lround (scale * e.level)), 1, 127);
-        const auto length = std::max<int64_t> (1, std::lround (gate * e.length * std::max (e.eventGate, 0.01) * samplesPerCycle));
+        const auto length =
+            std::max<int64_t> (1, std::lround (gate * e.length * std::max (e.eventGate, 0.01) * samplesPerCycle));
 
-        messages.push_back ({ on, 0x90 | (ch - 1), note, noteVelocity });
+        messages.push_back ({on, 0x90 | (ch - 1), note, noteVelocity});
         if (on + length < totalSamples)
-            messages.push_back ({ on + length, 0x80 | (ch - 1), note, 0 });
+            messages.push_back ({on + length, 0x80 | (ch - 1), note, 0});
     }
     std::sort (messages.begin(), messages.end());
     return messages;
@@ -121,19 +125,19 @@ std::vector<TimedMessage> expectedMessages (const std::string& text, const Trans
 struct Played
 {
     std::vector<TimedMessage> messages;
-    float peak = 0.0f;              // largest absolute output sample
-    bool channelsAgree = true;      // left and right carry the same signal
+    float peak = 0.0f;         // largest absolute output sample
+    bool channelsAgree = true; // left and right carry the same signal
 };
 
 // Plays the hosted plug-in with a moving transport in blocks of changing sizes.
 Played play (juce::AudioPluginInstance& plugin, const Transport& transport, int64_t totalSamples)
 {
-    constexpr int blockSizes[] = { 512, 333, 64, 1, 480, 128, 511 };
+    constexpr int blockSizes[] = {512, 333, 64, 1, 480, 128, 511};
     const double beatsPerSample = transport.bpm / 60.0 / transport.sampleRate;
 
     ScriptedPlayHead playHead;
     playHead.info.setBpm (transport.bpm);
-    playHead.info.setTimeSignature (juce::AudioPlayHead::TimeSignature { transport.numerator, transport.denominator });
+    playHead.info.setTimeSignature (juce::AudioPlayHead::TimeSignature{transport.numerator, transport.denominator});
     playHead.info.setIsPlaying (true);
     plugin.setPlayHead (&playHead);
     plugin.prepareToPlay (transport.sampleRate, 512);
@@ -144,7 +148,8 @@ Played play (juce::AudioPluginInstance& plugin, const Transport& transport, int6
     int64_t position = 0;
     for (size_t block = 0; position < totalSamples; ++block)
     {
-        const auto n = static_cast<int> (std::min<int64_t> (blockSizes[block % std::size (blockSizes)], totalSamples - position));
+        const auto n =
+            static_cast<int> (std::min<int64_t> (blockSizes[block % std::size (blockSizes)], totalSamples - position));
         playHead.info.setTimeInSamples (position);
         playHead.info.setPpqPosition (transport.startPpq + static_cast<double> (position) * beatsPerSample);
 
@@ -159,8 +164,8 @@ Played play (juce::AudioPluginInstance& plugin, const Transport& transport, int6
         for (const auto metadata : midi)
         {
             const auto* bytes = metadata.data;
-            played.messages.push_back ({ position + metadata.samplePosition, bytes[0], metadata.numBytes > 1 ? bytes[1] : 0,
-                                  metadata.numBytes > 2 ? bytes[2] : 0 });
+            played.messages.push_back ({position + metadata.samplePosition, bytes[0],
+                                        metadata.numBytes > 1 ? bytes[1] : 0, metadata.numBytes > 2 ? bytes[2] : 0});
         }
         position += n;
     }
@@ -180,7 +185,8 @@ void loadPattern (juce::AudioPluginInstance& plugin, const juce::String& text)
 
 // The player's clock adds one sample's share of a beat per sample, so a cycle can begin one
 // sample after its exact position; every message must otherwise match.
-::testing::AssertionResult sameMessages (const std::vector<TimedMessage>& played, const std::vector<TimedMessage>& expected)
+::testing::AssertionResult sameMessages (const std::vector<TimedMessage>& played,
+                                         const std::vector<TimedMessage>& expected)
 {
     if (played.size() != expected.size())
         return ::testing::AssertionFailure() << played.size() << " messages played, " << expected.size() << " expected";
@@ -200,10 +206,10 @@ TEST (HostedPlayback, MidiMatchesTheRenderedEventsAtTheHostsTempoAndPosition)
 {
     const std::string text = "x [~ x] <x [x x]> [x ~ x x]";
     const Transport transports[] = {
-        { "4/4 at 120 bpm from the start", 48000.0, 120.0, 0.0, 4, 4, 3 },
-        { "3/4 at 90 bpm", 44100.0, 90.0, 0.0, 3, 4, 3 },
-        { "starting half-way through the second cycle", 48000.0, 120.0, 6.0, 4, 4, 2 },
-        { "6/8 at 137 bpm from cycle 5", 44100.0, 137.0, 15.0, 6, 8, 2 },
+        {"4/4 at 120 bpm from the start", 48000.0, 120.0, 0.0, 4, 4, 3},
+        {"3/4 at 90 bpm", 44100.0, 90.0, 0.0, 3, 4, 3},
+        {"starting half-way through the second cycle", 48000.0, 120.0, 6.0, 4, 4, 2},
+        {"6/8 at 137 bpm from cycle 5", 44100.0, 137.0, 15.0, 6, 8, 2},
     };
 
     for (const auto& transport : transports)
@@ -235,11 +241,11 @@ TEST (HostedPlayback, AuditionSoundsThePatternOnlyWhenSwitchedOnAndAudible)
         bool sounds;
     };
     const Case cases[] = {
-        { "audition off", 0.0f, 0.9f, false },
-        { "audition on", 1.0f, 0.9f, true },
-        { "audition on at -60 dB", 1.0f, 0.0f, false },
+        {"audition off", 0.0f, 0.9f, false},
+        {"audition on", 1.0f, 0.9f, true},
+        {"audition on at -60 dB", 1.0f, 0.0f, false},
     };
-    const Transport transport { "4/4 at 120 bpm", 48000.0, 120.0, 0.0, 4, 4, 1 };
+    const Transport transport{"4/4 at 120 bpm", 48000.0, 120.0, 0.0, 4, 4, 1};
 
     for (const auto& c : cases)
     {

@@ -45,7 +45,8 @@ juce::MemoryBlock componentState (juce::AudioPluginInstance& plugin)
     plugin.getStateInformation (hostState);
 
     juce::MemoryBlock block;
-    if (auto head = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), static_cast<int> (hostState.getSize())))
+    if (auto head =
+            juce::AudioProcessor::getXmlFromBinary (hostState.getData(), static_cast<int> (hostState.getSize())))
         if (auto* component = head->getChildByName ("IComponent"))
             block.fromBase64Encoding (component->getAllSubText());
     return block;

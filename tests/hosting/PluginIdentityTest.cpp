@@ -19,8 +19,9 @@ using ClassId = std::array<unsigned char, 16>;
 // Class IDs of the module: four big-endian words, the last two being the maker and plug-in codes.
 ClassId classId (uint32_t first, uint32_t second)
 {
-    ClassId id {};
-    const uint32_t words[] = { first, second, juce::ByteOrder::bigEndianInt ("Qlmr"), juce::ByteOrder::bigEndianInt ("Ostn") };
+    ClassId id{};
+    const uint32_t words[] = {first, second, juce::ByteOrder::bigEndianInt ("Qlmr"),
+                              juce::ByteOrder::bigEndianInt ("Ostn")};
     for (size_t w = 0; w < 4; ++w)
         for (size_t b = 0; b < 4; ++b)
             id[w * 4 + b] = static_cast<unsigned char> (words[w] >> (24 - 8 * b));
@@ -29,7 +30,7 @@ ClassId classId (uint32_t first, uint32_t second)
 
 ClassId classIdOf (const Steinberg::TUID cid)
 {
-    ClassId id {};
+    ClassId id{};
     std::memcpy (id.data(), cid, id.size());
     return id;
 }
@@ -79,11 +80,11 @@ TEST (PluginIdentity, HostDescriptionNamesProductVendorCategoryAndVersion)
     const auto description = describePlugin();
 
     const std::pair<juce::String, juce::String> fields[] = {
-        { description.name, "Ostinel" },
-        { description.manufacturerName, "Quillmere Audio" },
-        { description.category, "Instrument|Tools" },
-        { description.version, "0.4.2" },
-        { description.pluginFormatName, "VST3" },
+        {description.name, "Ostinel"},
+        {description.manufacturerName, "Quillmere Audio"},
+        {description.category, "Instrument|Tools"},
+        {description.version, "0.4.2"},
+        {description.pluginFormatName, "VST3"},
     };
     for (const auto& [actual, expected] : fields)
         EXPECT_EQ (actual, expected);
@@ -109,8 +110,8 @@ TEST (PluginIdentity, FactoryHoldsTheAudioModuleAndItsController)
         ClassId id;
     };
     const Expected classes[] = {
-        { kVstAudioEffectClass, classId (0xABCDEF01, 0x9182FAEB) },
-        { kVstComponentControllerClass, classId (0xABCDEF01, 0x1234ABCD) },
+        {kVstAudioEffectClass, classId (0xABCDEF01, 0x9182FAEB)},
+        {kVstComponentControllerClass, classId (0xABCDEF01, 0x1234ABCD)},
     };
     for (Steinberg::int32 i = 0; i < 2; ++i)
     {
@@ -149,15 +150,17 @@ TEST (PluginIdentity, BusesAreOneStereoOutputAndSixteenChannelMidiInAndOut)
     auto* component = finder.component;
     ASSERT_NE (component, nullptr);
     const std::pair<Steinberg::Vst::BusDirection, const char*> eventBuses[] = {
-        { Steinberg::Vst::kInput, "MIDI Input" },
-        { Steinberg::Vst::kOutput, "MIDI Output" },
+        {Steinberg::Vst::kInput, "MIDI Input"},
+        {Steinberg::Vst::kOutput, "MIDI Output"},
     };
     for (const auto& [direction, name] : eventBuses)
     {
         ASSERT_EQ (component->getBusCount (Steinberg::Vst::kEvent, direction), 1) << name;
         Steinberg::Vst::BusInfo info;
         ASSERT_EQ (component->getBusInfo (Steinberg::Vst::kEvent, direction, 0, info), Steinberg::kResultOk);
-        EXPECT_EQ (juce::String (juce::CharPointer_UTF16 (reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (info.name))), name);
+        EXPECT_EQ (juce::String (juce::CharPointer_UTF16 (
+                       reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (info.name))),
+                   name);
         EXPECT_EQ (info.channelCount, 16) << name;
     }
 }
@@ -168,9 +171,9 @@ TEST (PluginIdentity, HostSeesTheParametersInLayoutOrderBesideItsOwnBypass)
     ASSERT_NE (plugin, nullptr);
 
     const char* const names[] = {
-        "Octave", "Velocity", "Channel", "Drum channel", "Groove", "Gate", "Swing", "Drift",
-        "Drift Vary", "Cycle", "Tempo Source", "Evolve", "Trigger", "Scale", "Root", "Snap",
-        "Voicing", "Inversion", "Humanise", "Audition", "Tone", "Volume", "Bypass", "Tempo",
+        "Octave",     "Velocity",  "Channel",      "Drum channel", "Groove",  "Gate",   "Swing",  "Drift",
+        "Drift Vary", "Cycle",     "Tempo Source", "Evolve",       "Trigger", "Scale",  "Root",   "Snap",
+        "Voicing",    "Inversion", "Humanise",     "Audition",     "Tone",    "Volume", "Bypass", "Tempo",
     };
     const auto& parameters = plugin->getParameters();
     ASSERT_GE (parameters.size(), static_cast<int> (std::size (names)));

@@ -59,7 +59,8 @@ TEST (HostedState, SavedBlockIsBinaryXmlWithRootState)
     ASSERT_LT (8 + length, block.getSize());
     EXPECT_EQ (block[8 + length], 0) << "the XML text ends with one zero byte";
 
-    const juce::String xmlText = juce::String::fromUTF8 (static_cast<const char*> (block.getData()) + 8, static_cast<int> (length));
+    const juce::String xmlText =
+        juce::String::fromUTF8 (static_cast<const char*> (block.getData()) + 8, static_cast<int> (length));
     EXPECT_FALSE (xmlText.containsChar ('\n')) << "single-line XML";
     EXPECT_EQ (static_cast<size_t> (xmlText.getNumBytesAsUTF8()), length);
 
@@ -84,8 +85,8 @@ TEST (HostedState, FreshInstanceHoldsDefaultsAPatternAndTheFirstRunMark)
     EXPECT_EQ (values.size(), 24u);
 
     const std::pair<const char*, double> defaults[] = {
-        { "octave", 3 }, { "velocity", 100 }, { "channel", 1 }, { "drumchannel", 10 }, { "gate", 0.5 },
-        { "cycle", 2 },  { "volume", -6 },    { "tempo", 120 }, { "audition", 0 },     { "bypass", 0 },
+        {"octave", 3}, {"velocity", 100}, {"channel", 1}, {"drumchannel", 10}, {"gate", 0.5},
+        {"cycle", 2},  {"volume", -6},    {"tempo", 120}, {"audition", 0},     {"bypass", 0},
     };
     for (const auto& [id, value] : defaults)
         EXPECT_DOUBLE_EQ (values[id], value) << id;
@@ -111,7 +112,7 @@ TEST (HostedState, StateSavedByOneInstanceRestoresExactlyInAnother)
 
     // Octave 5, swing 25 %, tone "Bell", tempo 96.5 bpm, inversion -2.
     const std::pair<const char*, float> automation[] = {
-        { "Octave", 0.625f }, { "Swing", 0.25f }, { "Tone", 1.0f }, { "Tempo", 0.2825f }, { "Inversion", 1.0f / 6.0f },
+        {"Octave", 0.625f}, {"Swing", 0.25f}, {"Tone", 1.0f}, {"Tempo", 0.2825f}, {"Inversion", 1.0f / 6.0f},
     };
     for (const auto& [name, value] : automation)
         automate (*first, name, value);
@@ -127,15 +128,16 @@ TEST (HostedState, StateSavedByOneInstanceRestoresExactlyInAnother)
     EXPECT_EQ (firstTree->getStringAttribute ("pattern"), "x [~ x] <x [x x]>");
     EXPECT_EQ (firstTree->getStringAttribute ("chain"), "1 3 2");
     EXPECT_FALSE (secondTree->hasAttribute ("firstrun"));
-    EXPECT_TRUE (secondTree->isEquivalentTo (firstTree.get(), true))
-        << "saved:\n" << firstTree->toString() << "\nrestored:\n" << secondTree->toString();
+    EXPECT_TRUE (secondTree->isEquivalentTo (firstTree.get(), true)) << "saved:\n"
+                                                                     << firstTree->toString() << "\nrestored:\n"
+                                                                     << secondTree->toString();
     EXPECT_EQ (parameterValues (*second), parameterValues (*first));
 
     std::map<juce::String, double> restored;
     for (auto* param : secondTree->getChildWithTagNameIterator ("PARAM"))
         restored[param->getStringAttribute ("id")] = param->getDoubleAttribute ("value");
     const std::pair<const char*, double> plainValues[] = {
-        { "octave", 5 }, { "swing", 0.25 }, { "tone", 3 }, { "tempo", 96.5 }, { "inversion", -2 },
+        {"octave", 5}, {"swing", 0.25}, {"tone", 3}, {"tempo", 96.5}, {"inversion", -2},
     };
     for (const auto& [id, value] : plainValues)
         EXPECT_NEAR (restored[id], value, 1.0e-6) << id;
@@ -150,13 +152,13 @@ TEST (HostedState, InvalidBlocksChangeNothing)
 
     juce::XmlElement wrongRoot ("NOTSTATE");
     wrongRoot.setAttribute ("pattern", "x x x");
-    const char eightBytes[8] = { 0x56, 0x43, 0x32, 0x21, 0x7F, 0, 0, 0 };
+    const char eightBytes[8] = {0x56, 0x43, 0x32, 0x21, 0x7F, 0, 0, 0};
     const char garbage[] = "not a saved state at all, just text";
 
     const std::pair<const char*, juce::MemoryBlock> blocks[] = {
-        { "wrong root", blockOf (wrongRoot) },
-        { "eight bytes", juce::MemoryBlock (eightBytes, sizeof (eightBytes)) },
-        { "garbage", juce::MemoryBlock (garbage, sizeof (garbage)) },
+        {"wrong root", blockOf (wrongRoot)},
+        {"eight bytes", juce::MemoryBlock (eightBytes, sizeof (eightBytes))},
+        {"garbage", juce::MemoryBlock (garbage, sizeof (garbage))},
     };
     for (const auto& [what, block] : blocks)
     {

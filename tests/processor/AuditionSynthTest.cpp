@@ -34,7 +34,7 @@ protected:
         juce::AudioBuffer<float> buffer (1, n);
         buffer.clear();
         synth->render (buffer, midi);
-        return { buffer.getReadPointer (0), buffer.getReadPointer (0) + n };
+        return {buffer.getReadPointer (0), buffer.getReadPointer (0) + n};
     }
 
     int soundingVoices() const
@@ -67,9 +67,9 @@ float largestOf (const std::vector<float>& samples)
 
 TEST_F (AuditionSynthTest, ToneChoiceIsClampedToTheFourTones)
 {
-    EXPECT_EQ (AuditionSynth::toneNames(), juce::StringArray ({ "Pluck", "Keys", "Bass", "Bell" }));
+    EXPECT_EQ (AuditionSynth::toneNames(), juce::StringArray ({"Pluck", "Keys", "Bass", "Bell"}));
 
-    const std::pair<int, int> cases[] = { { -5, 0 }, { 0, 0 }, { 2, 2 }, { 3, 3 }, { 4, 3 }, { 99, 3 } };
+    const std::pair<int, int> cases[] = {{-5, 0}, {0, 0}, {2, 2}, {3, 3}, {4, 3}, {99, 3}};
     for (const auto& [value, expected] : cases)
     {
         synth->setTone (value);
@@ -112,10 +112,10 @@ TEST_F (AuditionSynthTest, NoteOffNeverShortensADrum)
 {
     synth->drumChannel = 10;
     const auto hit = std::make_pair (0, noteOnMessage (10, 38));
-    const auto withoutOff = render (20000, { hit });
+    const auto withoutOff = render (20000, {hit});
 
     synth->reset();
-    const auto withOff = render (20000, { hit, { 10, juce::MidiMessage::noteOff (10, 38) } });
+    const auto withOff = render (20000, {hit, {10, juce::MidiMessage::noteOff (10, 38)}});
 
     EXPECT_EQ (withOff, withoutOff);
     EXPECT_GT (largestOf (withOff), 0.01f);
@@ -134,10 +134,10 @@ TEST_F (AuditionSynthTest, DrumEndsByItsOwnDecay)
 TEST_F (AuditionSynthTest, PitchedNoteReleasesOnNoteOff)
 {
     synth->setTone (1); // Keys, 0.3 s release
-    render (4410, { { 0, noteOnMessage (1, 60) } });
+    render (4410, {{0, noteOnMessage (1, 60)}});
     ASSERT_EQ (voiceOn (60)->stage, AuditionSynth::stageDecay);
 
-    render (1, { { 0, juce::MidiMessage::noteOff (1, 60) } });
+    render (1, {{0, juce::MidiMessage::noteOff (1, 60)}});
     EXPECT_EQ (voiceOn (60)->stage, AuditionSynth::stageRelease);
     EXPECT_FALSE (voiceOn (60)->held);
 
@@ -175,14 +175,15 @@ TEST_F (AuditionSynthTest, GainFollowsTheNumberOfSoundingVoices)
     render (4410);
     EXPECT_DOUBLE_EQ (synth->gain, 1.0);
 
-    for (int note : { 64, 67, 71 })
+    for (int note : {64, 67, 71})
         synth->noteOn (note, 100, false);
     render (static_cast<int> (rate * 0.01));
     EXPECT_NEAR (synth->gain, 0.5, 0.005);
 
-    for (int note : { 60, 64, 67, 71 })
+    for (int note : {60, 64, 67, 71})
         synth->noteOff (note);
-    const auto anyAudible = [this] {
+    const auto anyAudible = [this]
+    {
         for (const auto& voice : synth->voices)
             if (voice.stage != AuditionSynth::stageIdle && voice.env > 0.05)
                 return true;
@@ -207,15 +208,15 @@ TEST_F (AuditionSynthTest, PitchBendScalesPitchedNotesByTheBendRange)
         double factor;
     };
     const Case cases[] = {
-        { 12, 16383, 2.0 },
-        { 12, 8192, 1.0 },
-        { 12, 0, std::pow (2.0, -8192.0 / 8191.0) },
-        { 2, 16383, std::pow (2.0, 2.0 / 12.0) },
+        {12, 16383, 2.0},
+        {12, 8192, 1.0},
+        {12, 0, std::pow (2.0, -8192.0 / 8191.0)},
+        {2, 16383, std::pow (2.0, 2.0 / 12.0)},
     };
     for (const auto& c : cases)
     {
         synth->bendRange = c.range;
-        render (1, { { 0, juce::MidiMessage::pitchWheel (3, c.value) } });
+        render (1, {{0, juce::MidiMessage::pitchWheel (3, c.value)}});
         EXPECT_DOUBLE_EQ (synth->bendFactor, c.factor) << "range " << c.range << " value " << c.value;
     }
 }
@@ -225,12 +226,12 @@ TEST_F (AuditionSynthTest, PitchBendMovesPitchedNotesButNotDrums)
     synth->drumChannel = 10;
     const auto bendUp = std::make_pair (0, juce::MidiMessage::pitchWheel (1, 16383));
 
-    for (int channel : { 1, 10 })
+    for (int channel : {1, 10})
     {
         synth->reset();
-        const auto straight = render (4410, { { 0, noteOnMessage (channel, 45) } });
+        const auto straight = render (4410, {{0, noteOnMessage (channel, 45)}});
         synth->reset();
-        const auto bent = render (4410, { bendUp, { 0, noteOnMessage (channel, 45) } });
+        const auto bent = render (4410, {bendUp, {0, noteOnMessage (channel, 45)}});
         EXPECT_EQ (bent == straight, channel == 10) << "channel " << channel;
     }
 }
@@ -244,32 +245,28 @@ TEST_F (AuditionSynthTest, DrumChannelDecidesWhichNotesAreDrums)
         bool drum;
     };
     const Case cases[] = {
-        { 0, 10, false },
-        { 10, 10, true },
-        { 10, 1, false },
-        { 1, 1, true },
-        { -3, 10, false },
+        {0, 10, false}, {10, 10, true}, {10, 1, false}, {1, 1, true}, {-3, 10, false},
     };
     for (const auto& c : cases)
     {
         synth->reset();
         synth->drumChannel = c.drumChannel;
-        render (1, { { 0, noteOnMessage (c.messageChannel, 36) } });
+        render (1, {{0, noteOnMessage (c.messageChannel, 36)}});
         ASSERT_NE (voiceOn (36), nullptr);
-        EXPECT_EQ (voiceOn (36)->drum, c.drum) << "drum channel " << c.drumChannel << ", message channel " << c.messageChannel;
+        EXPECT_EQ (voiceOn (36)->drum, c.drum)
+            << "drum channel " << c.drumChannel << ", message channel " << c.messageChannel;
     }
 }
 
 TEST_F (AuditionSynthTest, AllNotesOffAndAllSoundOffSilenceEverythingAtOnce)
 {
     synth->drumChannel = 10;
-    for (int controller : { 120, 123 })
+    for (int controller : {120, 123})
     {
-        const auto out = render (200,
-                                 { { 0, noteOnMessage (10, 36) },
-                                   { 0, noteOnMessage (1, 60) },
-                                   { 0, juce::MidiMessage::pitchWheel (1, 0) },
-                                   { 100, juce::MidiMessage::controllerEvent (5, controller, 0) } });
+        const auto out = render (200, {{0, noteOnMessage (10, 36)},
+                                       {0, noteOnMessage (1, 60)},
+                                       {0, juce::MidiMessage::pitchWheel (1, 0)},
+                                       {100, juce::MidiMessage::controllerEvent (5, controller, 0)}});
         EXPECT_NE (out[99], 0.0f);
         for (int i = 100; i < 200; ++i)
             ASSERT_EQ (out[static_cast<size_t> (i)], 0.0f) << "controller " << controller << " sample " << i;
@@ -280,17 +277,17 @@ TEST_F (AuditionSynthTest, AllNotesOffAndAllSoundOffSilenceEverythingAtOnce)
 
 TEST_F (AuditionSynthTest, OtherControllersAndVelocityZeroNoteOnsAreHandled)
 {
-    render (100, { { 0, noteOnMessage (1, 60) }, { 10, juce::MidiMessage::controllerEvent (1, 7, 0) } });
+    render (100, {{0, noteOnMessage (1, 60)}, {10, juce::MidiMessage::controllerEvent (1, 7, 0)}});
     EXPECT_NE (voiceOn (60), nullptr);
     EXPECT_TRUE (voiceOn (60)->held);
 
-    render (1, { { 0, juce::MidiMessage (0x90, 60, 0) } });
+    render (1, {{0, juce::MidiMessage (0x90, 60, 0)}});
     EXPECT_FALSE (voiceOn (60)->held);
 }
 
 TEST_F (AuditionSynthTest, MessagesTakeEffectAtTheirSamplePosition)
 {
-    const auto out = render (512, { { 300, noteOnMessage (1, 69, 127) }, { 512, noteOnMessage (1, 72) } });
+    const auto out = render (512, {{300, noteOnMessage (1, 69, 127)}, {512, noteOnMessage (1, 72)}});
 
     for (int i = 0; i < 300; ++i)
         ASSERT_EQ (out[static_cast<size_t> (i)], 0.0f) << "sample " << i;
@@ -320,10 +317,10 @@ TEST_F (AuditionSynthTest, OutputIsAddedToEveryChannel)
 
 TEST_F (AuditionSynthTest, EmptyBlockReportsNoPeakAndIgnoresItsMessages)
 {
-    render (256, { { 0, noteOnMessage (1, 60) } });
+    render (256, {{0, noteOnMessage (1, 60)}});
     ASSERT_GT (synth->peak.load(), 0.0f);
 
-    render (0, { { 0, noteOnMessage (1, 64) } });
+    render (0, {{0, noteOnMessage (1, 64)}});
 
     EXPECT_EQ (synth->peak.load(), 0.0f);
     EXPECT_EQ (voiceOn (64), nullptr);
@@ -334,7 +331,7 @@ TEST_F (AuditionSynthTest, SoftClipperKeepsAFullChordWithinTheLevel)
     synth->level = 0.5f;
     std::vector<std::pair<int, juce::MidiMessage>> messages;
     for (int note = 30; note < 30 + AuditionSynth::numVoices; ++note)
-        messages.push_back ({ 0, noteOnMessage (note % 2 == 0 ? 10 : 1, note, 127) });
+        messages.push_back ({0, noteOnMessage (note % 2 == 0 ? 10 : 1, note, 127)});
     synth->drumChannel = 10;
 
     const auto out = render (static_cast<int> (rate * 0.5), messages);
@@ -355,7 +352,7 @@ TEST_F (AuditionSynthTest, EveryToneAndDrumSoundsWithoutNaN)
         synth->drumChannel = 10;
         std::vector<std::pair<int, juce::MidiMessage>> messages;
         for (int note = 0; note < 128; ++note)
-            messages.push_back ({ note * 40, noteOnMessage (note % 3 == 0 ? 10 : 2, note, 1 + note % 127) });
+            messages.push_back ({note * 40, noteOnMessage (note % 3 == 0 ? 10 : 2, note, 1 + note % 127)});
         const auto out = render (128 * 40 + 4000, messages);
         for (float s : out)
             ASSERT_TRUE (std::isfinite (s)) << "tone " << tone;
@@ -372,7 +369,7 @@ TEST_F (AuditionSynthTest, RenderingAllocatesNothing)
     for (int i = 0; i < 20; ++i)
         midi.addEvent (noteOnMessage (i % 2 == 0 ? 1 : 10, 36 + i), i * 20);
     midi.addEvent (juce::MidiMessage::pitchWheel (1, 12000), 450);
-    const juce::uint8 sysex[] = { 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C };
+    const juce::uint8 sysex[] = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C};
     midi.addEvent (juce::MidiMessage::createSysExMessage (sysex, sizeof (sysex)), 460);
     midi.addEvent (juce::MidiMessage::noteOff (1, 36), 500);
 
