@@ -97,8 +97,15 @@ void CyclePlayer::process (int numSamples, const PlayPosition& position, const P
     int64_t cycleNow = 0;
     double phaseNow = 0.0;
 
-    for (int i = 0; i < numSamples; ++i, ppq += beatsPerSample)
+    // Each sample's position is counted from the block's start rather than summed sample by
+    // sample, and a clock a rounding error short of a cycle start counts as that start, so a
+    // cycle's first event sounds on its exact sample.
+    const double blockPpq = ppq;
+
+    for (int i = 0; i < numSamples; ++i)
     {
+        ppq = blockPpq + double (i) * beatsPerSample;
+
         if (i == restart)
         {
             renderedCycle = nothingRendered;
@@ -107,9 +114,9 @@ void CyclePlayer::process (int numSamples, const PlayPosition& position, const P
         }
 
         const double x = boundedClock ((ppq - anchorPpq) / cycleLength);
-        const double whole = std::floor (x);
+        const double whole = std::floor (x + phaseTolerance);
         cycleNow = static_cast<int64_t> (whole);
-        phaseNow = x - whole;
+        phaseNow = std::max (0.0, x - whole);
 
         // A cycle's first sample: the clock has just crossed into it, or landed on it by a
         // jump or at play start. The second sample of a cycle that began at the end of the
@@ -148,6 +155,7 @@ void CyclePlayer::process (int numSamples, const PlayPosition& position, const P
 
     settleVoices (std::max (numSamples - 1, 0));
 
+    ppq = blockPpq + double (std::max (numSamples, 0)) * beatsPerSample;
     lastPpq = ppq;
     // Also while following the host, so that a change to the own clock carries on
     // from here instead of replaying the last block.

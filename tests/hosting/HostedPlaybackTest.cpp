@@ -183,8 +183,6 @@ void loadPattern (juce::AudioPluginInstance& plugin, const juce::String& text)
     loadComponentState (plugin, blockOf (*tree));
 }
 
-// The player's clock adds one sample's share of a beat per sample, so a cycle can begin one
-// sample after its exact position; every message must otherwise match.
 ::testing::AssertionResult sameMessages (const std::vector<TimedMessage>& played,
                                          const std::vector<TimedMessage>& expected)
 {
@@ -194,8 +192,7 @@ void loadPattern (juce::AudioPluginInstance& plugin, const juce::String& text)
     {
         const auto& p = played[i];
         const auto& e = expected[i];
-        const auto late = p.sample - e.sample;
-        if (p.status != e.status || p.data1 != e.data1 || p.data2 != e.data2 || late < 0 || late > 1)
+        if (p.status != e.status || p.data1 != e.data1 || p.data2 != e.data2 || p.sample != e.sample)
             return ::testing::AssertionFailure() << "message " << i << " played " << p << ", expected " << e;
     }
     return ::testing::AssertionSuccess();
