@@ -398,3 +398,39 @@ TEST (PlayerTransport, BypassSilencesAndResumesWithWhatIsAhead)
     };
     EXPECT_EQ (h.played, expected);
 }
+
+TEST (PlayerTiming, CycleStartsLandOnTheirExactSampleAtAnyTempo)
+{
+    struct Case { double sampleRate, bpm, cycleBeats; };
+    const Case cases[] { { 44100.0, 90.0, 3.0 }, { 48000.0, 120.0, 4.0 }, { 44100.0, 137.0, 3.0 } };
+
+    for (const auto& c : cases)
+    {
+        for (const bool followHost : { false, true })
+        {
+            quillmere::CyclePlayer player;
+            player.prepare (c.sampleRate);
+            quillmere::PlaySettings settings;
+            settings.cycleBeats = c.cycleBeats;
+            settings.freeRunning = ! followHost;
+            player.setSource (std::make_unique<ostinel::test::FixedSource> (std::vector<Event> { noteAt (0.0) }),
+                              quillmere::CyclePlayer::atOnce);
+
+            const double samplesPerCycle = c.cycleBeats * 60.0 / c.bpm * c.sampleRate;
+            std::vector<int64_t> noteOns;
+            for (int64_t clock = 0; clock < int64_t (6 * samplesPerCycle); clock += 512)
+            {
+                const double ppq = double (clock) * c.bpm / 60.0 / c.sampleRate;
+                player.process (512, { c.bpm, followHost ? ppq : 0.0, followHost, true }, settings);
+                for (int32_t i = 0; i < player.outputCount; ++i)
+                    if (player.output[size_t (i)].noteOn && clock + player.output[size_t (i)].sampleOffset < 6 * samplesPerCycle)
+                        noteOns.push_back (clock + player.output[size_t (i)].sampleOffset);
+            }
+
+            ASSERT_EQ (noteOns.size(), 6u) << c.bpm << " bpm";
+            for (size_t k = 0; k < noteOns.size(); ++k)
+                EXPECT_EQ (noteOns[k], int64_t (std::ceil (double (k) * samplesPerCycle - 1e-6)))
+                    << c.bpm << " bpm, cycle " << k << (followHost ? ", host" : ", own clock");
+        }
+    }
+}
