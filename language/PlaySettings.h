@@ -1,6 +1,6 @@
 #pragma once
 
-#include "language/Feel.h"
+#include "language/GrooveTemplate.h"
 
 namespace quillmere
 {

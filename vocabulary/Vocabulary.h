@@ -1,7 +1,7 @@
 #pragma once
 
 #include "language/EventList.h"
-#include "language/Feel.h"
+#include "language/GrooveTemplate.h"
 #include "language/ParseOptions.h"
 #include "vocabulary/Reading.h"
 

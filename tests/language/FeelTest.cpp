@@ -1,5 +1,5 @@
 #include "language/EventList.h"
-#include "language/Feel.h"
+#include "language/GrooveTemplate.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,6 @@
 namespace quillmere
 {
 
-// The groove, drift and humanise passes themselves are EventList members (Feel.cpp).
-
 // One groove's grid, timing shifts and level factors. The defaults are a
 // neutral template: it moves and scales nothing, whatever the swing amount.
 struct GrooveTemplate
