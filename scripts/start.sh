@@ -11,6 +11,12 @@ bash scripts/build.sh build/release Release
 program="build/release/Ostinel_artefacts/Release/Standalone/Ostinel"
 if [ -n "${DISPLAY:-}" ]; then
   exec "$program"
-else
-  exec xvfb-run -a "$program"
 fi
+
+# A machine without a display usually has no sound card either: a dummy JACK server gives the
+# program an audio device to play through.
+if ! pgrep -x jackd > /dev/null; then
+  jackd -d dummy -r 44100 -p 512 > /dev/null 2>&1 &
+  sleep 1
+fi
+exec xvfb-run -a "$program"
