@@ -165,12 +165,14 @@ quillmere::PlayPosition OstinelProcessor::readPosition (double& quarterNotesPerB
         if (auto* playHead = getPlayHead())
             if (const auto info = playHead->getPosition())
             {
+                // A host value that is not finite counts as one the host did not give.
                 const auto ppq = info->getPpqPosition();
-                position.ppq = ppq.hasValue() ? *ppq : 0.0;
-                position.hasPosition = ppq.hasValue();
+                position.hasPosition = ppq.hasValue() && std::isfinite (*ppq);
+                position.ppq = position.hasPosition ? *ppq : 0.0;
                 position.hostPlaying = info->getIsPlaying();
 
-                if (const auto bpm = info->getBpm())
+                const auto bpm = info->getBpm();
+                if (bpm.hasValue() && std::isfinite (*bpm))
                 {
                     // The player's clock needs a positive tempo.
                     position.bpm = juce::jmax (*bpm, 1.0);

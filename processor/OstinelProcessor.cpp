@@ -4,6 +4,7 @@
 #include "vocabulary/Vocabulary.h"
 #include "vocabulary/Voicings.h"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace
@@ -91,7 +92,12 @@ void OstinelProcessor::setStateInformation (const void* data, int sizeInBytes)
 
     bool hasAudition = false;
     for (auto* child : xml->getChildIterator())
+    {
         hasAudition = hasAudition || child->getStringAttribute ("id") == "audition";
+        // A value that is not a number would reach every reader; such a parameter takes its default.
+        if (child->hasAttribute ("value") && std::isnan (child->getDoubleAttribute ("value")))
+            child->removeAttribute ("value");
+    }
 
     parameters.replaceState (juce::ValueTree::fromXml (*xml));
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 
 namespace ostinel::test
 {
@@ -315,6 +316,48 @@ TEST_F (BlockProcessingTest, BarsFollowTheHostTimeSignature)
         const auto ons = noteOns (processFor (barSamples + 1024));
         ASSERT_EQ (ons.size(), 2u) << c.numerator << "/" << c.denominator;
         EXPECT_NEAR (static_cast<double> (ons[1].time), static_cast<double> (c.secondCycle), 1.0) << c.numerator << "/" << c.denominator;
+    }
+}
+
+TEST_F (BlockProcessingTest, HostValuesThatAreNotFiniteCountAsNotGiven)
+{
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    struct Case
+    {
+        const char* name;
+        double bpm, ppq;
+        bool hostTempo;
+    };
+    const Case cases[] = {
+        { "tempo not a number", nan, 0.0, false },
+        { "infinite tempo", inf, 0.0, false },
+        { "position not a number", 120.0, nan, true },
+        { "infinite position", 120.0, -inf, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        restart();
+        processor->setPattern ("c3 e3 g3 c4");
+        setHost (c.bpm, true);
+        std::vector<TimedMessage> messages;
+        for (int block = 0; block * blockSize < barSamples - blockSize; ++block)
+        {
+            ppq = std::isfinite (c.ppq) ? samples * 2.0 / rate : c.ppq;
+            const auto out = process();
+            messages.insert (messages.end(), out.begin(), out.end());
+        }
+
+        SCOPED_TRACE (c.name);
+        EXPECT_EQ (processor->lastBpm, 120.0);
+        EXPECT_EQ (processor->hostTempo, c.hostTempo);
+        expectNoteOns (messages, { { 0, 1, 60, 100 }, { 22050, 1, 64, 100 }, { 44100, 1, 67, 100 }, { 66150, 1, 72, 100 } });
+        for (const auto& record : processor->noteOnRing.records)
+        {
+            EXPECT_GE (record.phase, 0.0);
+            EXPECT_LT (record.phase, 1.0);
+        }
     }
 }
 

@@ -147,6 +147,37 @@ TEST_F (SavedStateTest, InvalidBlocksChangeNothing)
     EXPECT_EQ (processor->current, currentBefore);
 }
 
+TEST_F (SavedStateTest, ValuesThatAreNotNumbersTakeTheirDefaults)
+{
+    struct Case
+    {
+        const char* id;
+        const char* text;
+        float expected;
+    };
+    const Case cases[] = {
+        { "swing", "nan", 0.0f },  { "gate", "NaN", 0.5f },   { "tempo", "-nan", 120.0f },
+        { "volume", "nan", -6.0f }, { "octave", "5", 5.0f },  { "drift", "inf", 1.0f },
+    };
+
+    auto xml = processor->parameters.copyState().createXml();
+    ASSERT_NE (xml, nullptr);
+    xml->setAttribute ("pattern", "c3 e3");
+    for (auto* child : xml->getChildIterator())
+        for (const auto& c : cases)
+            if (child->getStringAttribute ("id") == c.id)
+                child->setAttribute ("value", c.text);
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (*xml, block);
+
+    setParameter ("swing", 0.7f);
+    processor->setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+
+    EXPECT_EQ (processor->getPattern(), "c3 e3");
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ (processor->parameters.getRawParameterValue (c.id)->load(), c.expected) << c.id << " " << c.text;
+}
+
 TEST_F (SavedStateTest, LengthFieldBeyondTheBlockParsesWhatIsThere)
 {
     processor->setPattern ("c3 e3");
