@@ -3,6 +3,7 @@
 #include "processor/ParameterLayout.h"
 #include "processor/ValueTexts.h"
 #include "vocabulary/Vocabulary.h"
+#include "vocabulary/Voicings.h"
 
 namespace ostinel::test
 {
@@ -39,6 +40,75 @@ TEST_F (ParametersTest, HostSeesTheTwentyFourParametersInLayoutOrder)
         EXPECT_EQ (withId->getName (64), expected[i].name) << i;
         EXPECT_EQ (withId->getVersionHint(), 1) << i;
     }
+}
+
+TEST_F (ParametersTest, EveryParameterHasItsKindRangeAndDefault)
+{
+    enum class Kind { integer, real, choice, flag };
+    struct Case
+    {
+        const char* id;
+        Kind kind;
+        float low, high, step, initial;
+    };
+    const Case cases[] = {
+        { "octave", Kind::integer, 0, 8, 1, 3 },      { "velocity", Kind::integer, 1, 127, 1, 100 },
+        { "channel", Kind::integer, 1, 16, 1, 1 },    { "drumchannel", Kind::integer, 1, 16, 1, 10 },
+        { "gate", Kind::real, 0.05f, 1, 0, 0.5f },    { "swing", Kind::real, 0, 1, 0, 0 },
+        { "drift", Kind::real, 0, 1, 0, 0 },          { "driftvary", Kind::flag, 0, 1, 1, 0 },
+        { "cycle", Kind::choice, 0, 4, 1, 2 },        { "sync", Kind::choice, 0, 1, 1, 0 },
+        { "evolve", Kind::choice, 0, 5, 1, 0 },       { "trigger", Kind::choice, 0, 2, 1, 0 },
+        { "root", Kind::choice, 0, 11, 1, 0 },        { "snap", Kind::choice, 0, 3, 1, 0 },
+        { "voicing", Kind::choice, 0, 13, 1, 0 },     { "inversion", Kind::integer, -3, 3, 1, 0 },
+        { "humanise", Kind::real, 0, 1, 0, 0 },       { "audition", Kind::flag, 0, 1, 1, 0 },
+        { "tone", Kind::choice, 0, 3, 1, 0 },         { "volume", Kind::real, -60, 0, 0.1f, -6 },
+        { "bypass", Kind::flag, 0, 1, 1, 0 },         { "tempo", Kind::real, 40, 240, 0.1f, 120 },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto* parameter = processor->parameters.getParameter (c.id);
+        ASSERT_NE (parameter, nullptr) << c.id;
+        const auto& range = processor->parameters.getParameterRange (c.id);
+        EXPECT_FLOAT_EQ (range.start, c.low) << c.id;
+        EXPECT_FLOAT_EQ (range.end, c.high) << c.id;
+        EXPECT_FLOAT_EQ (range.interval, c.step) << c.id;
+        EXPECT_FLOAT_EQ (range.skew, 1.0f) << c.id;
+        EXPECT_FLOAT_EQ (range.convertFrom0to1 (parameter->getDefaultValue()), c.initial) << c.id;
+        EXPECT_TRUE (parameter->getLabel().isEmpty()) << c.id;
+
+        const bool kindMatches = c.kind == Kind::integer ? dynamic_cast<juce::AudioParameterInt*> (parameter) != nullptr
+                                 : c.kind == Kind::real  ? dynamic_cast<juce::AudioParameterFloat*> (parameter) != nullptr
+                                 : c.kind == Kind::flag  ? dynamic_cast<juce::AudioParameterBool*> (parameter) != nullptr
+                                                         : dynamic_cast<juce::AudioParameterChoice*> (parameter) != nullptr;
+        EXPECT_TRUE (kindMatches) << c.id;
+    }
+}
+
+TEST_F (ParametersTest, ChoiceParametersListTheirChoicesInOrder)
+{
+    const auto& vocabulary = ostinel::Vocabulary::instance();
+    const std::pair<const char*, juce::StringArray> cases[] = {
+        { "cycle", { "1 beat", "2 beats", "1 bar", "2 bars", "4 bars" } },
+        { "sync", { "Host", "Manual" } },
+        { "evolve", { "Off", "Every cycle", "Every 2", "Every 4", "Every 8", "Every 16" } },
+        { "trigger", { "Free", "Restart on note", "Play the key" } },
+        { "root", { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" } },
+        { "snap", { "Off", "Nearest", "Up", "Down" } },
+        { "tone", { "Pluck", "Keys", "Bass", "Bell" } },
+        { "groove", vocabulary.grooveNames() },
+        { "scale", vocabulary.scaleNames() },
+        { "voicing", ostinel::voicingNames() },
+    };
+
+    for (const auto& [id, choices] : cases)
+    {
+        auto* choice = dynamic_cast<juce::AudioParameterChoice*> (processor->parameters.getParameter (id));
+        ASSERT_NE (choice, nullptr) << id;
+        EXPECT_EQ (choice->choices, choices) << id;
+        EXPECT_EQ (choice->getCurrentValueAsText(), choices[choice->getIndex()]) << id;
+    }
+    EXPECT_EQ (ostinel::voicingNames().size(), 14);
 }
 
 TEST_F (ParametersTest, FreshInstanceReadsTheDefaults)
