@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Configures and builds one build tree: scripts/build.sh DIR BUILD_TYPE [cmake options...]
+# TARGETS (space-separated) limits the build to those targets.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -8,4 +9,5 @@ type=$2
 shift 2
 
 cmake -S "$root" -B "$root/$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@" > /dev/null
-cmake --build "$root/$dir" -j "$(nproc)"
+read -r -a targets <<< "${TARGETS:-}"
+cmake --build "$root/$dir" -j "$(nproc)" ${targets[@]+--target "${targets[@]}"}

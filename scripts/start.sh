@@ -6,7 +6,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
 bash scripts/install-deps.sh
-bash scripts/build.sh build/release Release
+TARGETS="Ostinel_Standalone Ostinel_VST3" bash scripts/build.sh build/release Release
 
 program="build/release/Ostinel_artefacts/Release/Standalone/Ostinel"
 if [ -n "${DISPLAY:-}" ]; then
