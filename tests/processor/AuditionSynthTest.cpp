@@ -360,6 +360,125 @@ TEST_F (AuditionSynthTest, EveryToneAndDrumSoundsWithoutNaN)
     }
 }
 
+namespace
+{
+// One voice computed straight from the synthesiser's formulas: every partial by its own sine.
+struct ReferenceNote
+{
+    bool drum;
+    int note, velocity, tone;
+};
+
+std::vector<float> referenceSamples (const ReferenceNote& r, int count)
+{
+    constexpr double sr = rate, twoPi = 2.0 * 3.14159265358979323846;
+    const auto coefficient = [&] (double seconds) { return 1.0 - std::exp (-1.0 / (std::max (seconds, 0.0005) * sr)); };
+    const double v = r.velocity / 127.0;
+
+    // Pitched rows: partials, attack, decay, sustain, release, cutoff multiple, max cutoff, velocity to level and brightness.
+    const double tones[4][13] = {
+        { 1, 0.8, 0.62, 0.5, 0.4, 0.33, 0.002, 0.4, 0.14, 0.14, 11, 7000, 0.7 },
+        { 1, 0.62, 0.45, 0.32, 0.22, 0.15, 0.004, 0.7, 0.4, 0.3, 5, 5000, 0.65 },
+        { 1, 0.85, 0.7, 0.55, 0.45, 0.36, 0.003, 0.3, 0.65, 0.12, 2.6, 1600, 0.55 },
+        { 1, 0, 0.7, 0, 0.45, 0.34, 0.001, 1.4, 0, 0.8, 16, 9000, 0.75 },
+    };
+    const double brightness[4] = { 0.9, 0.7, 0.6, 0.55 };
+    const double* row = tones[r.tone];
+
+    double toneGain = 1.0;
+    {
+        double peak = 0.0;
+        for (int j = 0; j < 2048; ++j)
+        {
+            double sum = 0.0;
+            for (int k = 1; k <= 6; ++k)
+                sum += row[k - 1] * std::sin (twoPi * k * j / 2048.0);
+            peak = std::max (peak, std::abs (sum));
+        }
+        toneGain = 1.0 / peak;
+    }
+
+    // Snare row when a drum: 190 to 150 Hz, tone 0.55, noise 0.85, decay 0.19 s, noise cutoff 1400 Hz high-passed.
+    const double f = 440.0 * std::pow (2.0, (r.note - 69) / 12.0);
+    double phaseInc = r.drum ? 190.0 / sr : f / sr;
+    const double sweepTarget = 150.0 / sr, sweepCoef = coefficient (0.19 * 0.2);
+    const double velocityGain = r.drum ? v * 0.65 + 0.35 : row[12] * v + (1.0 - row[12]);
+    const double sustain = r.drum ? 0.0 : row[8];
+    const double attackCoef = r.drum ? 1.0 - std::exp (-1.0 / (sr * 0.0008)) : coefficient (row[6]);
+    const double decayCoef = coefficient (r.drum ? 0.19 : row[7]);
+    const double releaseCoef = r.drum ? decayCoef : coefficient (row[9]);
+    double cutoff = 1400.0;
+    if (! r.drum)
+    {
+        const double b = brightness[r.tone];
+        const double c = std::max (((v * 0.75 + 0.25) * b + (1.0 - b)) * row[10], 1.1) * f;
+        cutoff = c < 120.0 ? 120.0 : std::min (row[11], c);
+    }
+    const double filterCoef = std::clamp (1.0 - std::exp (-twoPi * cutoff / sr), 0.0005, 0.999);
+
+    uint32_t seed = 12345u - static_cast<uint32_t> (r.note) * 1640531535u;
+    double env = 0.0, phase = 0.0, filter1 = 0.0, filter2 = 0.0;
+    int stage = 1;
+    std::vector<float> out;
+    for (int i = 0; i < count; ++i)
+    {
+        if (stage == 1 && (env += (1.05 - env) * attackCoef) >= 1.0)
+            env = 1.0, stage = 2;
+        else if (stage == 2 && std::abs ((env += (sustain - env) * decayCoef) - sustain) < 0.002)
+            stage = sustain > 0.0 ? 3 : 4;
+        else if (stage == 4 && (env += (0.0 - env) * releaseCoef) < 0.0005)
+            stage = 0;
+
+        double sum = 0.0;
+        if (stage != 0 && r.drum)
+        {
+            phaseInc += (sweepTarget - phaseInc) * sweepCoef;
+            phase += phaseInc;
+            phase -= std::floor (phase);
+            seed = seed * 1664525u + 1013904223u;
+            const double white = static_cast<int32_t> (seed) * std::pow (2.0, -31.0);
+            filter1 += (white - filter1) * filterCoef;
+            sum = velocityGain * (std::sin (twoPi * phase) * 0.55 + (white - filter1) * 0.85) * env * 0.38;
+        }
+        else if (stage != 0)
+        {
+            phase += phaseInc;
+            phase -= std::floor (phase);
+            double s = 0.0;
+            for (int k = 1; k <= 6; ++k)
+                if (row[k - 1] > 0.0)
+                    s += std::sin (k * twoPi * phase) * row[k - 1];
+            filter1 += (s - filter1) * filterCoef;
+            filter2 += (filter1 - filter2) * filterCoef;
+            sum = velocityGain * filter2 * env * toneGain;
+        }
+        // One voice: the normaliser stays at 1.
+        out.push_back (static_cast<float> (std::tanh (sum * 0.85) * 0.35));
+    }
+    return out;
+}
+} // namespace
+
+TEST_F (AuditionSynthTest, OneVoiceFollowsTheFormulasSampleForSample)
+{
+    const ReferenceNote cases[] = {
+        { false, 69, 100, 0 }, { false, 40, 30, 1 }, { false, 84, 127, 2 }, { false, 60, 64, 3 }, { true, 38, 90, 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        synth->reset();
+        synth->drumChannel = 10;
+        synth->setTone (c.tone);
+        const int count = static_cast<int> (rate * 0.6);
+        const auto played = render (count, { { 0, noteOnMessage (c.drum ? 10 : 1, c.note, c.velocity) } });
+        const auto expected = referenceSamples (c, count);
+        for (int i = 0; i < count; ++i)
+            ASSERT_NEAR (played[static_cast<size_t> (i)], expected[static_cast<size_t> (i)], 1.0e-6f)
+                << "note " << c.note << " tone " << c.tone << " drum " << c.drum << " sample " << i;
+    }
+}
+
 TEST_F (AuditionSynthTest, RenderingAllocatesNothing)
 {
     juce::AudioBuffer<float> buffer (2, 512);
