@@ -1,5 +1,6 @@
 #include "processor/OstinelProcessor.h"
 
+#include <algorithm>
 #include <cmath>
 
 // Everything here runs on the audio thread (prepareToPlay and releaseResources before and
@@ -53,9 +54,17 @@ int bendValue (double semitones)
     return juce::jlimit (0, 16383, juce::roundToInt (semitones / 12.0 * 8191.0) + centreBend);
 }
 
+// Levels are limited before rounding: many stacked level marks reach values beyond int's range.
 int velocityFor (double level, bool levelIsAbsolute, int velocity)
 {
-    return juce::jlimit (1, 127, juce::roundToInt (level * (levelIsAbsolute ? 127.0 : velocity)));
+    const double scaled = level * (levelIsAbsolute ? 127.0 : velocity);
+    return scaled > 1.0 ? juce::roundToInt (std::min (scaled, 127.0)) : 1;
+}
+
+int controllerValueFor (double level)
+{
+    const double scaled = level * 127.0;
+    return scaled > 0.0 ? juce::roundToInt (std::min (scaled, 127.0)) : 0;
 }
 
 // Cycle lengths in quarter notes; the bar-long ones follow the host's time signature.
@@ -321,7 +330,7 @@ void OstinelProcessor::writeController (const quillmere::PlayedMessage& message,
 {
     const int ch = message.channel > 0 ? juce::jlimit (1, 16, message.channel)
                                        : (isDrumWord (message.pitch) ? block.drumChannel : block.channel);
-    addController (midi, message.sampleOffset, ch, message.controller, juce::jlimit (0, 127, juce::roundToInt (message.level * 127.0)));
+    addController (midi, message.sampleOffset, ch, message.controller, controllerValueFor (message.level));
 }
 
 void OstinelProcessor::writeNote (const quillmere::PlayedMessage& message, const BlockOutput& block, juce::MidiBuffer& midi)

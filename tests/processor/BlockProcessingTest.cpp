@@ -69,6 +69,7 @@ TEST_F (BlockProcessingTest, ChannelAndVelocityFollowTheWordAndTheParameters)
         { "x", 80.0f, { 0, 1, 60, 80 } },
         { "c3^0.5", 100.0f, { 0, 1, 60, 50 } },
         { "c3^100", 40.0f, { 0, 1, 60, 100 } },
+        { "c3^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^", 100.0f, { 0, 1, 60, 127 } },
     };
 
     for (const auto& c : cases)
@@ -93,6 +94,7 @@ TEST_F (BlockProcessingTest, ControllersGoOutOnTheirChannelWithTheirValue)
         { "cc(1, ramp(30, 120, x*2))", 1, 1, 30 },
         { "cc(7, ramp(64, 64, bd))", 10, 7, 64 },
         { "channel(5, cc(74, ramp(127, 127, bd)))", 5, 74, 127 },
+        { "cc(2, x^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^)", 1, 2, 127 },
     };
 
     for (const auto& c : cases)
@@ -121,6 +123,7 @@ TEST_F (BlockProcessingTest, VelocityOfAnEventScalesTheVelocityParameter)
     const Case cases[] = {
         { 0.5, false, 100.0f, 50 }, { 1.5, false, 100.0f, 127 }, { 0.001, false, 100.0f, 1 },
         { 0.5, true, 10.0f, 64 },   { 0.0, true, 100.0f, 1 },    { 1.0, false, 1.0f, 1 },
+        { 1.0e10, false, 100.0f, 127 }, { 3.0e7, true, 100.0f, 127 }, { -1.0e10, false, 100.0f, 1 },
     };
 
     for (const auto& c : cases)
