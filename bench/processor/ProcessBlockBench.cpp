@@ -2,6 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 namespace
 {
 constexpr double rate = 44100.0;
@@ -23,7 +25,7 @@ void setPlain (OstinelProcessor& processor, const char* id, float value)
 }
 
 // A busy pattern (four layers, chords, feel on) played at 120 bpm in 512-sample blocks;
-// "budget_share" is one block's processing time as a share of the block's real time.
+// "budget_percent" is one block's processing time as a percentage of the block's real time.
 void processBusyBlocks (benchmark::State& state, bool audition)
 {
     const juce::ScopedJuceInitialiser_GUI juceInitialiser;
@@ -48,6 +50,7 @@ void processBusyBlocks (benchmark::State& state, bool audition)
     midi.ensureSize (16 * 1024);
     double ppq = 0.0;
 
+    const auto started = std::chrono::steady_clock::now();
     for (auto _ : state)
     {
         playHead.info.setPpqPosition (ppq);
@@ -57,8 +60,8 @@ void processBusyBlocks (benchmark::State& state, bool audition)
         ppq += blockSize * bpm / 60.0 / rate;
     }
 
-    state.counters["budget_share"] = benchmark::Counter (static_cast<double> (state.iterations()) * blockSeconds,
-                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
+    state.counters["budget_percent"] = 100.0 * elapsed.count() / (static_cast<double> (state.iterations()) * blockSeconds);
 }
 
 void busyPatternAuditionOff (benchmark::State& state) { processBusyBlocks (state, false); }
