@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <string>
 
 namespace ostinel::test
 {
@@ -56,6 +57,8 @@ TEST_F (BlockProcessingTest, PlaysEachNoteOnItsSampleWithItsNoteOff)
 
 TEST_F (BlockProcessingTest, ChannelAndVelocityFollowTheWordAndTheParameters)
 {
+    // Stacked level marks multiply far beyond the velocity range.
+    const auto louder = "c3" + std::string (105, '^');
     struct Case
     {
         const char* pattern;
@@ -69,7 +72,7 @@ TEST_F (BlockProcessingTest, ChannelAndVelocityFollowTheWordAndTheParameters)
         { "x", 80.0f, { 0, 1, 60, 80 } },
         { "c3^0.5", 100.0f, { 0, 1, 60, 50 } },
         { "c3^100", 40.0f, { 0, 1, 60, 100 } },
-        { "c3^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^", 100.0f, { 0, 1, 60, 127 } },
+        { louder.c_str(), 100.0f, { 0, 1, 60, 127 } },
     };
 
     for (const auto& c : cases)
@@ -85,6 +88,7 @@ TEST_F (BlockProcessingTest, ChannelAndVelocityFollowTheWordAndTheParameters)
 
 TEST_F (BlockProcessingTest, ControllersGoOutOnTheirChannelWithTheirValue)
 {
+    const auto louderController = "cc(2, x" + std::string (105, '^') + ")";
     struct Case
     {
         const char* pattern;
@@ -94,7 +98,7 @@ TEST_F (BlockProcessingTest, ControllersGoOutOnTheirChannelWithTheirValue)
         { "cc(1, ramp(30, 120, x*2))", 1, 1, 30 },
         { "cc(7, ramp(64, 64, bd))", 10, 7, 64 },
         { "channel(5, cc(74, ramp(127, 127, bd)))", 5, 74, 127 },
-        { "cc(2, x^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^)", 1, 2, 127 },
+        { louderController.c_str(), 1, 2, 127 },
     };
 
     for (const auto& c : cases)
