@@ -41,6 +41,10 @@ public:
     void setSource (std::unique_ptr<CycleSource> source, int64_t switchAtCycle);
     void collectRetired();
 
+    // A published source has not been taken over yet; read on the message thread, where the
+    // display follows what really plays after a loop or a jump back.
+    bool hasPendingSource() const noexcept { return pending.load() != nullptr; }
+
     // Written by the block processing before process: the sample at which the cycle
     // clock restarts in the coming block, -1 for none.
     int32_t restartSample = -1;

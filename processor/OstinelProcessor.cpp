@@ -117,7 +117,10 @@ void OstinelProcessor::timerCallback()
     const juce::ScopedLock lock (messageLock);
     player.collectRetired();
 
-    if (pending != nullptr && (player.cycle.load() >= switchCycle || ! player.sounding.load()))
+    // The player may take a source before its switch cycle, at the first cycle start it reaches
+    // after a loop or a jump back; the display follows it there too.
+    if (pending != nullptr
+        && (player.cycle.load() >= switchCycle || ! player.sounding.load() || ! player.hasPendingSource()))
     {
         current = std::move (pending);
         pending = nullptr;

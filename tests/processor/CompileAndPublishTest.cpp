@@ -89,6 +89,27 @@ TEST_F (CompileAndPublishTest, WhilePlayingANewTextTakesOverAtTheNextCycle)
     EXPECT_EQ (processor->switchCycle, -1);
 }
 
+TEST_F (CompileAndPublishTest, AfterAJumpBackTheDisplayFollowsTheTextThatPlays)
+{
+    setParameter ("cycle", 0.0f); // 22050 samples at 120 bpm
+    processor->setPattern ("c3 c3");
+    processFor (3 * 22050 + 1000);
+    const auto before = processor->current;
+
+    processor->setPattern ("e3 e3");
+    EXPECT_EQ (processor->switchCycle, 4);
+
+    // The host loops back to the start: the new text plays from cycle 0 on.
+    ppq = 0.0;
+    const auto ons = noteOns (processFor (10000));
+    ASSERT_FALSE (ons.empty());
+    EXPECT_EQ (ons[0].message.getNoteNumber(), 64);
+
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (60);
+    EXPECT_EQ (processor->pending, nullptr);
+    EXPECT_NE (processor->current, before);
+}
+
 TEST_F (CompileAndPublishTest, WhileStoppedANewTextTakesOverAtOnce)
 {
     setHost (120.0, false);
