@@ -4,33 +4,17 @@
 //                       [--voicing N] [--inversion N] [--midi] TEXT     (TEXT "-" reads standard input)
 // With --midi each line carries the MIDI note it sounds (-1 for none) in place of the pitch word.
 
+#include "tools/RenderCommandLine.h"
 #include "tools/RenderInKey.h"
-
-#include <charconv>
-#include <cstring>
-#include <iostream>
-#include <iterator>
-#include <optional>
-#include <string>
 
 namespace
 {
 
-template <typename Number>
-std::optional<Number> parseNumber (const char* text)
-{
-    Number value {};
-    const char* end = text + std::strlen (text);
-    const auto [stop, error] = std::from_chars (text, end, value);
-    if (error != std::errc() || stop != end)
-        return std::nullopt;
-    return value;
-}
-
 int usage()
 {
-    std::cerr << "usage: ostinel-render-midi [--from A] [--to B] [--scale N] [--root N] [--octave N] [--snap N]\n"
-                 "                           [--voicing N] [--inversion N] [--midi] TEXT   (TEXT - reads standard input)\n";
+    std::cerr
+        << "usage: ostinel-render-midi [--from A] [--to B] [--scale N] [--root N] [--octave N] [--snap N]\n"
+           "                           [--voicing N] [--inversion N] [--midi] TEXT   (TEXT - reads standard input)\n";
     return 2;
 }
 
@@ -44,9 +28,9 @@ int main (int argc, char** argv)
     bool midi = false;
     const char* text = nullptr;
 
-    const std::pair<const char*, int32_t*> readingOptions[] {
-        { "--scale", &reading.scale },     { "--root", &reading.root },       { "--octave", &reading.octave },
-        { "--snap", &reading.snap },       { "--voicing", &reading.voicing }, { "--inversion", &reading.inversion },
+    const std::pair<const char*, int32_t*> readingOptions[]{
+        {"--scale", &reading.scale}, {"--root", &reading.root},       {"--octave", &reading.octave},
+        {"--snap", &reading.snap},   {"--voicing", &reading.voicing}, {"--inversion", &reading.inversion},
     };
 
     for (int i = 1; i < argc; ++i)
@@ -64,14 +48,14 @@ int main (int argc, char** argv)
 
         if (cycleOption)
         {
-            const auto cycle = parseNumber<int64_t> (argv[++i]);
+            const auto cycle = ostinel::tools::parseNumber<int64_t> (argv[++i]);
             if (! cycle)
                 return usage();
             (argument == "--from" ? from : to) = *cycle;
         }
         else if (field != nullptr)
         {
-            const auto value = parseNumber<int32_t> (argv[++i]);
+            const auto value = ostinel::tools::parseNumber<int32_t> (argv[++i]);
             if (! value)
                 return usage();
             *field = *value;
@@ -86,16 +70,6 @@ int main (int argc, char** argv)
     if (text == nullptr)
         return usage();
 
-    std::string source = text;
-    if (source == "-")
-        source.assign (std::istreambuf_iterator<char> (std::cin), std::istreambuf_iterator<char>());
-
-    const auto rendered = ostinel::tools::renderInKey (source, reading, midi, from, to);
-    if (! rendered.ok)
-    {
-        std::cerr << "error " << rendered.errorPosition << ' ' << rendered.message << '\n';
-        return 1;
-    }
-    std::cout << rendered.lines;
-    return 0;
+    return ostinel::tools::printRendered (
+        ostinel::tools::renderInKey (ostinel::tools::readTextArgument (text), reading, midi, from, to));
 }

@@ -1,27 +1,10 @@
 // Development tool: prints the events a pattern text plays.
 //   ostinel-render [--from A] [--to B] [--letters] TEXT     (TEXT "-" reads standard input)
 
-#include "tools/RenderText.h"
-
-#include <charconv>
-#include <cstring>
-#include <iostream>
-#include <iterator>
-#include <optional>
-#include <string>
+#include "tools/RenderCommandLine.h"
 
 namespace
 {
-
-std::optional<int64_t> parseCycle (const char* text)
-{
-    int64_t value = 0;
-    const char* end = text + std::strlen (text);
-    const auto [stop, error] = std::from_chars (text, end, value);
-    if (error != std::errc() || stop != end)
-        return std::nullopt;
-    return value;
-}
 
 int usage()
 {
@@ -43,7 +26,7 @@ int main (int argc, char** argv)
         const std::string argument = argv[i];
         if ((argument == "--from" || argument == "--to") && i + 1 < argc)
         {
-            const auto cycle = parseCycle (argv[++i]);
+            const auto cycle = ostinel::tools::parseNumber<int64_t> (argv[++i]);
             if (! cycle)
                 return usage();
             (argument == "--from" ? from : to) = *cycle;
@@ -58,17 +41,7 @@ int main (int argc, char** argv)
     if (text == nullptr)
         return usage();
 
-    std::string source = text;
-    if (source == "-")
-        source.assign (std::istreambuf_iterator<char> (std::cin), std::istreambuf_iterator<char>());
-
     const auto options = letters ? ostinel::tools::letterOptions() : quillmere::ParseOptions();
-    const auto rendered = ostinel::tools::renderText (source, options, from, to);
-    if (! rendered.ok)
-    {
-        std::cerr << "error " << rendered.errorPosition << ' ' << rendered.message << '\n';
-        return 1;
-    }
-    std::cout << rendered.lines;
-    return 0;
+    return ostinel::tools::printRendered (
+        ostinel::tools::renderText (ostinel::tools::readTextArgument (text), options, from, to));
 }
