@@ -1,4 +1,5 @@
 #include "processor/OstinelProcessor.h"
+#include "vocabulary/PitchWord.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,14 +12,16 @@ namespace
 constexpr int centreBend = 8192;
 constexpr int glideStepSamples = 64;
 
+using namespace ostinel::pitchword;
+
 bool isDrumWord (int pitchWord)
 {
-    return pitchWord >= 256 && pitchWord <= 383;
+    return pitchWord >= drumBase && pitchWord < degreeFirst;
 }
 
 bool isNoteName (int pitchWord)
 {
-    return pitchWord >= 128 && pitchWord <= 255;
+    return pitchWord >= noteBase && pitchWord < drumBase;
 }
 
 void addMessage (juce::MidiBuffer& midi, int offset, int status, int channel, int data1, int data2)
@@ -361,8 +364,8 @@ void OstinelProcessor::writeNote (const quillmere::PlayedMessage& message, const
         --soundingNotes;
     }
 
-    const int note = isDrumWord (message.pitch) ? message.pitch - 256
-                   : isNoteName (message.pitch) ? juce::jlimit (0, 127, message.pitch - 128 + keyOffset)
+    const int note = isDrumWord (message.pitch) ? message.pitch - drumBase
+                   : isNoteName (message.pitch) ? juce::jlimit (0, 127, message.pitch - noteBase + keyOffset)
                                                 : keyNote;
     const int velocity = velocityFor (message.level, message.levelIsAbsolute, block.velocity);
 

@@ -5,6 +5,7 @@
 #include "processor/VoicedSource.h"
 #include "vocabulary/ChordWords.h"
 #include "vocabulary/DegreeResolution.h"
+#include "vocabulary/PitchWord.h"
 #include "vocabulary/Voicings.h"
 #include "vocabulary/Vocabulary.h"
 
@@ -26,7 +27,7 @@ std::vector<std::string> definedNames (std::string_view text)
 
 bool isNoteOrDrum (int pitchWord)
 {
-    return pitchWord >= 128 && pitchWord <= 383;
+    return pitchWord >= ostinel::pitchword::noteBase && pitchWord < ostinel::pitchword::degreeFirst;
 }
 
 // Two notes that start together within a cycle make a chord.
