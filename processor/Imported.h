@@ -1,0 +1,14 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// What reading a MIDI file gives: one cycle of notation and the settings that fit it.
+struct Imported
+{
+    juce::String text;
+    // Choice index of the "cycle" parameter (0..4 = 1, 2, 4, 8, 16 beats).
+    int cycle = 2;
+    int velocity = 100;
+    // A message for the user; empty when the file was read.
+    juce::String error;
+};
