@@ -201,6 +201,7 @@ bool writeWhole (const juce::MidiFile& midi, const juce::File& target)
 {
     const auto temporary = target.getParentDirectory().getNonexistentChildFile ("writing", ".mid", false);
     bool written = false;
+    juce::int64 size = 0;
     {
         juce::FileOutputStream out (temporary, 32768);
         written = out.openedOk() && midi.writeTo (out, 1);
@@ -208,10 +209,12 @@ bool writeWhole (const juce::MidiFile& midi, const juce::File& target)
         {
             out.flush();
             written = out.getStatus().wasOk();
+            size = out.getPosition();
         }
     }
 
-    if (written && temporary.replaceFileIn (target))
+    // A short write leaves the stream's status clean; only the file's size shows it.
+    if (written && temporary.getSize() == size && temporary.replaceFileIn (target))
         return true;
 
     temporary.deleteFile();
@@ -246,8 +249,15 @@ juce::File OstinelProcessor::writeMidiClip()
         clipFolder = juce::File::getSpecialLocation (juce::File::tempDirectory)
                          .getChildFile ("Ostinel clip " + juce::Uuid().toString());
 
+    if (! clipFolder.createDirectory().wasOk())
+    {
+        // The next export tries the temporary folder afresh.
+        clipFolder = juce::File();
+        return {};
+    }
+
     const auto target = clipFolder.getChildFile (clipFileName);
-    if (clipFolder.createDirectory().wasOk() && writeWhole (midi, target))
+    if (writeWhole (midi, target))
         return target;
 
     // An older clip must not pass for this one.
