@@ -68,7 +68,8 @@ ClipSettings readSettings (const OstinelProcessor& processor)
              juce::jlimit (1, 16, ParameterValues::integer (v.drumchannel)) };
 }
 
-void addCycle (const OstinelProcessor& processor, const ClipSettings& s, int64_t cycle, const quillmere::EventList& events, ClipContents& clip)
+void addCycle (const OstinelProcessor& processor, const ClipSettings& s, int64_t cycle,
+               const quillmere::EventList& events, ClipContents& clip)
 {
     const int64_t last = clip.length - 1;
 
@@ -85,7 +86,8 @@ void addCycle (const OstinelProcessor& processor, const ClipSettings& s, int64_t
 
         if (e.controller >= 0)
         {
-            clip.controllers.push_back ({ onTick, channel, e.controller, controllerValueFor (std::max (e.level, 0.0)) });
+            clip.controllers.push_back (
+                { onTick, channel, e.controller, controllerValueFor (std::max (e.level, 0.0)) });
             continue;
         }
         if (e.level <= 0.0)
@@ -93,12 +95,9 @@ void addCycle (const OstinelProcessor& processor, const ClipSettings& s, int64_t
 
         const double length = s.gate * e.length * std::max (e.gate, 0.01) * s.cycleTicks;
         const auto offTick = static_cast<int64_t> (std::llround (std::min (on + length, double (clip.length))));
-        clip.notes.push_back ({ onTick,
-                                std::max (offTick, onTick + 1),
+        clip.notes.push_back ({ onTick, std::max (offTick, onTick + 1),
                                 juce::jlimit (0, OstinelProcessor::numPitchCodes - 1, e.pitch),
-                                processor.noteForCode (e.pitch),
-                                channel,
-                                processor.velocityOf (e) });
+                                processor.noteForCode (e.pitch), channel, processor.velocityOf (e) });
     }
 }
 
@@ -187,7 +186,8 @@ juce::MidiMessageSequence noteTrack (const ClipContents& clip)
         timed.push_back ({ c.tick, 1, juce::MidiMessage::controllerEvent (c.channel, c.controller, c.value) });
 
     std::stable_sort (timed.begin(), timed.end(),
-                      [] (const Timed& a, const Timed& b) { return a.tick != b.tick ? a.tick < b.tick : a.rank < b.rank; });
+                      [] (const Timed& a, const Timed& b)
+                      { return a.tick != b.tick ? a.tick < b.tick : a.rank < b.rank; });
 
     juce::MidiMessageSequence track;
     for (const auto& t : timed)
@@ -235,7 +235,8 @@ juce::File OstinelProcessor::writeMidiClip()
     ClipContents clip;
     if (measured != nullptr && ! measured->isEmpty())
     {
-        const VoicedSource source (*measured, currentReading(), chordsPattern != nullptr ? *chordsPattern : quillmere::Pattern());
+        const VoicedSource source (*measured, currentReading(),
+                                   chordsPattern != nullptr ? *chordsPattern : quillmere::Pattern());
         clip = renderClip (*this, source, std::clamp<int64_t> (measured->loopLength(), 1, mostCycles));
     }
 

@@ -57,9 +57,10 @@ std::vector<ReadNote> notesOf (const juce::MidiFile& midi)
                 continue;
 
             const double start = m.getTimeStamp() / ticksPerQuarterNote;
-            const double length = holder->noteOffObject != nullptr
-                                    ? std::max (holder->noteOffObject->message.getTimeStamp() / ticksPerQuarterNote - start, 0.05)
-                                    : 0.25;
+            const double length =
+                holder->noteOffObject != nullptr
+                    ? std::max (holder->noteOffObject->message.getTimeStamp() / ticksPerQuarterNote - start, 0.05)
+                    : 0.25;
             notes.push_back ({ start, length, m.getNoteNumber(), m.getVelocity(), m.getChannel() == 10 });
         }
     }
@@ -83,7 +84,7 @@ std::optional<Window> windowFrom (double origin, const std::vector<ReadNote>& no
     for (const auto& n : notes)
         if (n.start - origin >= beats)
             return std::nullopt;
-    return Window { origin, cycle, beats };
+    return Window{ origin, cycle, beats };
 }
 
 int gridSteps (const std::vector<ReadNote>& notes, const Window& w)
@@ -91,10 +92,12 @@ int gridSteps (const std::vector<ReadNote>& notes, const Window& w)
     for (const int steps : gridChoices)
     {
         const double step = w.beats / steps;
-        const bool fits = std::all_of (notes.begin(), notes.end(), [&] (const ReadNote& n) {
-            const double x = (n.start - w.origin) / step;
-            return std::abs (x - std::round (x)) <= 0.25;
-        });
+        const bool fits = std::all_of (notes.begin(), notes.end(),
+                                       [&] (const ReadNote& n)
+                                       {
+                                           const double x = (n.start - w.origin) / step;
+                                           return std::abs (x - std::round (x)) <= 0.25;
+                                       });
         if (fits)
             return steps;
     }
@@ -153,7 +156,8 @@ Imported OstinelProcessor::textFromMidi (const juce::File& file) const
     if (notes.empty())
         return failure ("there are no notes in that file");
 
-    std::stable_sort (notes.begin(), notes.end(), [] (const ReadNote& a, const ReadNote& b) { return a.start < b.start; });
+    std::stable_sort (notes.begin(), notes.end(),
+                      [] (const ReadNote& a, const ReadNote& b) { return a.start < b.start; });
 
     // A clip that begins with a rest keeps it; one placed far into its file is read from its first note.
     auto window = windowFrom (0.0, notes);

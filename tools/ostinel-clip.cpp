@@ -90,7 +90,8 @@ int main (int argc, char** argv)
 
     const juce::ScopedJuceInitialiser_GUI juce;
     const std::string command = argv[1];
-    const auto fileArgument = [] (const char* path) { return juce::File::getCurrentWorkingDirectory().getChildFile (path); };
+    const auto fileArgument = [] (const char* path)
+    { return juce::File::getCurrentWorkingDirectory().getChildFile (path); };
 
     if (command == "import")
         return argc == 3 ? importClip (fileArgument (argv[2])) : usage();

@@ -79,7 +79,8 @@ inline int64_t endOfTrack (const MidiReadBack& clip, int track)
 
 // What the processor sent in the first loop: notes still sounding at its end are cut there, as a
 // clip of that loop cuts them; a note restarted on its own sample never sounded.
-inline std::vector<HeardNote> notesPlayed (const std::vector<TimedMessage>& played, double ticksPerSample, int64_t loopTicks)
+inline std::vector<HeardNote> notesPlayed (const std::vector<TimedMessage>& played, double ticksPerSample,
+                                           int64_t loopTicks)
 {
     std::vector<TickedMessage> messages;
     for (const auto& m : played)
@@ -97,14 +98,16 @@ inline std::vector<HeardNote> notesPlayed (const std::vector<TimedMessage>& play
     return notes;
 }
 
-inline std::vector<HeardController> controllersPlayed (const std::vector<TimedMessage>& played, double ticksPerSample, int64_t loopTicks)
+inline std::vector<HeardController> controllersPlayed (const std::vector<TimedMessage>& played, double ticksPerSample,
+                                                       int64_t loopTicks)
 {
     std::vector<HeardController> controllers;
     for (const auto& m : played)
     {
         const auto tick = std::llround (double (m.time) * ticksPerSample);
         if (m.message.isController() && tick < loopTicks)
-            controllers.push_back ({ tick, m.message.getChannel(), m.message.getControllerNumber(), m.message.getControllerValue() });
+            controllers.push_back (
+                { tick, m.message.getChannel(), m.message.getControllerNumber(), m.message.getControllerValue() });
     }
     return controllers;
 }
@@ -139,7 +142,10 @@ std::vector<std::pair<char, Item>> unmatched (std::vector<Item> expected, std::v
     return left;
 }
 
-inline bool within (int64_t a, int64_t b, int64_t tolerance) { return std::abs (a - b) <= tolerance; }
+inline bool within (int64_t a, int64_t b, int64_t tolerance)
+{
+    return std::abs (a - b) <= tolerance;
+}
 
 inline std::ostream& operator<< (std::ostream& out, const HeardNote& n)
 {

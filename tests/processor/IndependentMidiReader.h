@@ -63,7 +63,7 @@ for i, track in enumerate(f.tracks):
 
     MidiReadBack result;
     juce::ChildProcess python;
-    if (! python.start (juce::StringArray { "/usr/bin/python3", "-c", script, file.getFullPathName() },
+    if (! python.start (juce::StringArray{ "/usr/bin/python3", "-c", script, file.getFullPathName() },
                         juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
     {
         result.error = "python3 did not start";

@@ -38,7 +38,10 @@ public:
             for (size_t j = i + 1; j < notes.size(); ++j)
             {
                 if (notes[j].channel == notes[i].channel && notes[j].note == notes[i].note)
-                    EXPECT_TRUE (notes[j].on >= notes[i].off || notes[i].on >= notes[j].off) << notes[i] << " / " << notes[j];
+                {
+                    EXPECT_TRUE (notes[j].on >= notes[i].off || notes[i].on >= notes[j].off)
+                        << notes[i] << " / " << notes[j];
+                }
             }
         }
     }
@@ -58,11 +61,22 @@ TEST_F (MidiClipExport, HoldsWhatTheProcessorPlays)
         { "drums with a swing groove", "[bd ~ sn [~ bd], hh*8]", { { "swing", 0.7f }, { "gate", 0.8f } } },
         { "degrees over three cycles with varying drift and humanise",
           "<0 2 4> [3 5^ 0. ~]",
-          { { "cycle", 1.0f }, { "drift", 0.6f }, { "driftvary", 1.0f }, { "humanise", 0.5f }, { "channel", 3.0f }, { "velocity", 90.0f } } },
-        { "voiced chords", "c3'maj7 ~ [f3'min7 g3'7] ~", { { "voicing", 2.0f }, { "inversion", 1.0f }, { "gate", 1.0f } } },
+          { { "cycle", 1.0f },
+            { "drift", 0.6f },
+            { "driftvary", 1.0f },
+            { "humanise", 0.5f },
+            { "channel", 3.0f },
+            { "velocity", 90.0f } } },
+        { "voiced chords",
+          "c3'maj7 ~ [f3'min7 g3'7] ~",
+          { { "voicing", 2.0f }, { "inversion", 1.0f }, { "gate", 1.0f } } },
         { "degrees counted from a chords line", "chords = <a2'min f2'maj>\n0 2 4 [2 0]", { { "gate", 0.3f } } },
-        { "long notes cut where their pitch starts again", "c3:4 ~ c3:3 [c3 e3]:2 ~ [c3, c3] e3:6 e3", { { "gate", 1.0f } } },
-        { "event channels and controllers", "[c3 e3, channel(4, bd*2), cc(1, ramp(30, 120, x*4))]", { { "drumchannel", 11.0f } } },
+        { "long notes cut where their pitch starts again",
+          "c3:4 ~ c3:3 [c3 e3]:2 ~ [c3, c3] e3:6 e3",
+          { { "gate", 1.0f } } },
+        { "event channels and controllers",
+          "[c3 e3, channel(4, bd*2), cc(1, ramp(30, 120, x*4))]",
+          { { "drumchannel", 11.0f } } },
     };
 
     constexpr double ticksPerSample = 2.0 * 960.0 / rate; // 120 bpm
@@ -85,17 +99,21 @@ TEST_F (MidiClipExport, HoldsWhatTheProcessorPlays)
 
         const auto expectedNotes = notesPlayed (played, ticksPerSample, loopTicks);
         ASSERT_FALSE (expectedNotes.empty());
-        const auto notesLeft = unmatched (expectedNotes, notesOfClip (clip), [] (const HeardNote& a, const HeardNote& b) {
-            return a.channel == b.channel && a.note == b.note && a.velocity == b.velocity && within (a.on, b.on, 1)
-                   && within (a.off, b.off, 1);
-        });
+        const auto notesLeft = unmatched (expectedNotes, notesOfClip (clip),
+                                          [] (const HeardNote& a, const HeardNote& b)
+                                          {
+                                              return a.channel == b.channel && a.note == b.note &&
+                                                     a.velocity == b.velocity && within (a.on, b.on, 1) &&
+                                                     within (a.off, b.off, 1);
+                                          });
         EXPECT_TRUE (notesLeft.empty()) << ::testing::PrintToString (notesLeft);
 
-        const auto controllersLeft = unmatched (controllersPlayed (played, ticksPerSample, loopTicks), controllersOfClip (clip),
-                                                [] (const HeardController& a, const HeardController& b) {
-                                                    return a.channel == b.channel && a.controller == b.controller
-                                                           && a.value == b.value && within (a.tick, b.tick, 1);
-                                                });
+        const auto controllersLeft =
+            unmatched (controllersPlayed (played, ticksPerSample, loopTicks), controllersOfClip (clip),
+                       [] (const HeardController& a, const HeardController& b) {
+                           return a.channel == b.channel && a.controller == b.controller && a.value == b.value &&
+                                  within (a.tick, b.tick, 1);
+                       });
         EXPECT_TRUE (controllersLeft.empty()) << ::testing::PrintToString (controllersLeft);
 
         expectNotesEndInOrder (clip);
@@ -121,17 +139,16 @@ TEST_F (MidiClipExport, IsATypeOneFileWithATempoTrackAndANoteTrack)
     for (const auto& m : clip.messages)
     {
         if (m.kind != "set_tempo" && m.kind != "end_of_track")
+        {
             EXPECT_EQ (m.track, 1) << m.kind;
+        }
     }
 }
 
 TEST_F (MidiClipExport, CarriesTheTempoOfTheLastBlock)
 {
     const std::pair<double, int> cases[] = {
-        { 120.0, 500000 },
-        { 90.0, 666666 },
-        { 240.0, 250000 },
-        { 2.0, 0xFFFFFF }, // slower than the field can say
+        { 120.0, 500000 }, { 90.0, 666666 }, { 240.0, 250000 }, { 2.0, 0xFFFFFF }, // slower than the field can say
     };
 
     for (const auto& [bpm, value] : cases)
@@ -164,7 +181,7 @@ TEST_F (MidiClipExport, LastsExactlyTheLoop)
         { "<c3 e3 g3> ~", 1.0f, 3 * 2 * 960, 3 },
         { "<c3 d3 e3 f3 g3 a3 b3 c4 d4 e4>", 2.0f, 8 * ticksPerCycle, 8 }, // at most eight cycles
         { "~", 2.0f, ticksPerCycle, 0 },
-        { "", 2.0f, 1, 0 },  // nothing to measure
+        { "", 2.0f, 1, 0 }, // nothing to measure
     };
 
     for (const auto& c : cases)
@@ -262,7 +279,7 @@ TEST_F (MidiClipExport, AFailedWriteHandsOutNoFile)
     ASSERT_TRUE (written.existsAsFile());
 
     // The file system refuses all but the first bytes: a short write must not pass for a clip.
-    rlimit before {};
+    rlimit before{};
     getrlimit (RLIMIT_FSIZE, &before);
     auto* const previousHandler = std::signal (SIGXFSZ, SIG_IGN);
     rlimit small = before;
