@@ -95,15 +95,15 @@ void addCycle (const OstinelProcessor& processor, const ClipSettings& s, int64_t
 
         const double length = s.gate * e.length * std::max (e.gate, 0.01) * s.cycleTicks;
         const auto offTick = static_cast<int64_t> (std::llround (std::min (on + length, double (clip.length))));
-        clip.notes.push_back ({ onTick, std::max (offTick, onTick + 1),
-                                juce::jlimit (0, OstinelProcessor::numPitchCodes - 1, e.pitch),
-                                processor.noteForCode (e.pitch), channel, processor.velocityOf (e) });
+        clip.notes.push_back (
+            { onTick, std::max (offTick, onTick + 1), juce::jlimit (0, OstinelProcessor::numPitchCodes - 1, e.pitch),
+              juce::jlimit (0, 127, processor.noteForCode (e.pitch)), channel, processor.velocityOf (e) });
     }
 }
 
-// The player ends a sounding note where its pitch word starts again, and a reader pairs a
-// note-off with the last note-on of its note and channel: either cuts a note short here. Of
-// two such notes starting on one tick only the later sounds.
+// The player ends a sounding note where its pitch word starts again, and a file cannot hold two
+// overlapping notes of one key and channel apart: either cuts a note short here. Of two such
+// notes starting on one tick only the later sounds.
 void endBeforeRepeats (std::vector<ClipNote>& notes)
 {
     std::stable_sort (notes.begin(), notes.end(), [] (const ClipNote& a, const ClipNote& b) { return a.on < b.on; });
