@@ -4,6 +4,7 @@
 #include "ProcessorFixture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <tuple>
