@@ -6,6 +6,7 @@
 #include "processor/AtomicText.h"
 #include "processor/AuditionSynth.h"
 #include "processor/Glide.h"
+#include "processor/Imported.h"
 #include "processor/NoteOnRing.h"
 #include "processor/ParameterValues.h"
 #include "vocabulary/Reading.h"
@@ -64,6 +65,11 @@ public:
     int noteForCode (int pitchWord) const;
     int velocityOf (const quillmere::Event& event) const;
     quillmere::GrooveTemplate currentGroove() const;
+
+    // Writes the loop about to play as a MIDI file of this instance's own; the returned file
+    // does not exist when it could not be written.
+    juce::File writeMidiClip();
+    Imported textFromMidi (const juce::File& file) const;
 
     juce::AudioProcessorValueTreeState parameters;
     quillmere::CyclePlayer player;
@@ -141,6 +147,8 @@ private:
     Glide glides[17] {};
     bool bendRangeSent[17] {};
     juce::MidiBuffer passThrough;
+    // Made on the first export, so that two instances never write one clip file.
+    juce::File clipFolder;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OstinelProcessor)
 };
