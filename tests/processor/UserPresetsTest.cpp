@@ -139,6 +139,17 @@ TEST_F (UserPresetsTest, NamesThatCannotNameAFileAreRefusedWithAReason)
     EXPECT_EQ (problem, "'CON' is a device name on Windows and cannot name a file. Add a word, as in CON loop");
 }
 
+TEST_F (UserPresetsTest, ANameTheFileSystemRefusesFailsTheSaveWithAReason)
+{
+    // 128 characters pass the legal-name rule, but at four bytes each the name is too long to store.
+    const auto tooLong = juce::String::repeatedString (juce::String::fromUTF8 ("\xf0\x9f\x8e\xb9"), 128);
+
+    juce::String problem;
+    EXPECT_FALSE (saveUserPreset (named (tooLong), problem));
+    EXPECT_TRUE (problem.startsWith ("the preset could not be written to ")) << problem;
+    EXPECT_TRUE (fileNamesInFolder().isEmpty());
+}
+
 TEST_F (UserPresetsTest, SavingUnderTheSameNameReplacesThatPreset)
 {
     ASSERT_TRUE (saveUserPreset (named ("Groove", "bd sn")));
