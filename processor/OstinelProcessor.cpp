@@ -1,6 +1,7 @@
 #include "processor/OstinelProcessor.h"
 
 #include "processor/ParameterLayout.h"
+#include "processor/PresetStore.h"
 #include "vocabulary/Vocabulary.h"
 #include "vocabulary/Voicings.h"
 
@@ -45,6 +46,7 @@ OstinelProcessor::OstinelProcessor()
     }
 
     compileAndPublish (true);
+    userPresets = loadUserPresets();
     startTimer (25);
 }
 

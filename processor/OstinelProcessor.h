@@ -9,6 +9,7 @@
 #include "processor/Imported.h"
 #include "processor/NoteOnRing.h"
 #include "processor/ParameterValues.h"
+#include "processor/Preset.h"
 #include "vocabulary/Reading.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -103,6 +104,9 @@ public:
     int64_t evolveAt = -1;
     // The text the user last set, which evolve keeps its candidates related to.
     AtomicText evolveAnchor;
+
+    // The user's own presets, read from their folder.
+    std::vector<Preset> userPresets;
 
     // Guards the state tree, the message-side source fields and the compile against a host
     // that saves or loads state on its own thread; the audio thread never takes it.
