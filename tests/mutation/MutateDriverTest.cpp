@@ -1,6 +1,7 @@
 #include "mutation/Mutate.h"
 
 #include "DegreeNumbers.h"
+#include "MutationCases.h"
 #include "mutation/MutateIntent.h"
 #include "mutation/MutateSeeds.h"
 
@@ -48,82 +49,70 @@ TEST (MutateDriver, SeedsMixIntoTheGeneratorAndThePieceChoice)
 // Results worked out by hand from the generator's draws, in the order the driver makes them.
 TEST (MutateDriver, SeedsGiveExactResults)
 {
-    const struct
-    {
-        const char* text;
-        uint32_t seed;
-        int intent;
-        const char* result;
-    } cases[] = {
-        // Shuffle: step below(3), then Swap or Rotate by unit() x 8, then Rotate's bit.
-        { "a b c", 0, 7, "b a c" },
-        { "a b c", 3, 7, "a c b" },
-        { "a b c", 7, 7, "c a b" },
-        { "a b c", 11, 7, "b c a" },
-        // Push on the third step: Delay (unit() x 10 below 6).
-        { "bd ~ sn ~", 0, 1, "bd ~ [~ sn] ~" },
-        // Surprise me: two passes; Roll does not fit the last rest, then Fill takes sn from the left.
-        { "bd ~ sn ~", 0, 0, "bd ~ sn [~ sn sn]" },
-        // A definition and the main pattern: seed 0 tries the main pattern first, seed 2 the definition.
-        { "// groove\nriff = c3 e3 g3\nchords = c3'maj\nbd riff sn riff", 0, 7,
-          "// groove\nriff = c3 e3 g3\nchords = c3'maj\nbd riff riff sn" },
-        { "// groove\nriff = c3 e3 g3\nchords = c3'maj\nbd riff sn riff", 2, 7,
-          "// groove\nriff = e3 c3 g3\nchords = c3'maj\nbd riff sn riff" },
-        // The new value replaces exactly the old value's bytes, blanks before the comment included.
-        { "a = x y z  // c", 0, 7, "a = y x z// c" },
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ (mutate (c.text, c.seed, c.intent, plain()), c.result) << c.text << " seed " << c.seed;
+    expectMutations (
+        {
+            // Shuffle: step below(3), then Swap or Rotate by unit() x 8, then Rotate's bit.
+            { "a b c", 0, 7, "b a c" },
+            { "a b c", 3, 7, "a c b" },
+            { "a b c", 7, 7, "c a b" },
+            { "a b c", 11, 7, "b c a" },
+            // Push on the third step: Delay (unit() x 10 below 6).
+            { "bd ~ sn ~", 0, 1, "bd ~ [~ sn] ~" },
+            // Surprise me: two passes; Roll does not fit the last rest, then Fill takes sn from the left.
+            { "bd ~ sn ~", 0, 0, "bd ~ sn [~ sn sn]" },
+            // A definition and the main pattern: seed 0 tries the main pattern first, seed 2 the definition.
+            { "// groove\nriff = c3 e3 g3\nchords = c3'maj\nbd riff sn riff", 0, 7,
+              "// groove\nriff = c3 e3 g3\nchords = c3'maj\nbd riff riff sn" },
+            { "// groove\nriff = c3 e3 g3\nchords = c3'maj\nbd riff sn riff", 2, 7,
+              "// groove\nriff = e3 c3 g3\nchords = c3'maj\nbd riff sn riff" },
+            // The new value replaces exactly the old value's bytes, blanks before the comment included.
+            { "a = x y z  // c", 0, 7, "a = y x z// c" },
+        },
+        plain());
 }
 
 TEST (MutateDriver, NoteIntentsMoveDegreesByTheirDraws)
 {
-    const struct
-    {
-        const char* text;
-        uint32_t seed;
-        int intent;
-        const char* result;
-    } cases[] = {
-        { "0 ~ 2 4", 5, 10, "4 ~ 2 0" }, // Retrograde draws nothing
-        { "0 2 4", 9, 9, "4 2 0" },      // Invert draws nothing
-        // Transpose: start below(3) = 0, extra below(3) = 2, sign bit 0 (down), size 1 + 1.
-        { "0 1 2", 0, 8, "-2 -1 0" },
-        // Surprise me: two passes; Ornament at the second word, then Vary finds no modifier.
-        { "0 2 4", 0, 0, "0 [2 3] 4" },
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ (mutate (c.text, c.seed, c.intent, degreeNumberOptions()), c.result) << c.text;
+    expectMutations (
+        {
+            { "0 ~ 2 4", 5, 10, "4 ~ 2 0" }, // Retrograde draws nothing
+            { "0 2 4", 9, 9, "4 2 0" },      // Invert draws nothing
+            // Transpose: start below(3) = 0, extra below(3) = 2, sign bit 0 (down), size 1 + 1.
+            { "0 1 2", 0, 8, "-2 -1 0" },
+            // Surprise me: two passes; Ornament at the second word, then Vary finds no modifier.
+            { "0 2 4", 0, 0, "0 [2 3] 4" },
+        },
+        degreeNumberOptions());
 }
 
 TEST (MutateDriver, TheSameInputsAlwaysGiveTheSameText)
 {
     const char* program = "// lead\nriff = 0 2 4 7\nriff ~ [riff 5] ~";
     for (uint32_t seed = 0; seed < 20; ++seed)
-        for (int intent = 0; intent < intentCount; ++intent)
-            EXPECT_EQ (mutate (program, seed, intent, degreeNumberOptions()),
-                       mutate (program, seed, intent, degreeNumberOptions()));
+            for (int intent = 0; intent < intentCount; ++intent)
+                EXPECT_EQ (mutate (program, seed, intent, degreeNumberOptions()),
+                           mutate (program, seed, intent, degreeNumberOptions()));
 }
 
 TEST (MutateDriver, FailureIsOnlyTheTextReturnedUnchanged)
 {
     const struct
     {
-        const char* text;
-        int intent;
-        const char* result;
+            const char* text;
+            int intent;
+            const char* result;
     } cases[] = {
-        { "", 0, "x ~ x x" },
-        { "// nothing yet", 0, "// nothing yet" },
-        { "chords = <c3'maj a2'min>\n// later", 0, "chords = <c3'maj a2'min>\n// later" },
-        { "bd sn bd sn", 8, "bd sn bd sn" }, // a note intent without pitched words
-        { "bd [sn", 0, "bd [sn" },           // does not compile
-        { "x", 7, "x" },                     // nothing to swap or rotate
-        { "a b c", 16, "a b c" },
-        { "a b c", -1, "a b c" },
+            { "", 0, "x ~ x x" },
+            { "// nothing yet", 0, "// nothing yet" },
+            { "chords = <c3'maj a2'min>\n// later", 0, "chords = <c3'maj a2'min>\n// later" },
+            { "bd sn bd sn", 8, "bd sn bd sn" }, // a note intent without pitched words
+            { "bd [sn", 0, "bd [sn" },           // does not compile
+            { "x", 7, "x" },                     // nothing to swap or rotate
+            { "a b c", 16, "a b c" },
+            { "a b c", -1, "a b c" },
     };
     for (const auto& c : cases)
-        EXPECT_EQ (mutate (c.text, 1, c.intent, degreeNumberOptions()), c.result) << c.text;
+            EXPECT_EQ (mutate (c.text, 1, c.intent, degreeNumberOptions()), c.result) << c.text;
 }
 
 TEST (MutateDriver, AProgramWithoutCommentsOrDefinitionsBecomesOneLine)

@@ -4,6 +4,7 @@
 #include "mutation/TokenReader.h"
 #include "vocabulary/Vocabulary.h"
 
+#include "mutation/MutationCases.h"
 #include "mutation/MutationProperties.h"
 
 #include <gtest/gtest.h>
@@ -81,22 +82,16 @@ TEST (MutateOptions, MovedWordsKeepTheirSpellingAndSuffix)
 // Worked out by hand from the generator's draws with seed 0.
 TEST (MutateOptions, NoteIntentsGiveExactResultsInTheKey)
 {
-    const struct
-    {
-        const char* text;
-        uint32_t seed;
-        int intent;
-        const char* result;
-    } cases[] = {
-        { "c3 ~ e3 g3", 4, 10, "g3 ~ e3 c3" },
-        // Transpose the three words two steps down.
-        { "c3 d3 e3", 0, 8, "a2 b2 c3" },
-        // Surprise me: an ornament on e3, then a rhythm pass that does not fit.
-        { "c3 e3 g3", 0, 0, "c3 [e3 f3] g3" },
-        { "bd sn bd sn", 0, 8, "bd sn bd sn" },
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ (quillmere::mutate (c.text, c.seed, c.intent, inCMajor()), c.result) << c.text;
+    expectMutations (
+        {
+            { "c3 ~ e3 g3", 4, 10, "g3 ~ e3 c3" },
+            // Transpose the three words two steps down.
+            { "c3 d3 e3", 0, 8, "a2 b2 c3" },
+            // Surprise me: an ornament on e3, then a rhythm pass that does not fit.
+            { "c3 e3 g3", 0, 0, "c3 [e3 f3] g3" },
+            { "bd sn bd sn", 0, 8, "bd sn bd sn" },
+        },
+        inCMajor());
 }
 
 TEST (MutateOptions, NamesTheProgramDefinesAreNeverReadAsNotes)
