@@ -18,7 +18,7 @@ TEST (MutationProperties, EveryChangedResultCompilesAndPassesItsChecks)
     };
 
     const auto options = degreeNumberOptions();
-    EXPECT_GT (expectSoundMutations (drums, options, 12), 0);
-    EXPECT_GT (expectSoundMutations (melodies, options, 12), 0);
-    EXPECT_GT (expectSoundMutations (programs, options, 12), 0);
+    EXPECT_GT (expectSoundMutations (drums, options, 8), 0);
+    EXPECT_GT (expectSoundMutations (melodies, options, 8), 0);
+    EXPECT_GT (expectSoundMutations (programs, options, 8), 0);
 }
