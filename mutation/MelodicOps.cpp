@@ -29,10 +29,19 @@ size_t smallestCount (int kind)
 {
     switch (kind)
     {
-        case transpose: case ornament: case harmonise: return 1;
-        case invert: case retrograde: case turn: case smooth: return 2;
-        case sequence: return 4;
-        default: return SIZE_MAX;
+        case transpose:
+        case ornament:
+        case harmonise:
+            return 1;
+        case invert:
+        case retrograde:
+        case turn:
+        case smooth:
+            return 2;
+        case sequence:
+            return 4;
+        default:
+            return SIZE_MAX;
     }
 }
 
@@ -195,7 +204,7 @@ bool ornamentOneNote (Melody& m, MutationRng& rng)
         if (neighbour.empty())
             return false;
         Token& t = m.token (k);
-        t = bracket ({ { makeWord (t.word), makeWord (neighbour) } }, std::move (t.modifier));
+        t = bracket ({{makeWord (t.word), makeWord (neighbour)}}, std::move (t.modifier));
         return true;
     }
     return false;
@@ -210,7 +219,7 @@ bool harmoniseOneNote (Melody& m, MutationRng& rng)
     if (harmony.empty() || harmony == m.word (k))
         return false;
     Token& t = m.token (k);
-    t = bracket ({ { makeWord (t.word) }, { makeWord (harmony) } }, std::move (t.modifier));
+    t = bracket ({{makeWord (t.word)}, {makeWord (harmony)}}, std::move (t.modifier));
     return true;
 }
 
@@ -226,15 +235,24 @@ bool applyMelodicOp (int kind, TokenList& tree, MutationRng& rng, const MutateOp
 
     switch (kind)
     {
-        case transpose: return transposeRun (m, rng);
-        case invert: return invertAroundMiddle (m);
-        case retrograde: return playBackwards (m);
-        case turn: return turnAround (m, rng);
-        case sequence: return repeatHigherOrLower (m, rng);
-        case smooth: return smoothLargestLeap (m);
-        case ornament: return ornamentOneNote (m, rng);
-        case harmonise: return harmoniseOneNote (m, rng);
-        default: return false;
+        case transpose:
+            return transposeRun (m, rng);
+        case invert:
+            return invertAroundMiddle (m);
+        case retrograde:
+            return playBackwards (m);
+        case turn:
+            return turnAround (m, rng);
+        case sequence:
+            return repeatHigherOrLower (m, rng);
+        case smooth:
+            return smoothLargestLeap (m);
+        case ornament:
+            return ornamentOneNote (m, rng);
+        case harmonise:
+            return harmoniseOneNote (m, rng);
+        default:
+            return false;
     }
 }
 

@@ -14,18 +14,17 @@ namespace quillmere
 namespace
 {
 
-constexpr const char* hitSplits[] = { "x x", "x ~", "x x x", "x ~ x", "x [x x]" };
-constexpr const char* restSplits[] = { "~ x", "~ ~ x" };
-constexpr const char* decorations[] = { "*2", "?", "?0.7", "(3,8)", "(5,8)", "(3,7)" };
-constexpr const char* euclideanRhythms[] = { "(3,8)", "(5,8)", "(2,5)", "(3,7)", "(4,7)",
-                                             "(5,12)", "(7,16)", "(3,8,2)", "(5,8,3)" };
-constexpr const char* chances[] = { "?", "?0.3", "?0.7", "?0.85" };
-constexpr const char* fills[] = { "[x x x x]", "[x x x]", "[~ x x]", "[x [x x]]", "[x ~ x x]", "[~ [x x x]]" };
-constexpr const char* ghosts[] = { "x?0.3", "x?0.5", "[~ x?0.4]", "[x?0.3 ~]" };
-constexpr const char* rolls[] = { "x*2", "x*3", "x*4", "[x x x]", "[x x x x]" };
+constexpr const char* hitSplits[] = {"x x", "x ~", "x x x", "x ~ x", "x [x x]"};
+constexpr const char* restSplits[] = {"~ x", "~ ~ x"};
+constexpr const char* decorations[] = {"*2", "?", "?0.7", "(3,8)", "(5,8)", "(3,7)"};
+constexpr const char* euclideanRhythms[] = {"(3,8)",  "(5,8)",  "(2,5)",   "(3,7)",  "(4,7)",
+                                            "(5,12)", "(7,16)", "(3,8,2)", "(5,8,3)"};
+constexpr const char* chances[] = {"?", "?0.3", "?0.7", "?0.85"};
+constexpr const char* fills[] = {"[x x x x]", "[x x x]", "[~ x x]", "[x [x x]]", "[x ~ x x]", "[~ [x x x]]"};
+constexpr const char* ghosts[] = {"x?0.3", "x?0.5", "[~ x?0.4]", "[x?0.3 ~]"};
+constexpr const char* rolls[] = {"x*2", "x*3", "x*4", "[x x x]", "[x x x x]"};
 
-template <size_t n>
-const char* drawFrom (const char* const (&table)[n], MutationRng& rng)
+template <size_t n> const char* drawFrom (const char* const (&table)[n], MutationRng& rng)
 {
     return table[rng.below (n)];
 }
@@ -118,7 +117,7 @@ void alternate (TokenList& list, size_t i, MutationRng& rng, const std::vector<s
         partner = makeWord (pickWord (list, i, words, rng));
     Token alternation;
     alternation.kind = TokenKind::Alternation;
-    alternation.children.push_back ({ std::move (t), std::move (partner) });
+    alternation.children.push_back ({std::move (t), std::move (partner)});
     list[i] = std::move (alternation);
 }
 
@@ -127,7 +126,8 @@ bool unwrap (Token& t)
     if (t.kind == TokenKind::Word || t.children.size() != 1 || t.children.front().empty())
         return false;
     TokenList& inner = t.children.front();
-    auto chosen = std::find_if (inner.begin(), inner.end(), [] (const Token& s) { return ! isRest (s) && ! isHold (s); });
+    auto chosen =
+        std::find_if (inner.begin(), inner.end(), [] (const Token& s) { return ! isRest (s) && ! isHold (s); });
     Token replacement = std::move (chosen != inner.end() ? *chosen : inner.front());
     replacement.modifier += t.modifier;
     t = std::move (replacement);
@@ -137,7 +137,7 @@ bool unwrap (Token& t)
 bool anticipate (TokenList& list, size_t i)
 {
     Token early = list[i + 1];
-    list[i] = groupOf ({ makeWord ("~"), std::move (early) }, "");
+    list[i] = groupOf ({makeWord ("~"), std::move (early)}, "");
     list[i + 1] = makeWord ("~");
     return true;
 }
@@ -164,7 +164,8 @@ bool thin (TokenList& list, size_t i, MutationRng& rng)
 bool answer (TokenList& list, MutationRng& rng, const std::vector<std::string>& words)
 {
     const size_t half = list.size() / 2;
-    std::copy (list.begin(), list.begin() + static_cast<std::ptrdiff_t> (half), list.begin() + static_cast<std::ptrdiff_t> (half));
+    std::copy (list.begin(), list.begin() + static_cast<std::ptrdiff_t> (half),
+               list.begin() + static_cast<std::ptrdiff_t> (half));
     const size_t u = half + rng.below (half);
     Token& varied = list[u];
     if (isHit (varied))
@@ -292,7 +293,7 @@ bool applyRhythmicOp (RhythmicOp op, StepRef step, MutationRng& rng, const std::
         case RhythmicOp::Delay:
             if (! isHit (t) || depth > 1)
                 return false;
-            t = groupOf ({ makeWord ("~"), makeWord (t.word) }, std::move (t.modifier));
+            t = groupOf ({makeWord ("~"), makeWord (t.word)}, std::move (t.modifier));
             return true;
 
         case RhythmicOp::Anticipate:

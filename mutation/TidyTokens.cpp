@@ -21,11 +21,12 @@ void becomeRest (Token& token)
 
 void dropSilentAndRepeatedLayers (std::vector<TokenList>& layers)
 {
-    const bool somethingSounds = std::any_of (layers.begin(), layers.end(),
-                                              [] (const TokenList& layer) { return ! isAllRests (layer); });
+    const bool somethingSounds =
+        std::any_of (layers.begin(), layers.end(), [] (const TokenList& layer) { return ! isAllRests (layer); });
     if (somethingSounds)
-        layers.erase (std::remove_if (layers.begin(), layers.end(), [] (const TokenList& layer) { return isAllRests (layer); }),
-                      layers.end());
+        layers.erase (
+            std::remove_if (layers.begin(), layers.end(), [] (const TokenList& layer) { return isAllRests (layer); }),
+            layers.end());
 
     std::vector<std::string> printed;
     std::vector<TokenList> kept;
@@ -43,7 +44,8 @@ void dropSilentAndRepeatedLayers (std::vector<TokenList>& layers)
 void tidyBrackets (Token& token)
 {
     auto& lists = token.children;
-    lists.erase (std::remove_if (lists.begin(), lists.end(), [] (const TokenList& l) { return l.empty(); }), lists.end());
+    lists.erase (std::remove_if (lists.begin(), lists.end(), [] (const TokenList& l) { return l.empty(); }),
+                 lists.end());
 
     if (token.kind == TokenKind::Group && token.separator == ',' && lists.size() > 1)
         dropSilentAndRepeatedLayers (lists);

@@ -18,8 +18,7 @@ bool tooDeep (int depth) noexcept
     return depth > notationLimits::maxDepth;
 }
 
-template <typename List, typename Visit>
-void walk (List& list, int depth, Visit& visit)
+template <typename List, typename Visit> void walk (List& list, int depth, Visit& visit)
 {
     if (tooDeep (depth))
         return;
@@ -41,7 +40,8 @@ bool allRestsAt (const TokenList& list, int depth)
                             if (token.kind == TokenKind::Word)
                                 return isRest (token) || isHold (token);
                             return std::all_of (token.children.begin(), token.children.end(),
-                                                [depth] (const TokenList& child) { return allRestsAt (child, depth + 1); });
+                                                [depth] (const TokenList& child)
+                                                { return allRestsAt (child, depth + 1); });
                         });
 }
 
@@ -58,7 +58,7 @@ std::vector<StepRef> collectSteps (TokenList& list)
     auto visit = [&steps] (TokenList& l, size_t i, int depth)
     {
         if (l[i].kind != TokenKind::Call)
-            steps.push_back ({ &l, i, depth });
+            steps.push_back ({&l, i, depth});
     };
     walk (list, 0, visit);
     return steps;

@@ -49,12 +49,25 @@ TokenList readInnerList (TokenCursor& cursor)
     return list;
 }
 
-void readGroup (TokenCursor& cursor, Token& token)
+// Consumes the opening bracket and reads the first list inside it.
+void openBracket (TokenCursor& cursor, Token& token, TokenKind kind)
 {
     ++cursor.position;
-    token.kind = TokenKind::Group;
+    token.kind = kind;
     token.children.push_back (readInnerList (cursor));
     skipBlanks (cursor);
+}
+
+// A missing closing bracket ends the bracket where the reading stopped.
+void closeBracket (TokenCursor& cursor, char close)
+{
+    if (nextIs (cursor, close))
+        ++cursor.position;
+}
+
+void readGroup (TokenCursor& cursor, Token& token)
+{
+    openBracket (cursor, token, TokenKind::Group);
     if (nextIs (cursor, '|'))
         token.separator = '|';
     while (nextIs (cursor, ',') || nextIs (cursor, '|'))
@@ -63,18 +76,13 @@ void readGroup (TokenCursor& cursor, Token& token)
         token.children.push_back (readInnerList (cursor));
         skipBlanks (cursor);
     }
-    if (nextIs (cursor, ']'))
-        ++cursor.position;
+    closeBracket (cursor, ']');
 }
 
 void readAlternation (TokenCursor& cursor, Token& token)
 {
-    ++cursor.position;
-    token.kind = TokenKind::Alternation;
-    token.children.push_back (readInnerList (cursor));
-    skipBlanks (cursor);
-    if (nextIs (cursor, '>'))
-        ++cursor.position;
+    openBracket (cursor, token, TokenKind::Alternation);
+    closeBracket (cursor, '>');
 }
 
 struct CallExtent
