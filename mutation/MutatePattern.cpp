@@ -41,31 +41,36 @@ int passKind (int intent, bool hasPitched, MutationRng& rng)
     return surpriseMe;
 }
 
-// One pass of one kind over the tree; true when it reports a change.
-bool applyPass (int kind, TokenList& tree, MutationRng& rng, const std::vector<std::string>& words,
-                const MutateOptions& options, bool& stepsLeft)
+// One attempt's passes over a fresh tree; true when some pass reports a change. The draws
+// come in a fixed order: kind, then for a rhythm pass the step, the operation and its own.
+bool applyPasses (int intent, bool hasPitched, TokenList& tree, MutationRng& rng,
+                  const std::vector<std::string>& words, const MutateOptions& options)
 {
-    if (isMelodicIntent (kind))
-        return applyMelodicOp (kind, tree, rng, options);
-
-    const auto steps = collectSteps (tree);
-    if (steps.empty())
+    bool changed = false;
+    const int passes = passCount (intent, rng);
+    for (int pass = 0; pass < passes; ++pass)
     {
-        stepsLeft = false;
-        return false;
+        const int kind = passKind (intent, hasPitched, rng);
+        if (isMelodicIntent (kind))
+        {
+            changed |= applyMelodicOp (kind, tree, rng, options);
+            continue;
+        }
+
+        const auto steps = collectSteps (tree);
+        if (steps.empty())
+            break;
+        const int busy = complexity (tree);
+        const auto& step = steps[rng.below (steps.size())];
+        const auto op = chooseRhythmicOp (rng, busy, kind);
+        changed |= applyRhythmicOp (op, step, rng, words);
     }
-    const int busy = complexity (tree);
-    const auto& step = steps[rng.below (steps.size())];
-    const auto op = chooseRhythmicOp (rng, busy, kind);
-    return applyRhythmicOp (op, step, rng, words);
+    return changed;
 }
 } // namespace
 
 std::string mutatePattern (std::string_view text, uint32_t seed, int intent, const MutateOptions& options)
 {
-    if (intent < 0 || intent >= intentCount)
-        return std::string (text);
-
     MutationRng rng (patternSeedState (seed));
 
     auto compiled = compile (text, wordLanes());
@@ -73,6 +78,8 @@ std::string mutatePattern (std::string_view text, uint32_t seed, int intent, con
         return std::string (text);
     if (compiled.pattern.isEmpty())
         return emptyPatternStart;
+    if (intent < 0 || intent >= intentCount)
+        return std::string (text);
 
     auto start = readTokens (text);
     const bool hasPitched = options.degreeOf && ! collectPitched (start, options).empty();
@@ -88,13 +95,7 @@ std::string mutatePattern (std::string_view text, uint32_t seed, int intent, con
         if (collectSteps (tree).empty())
             return emptyPatternStart;
 
-        bool changed = false;
-        bool stepsLeft = true;
-        const int passes = passCount (intent, rng);
-        for (int pass = 0; pass < passes && stepsLeft; ++pass)
-            changed |= applyPass (passKind (intent, hasPitched, rng), tree, rng, words, options, stepsLeft);
-
-        if (! changed)
+        if (! applyPasses (intent, hasPitched, tree, rng, words, options))
             continue;
 
         tidyTokens (tree);
