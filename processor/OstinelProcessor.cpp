@@ -102,7 +102,7 @@ void OstinelProcessor::setStateInformation (const void* data, int sizeInBytes)
     }
 
     parameters.replaceState (juce::ValueTree::fromXml (*xml));
-    restoreSavedParameterValues (parameters);
+    restoreSavedParameterValues (parameters, *xml);
 
     if (! hasAudition && wrapperType == wrapperType_Standalone)
         setPlainValueNotifyingHost (parameters, "audition", 1.0f);

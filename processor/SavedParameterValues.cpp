@@ -26,19 +26,16 @@ void keepExactOnOffValues (const juce::AudioProcessorValueTreeState& parameters,
     }
 }
 
-void restoreSavedParameterValues (juce::AudioProcessorValueTreeState& parameters)
+void restoreSavedParameterValues (juce::AudioProcessorValueTreeState& parameters, const juce::XmlElement& saved)
 {
-    for (const auto child : parameters.state)
+    for (const auto* child : saved.getChildWithTagNameIterator (paramType.toString()))
     {
-        if (! child.hasType (paramType))
-            continue;
-
-        auto* parameter = parameters.getParameter (child.getProperty (idProperty).toString());
+        auto* parameter = parameters.getParameter (child->getStringAttribute (idProperty.toString()));
         if (parameter == nullptr)
             continue;
 
         const auto defaultValue = parameter->convertFrom0to1 (parameter->getDefaultValue());
-        const auto target = normalisedOf (*parameter, static_cast<float> (child.getProperty (valueProperty, defaultValue)));
+        const auto target = normalisedOf (*parameter, static_cast<float> (child->getDoubleAttribute (valueProperty.toString(), defaultValue)));
         if (parameter->getValue() != target)
             parameter->setValueNotifyingHost (target);
     }

@@ -7,6 +7,7 @@
 // that a restore gives the host back exactly what it saved.
 void keepExactOnOffValues (const juce::AudioProcessorValueTreeState& parameters, juce::ValueTree& savedCopy);
 
-// Puts every parameter with a "PARAM" child in the state back to that child's value, also where
-// the framework's own restore finds the same plain value and leaves the parameter as it was.
-void restoreSavedParameterValues (juce::AudioProcessorValueTreeState& parameters);
+// Puts every parameter with a "PARAM" child in the saved state back to that child's value, also
+// where the framework's own restore finds the same plain value and leaves the parameter as it was
+// (it also writes plain values over the exact ones in its tree, so they are read from `saved`).
+void restoreSavedParameterValues (juce::AudioProcessorValueTreeState& parameters, const juce::XmlElement& saved);

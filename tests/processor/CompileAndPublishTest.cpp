@@ -148,19 +148,33 @@ TEST_F (CompileAndPublishTest, DegreesCountFromTheSoundingChord)
     quillmere::EventList chordEvents (16);
     processor->renderChords (0, chordEvents);
     EXPECT_EQ (chordEvents.count, 3u);
-    EXPECT_FALSE (processor->currentChordName().isEmpty());
+    EXPECT_EQ (processor->currentChordName(), "Am");
 }
 
 TEST_F (CompileAndPublishTest, NotesOfAWordFollowTheKeyAndTheVoicing)
 {
-    const std::pair<const char*, std::vector<int>> cases[] = {
-        { "c3'maj", { 60, 64, 67 } },
-        { "0", { 60 } },
-        { "bd", { 36 } },
+    struct Case
+    {
+        const char* word;
+        float inversion;
+        std::vector<int> notes;
+    };
+    const Case cases[] = {
+        { "c3'maj", 0.0f, { 60, 64, 67 } },
+        { "0", 0.0f, { 60 } },
+        { "bd", 0.0f, { 36 } },
+        { "c3'maj'inv1", 0.0f, { 64, 67, 72 } },
+        { "c3'maj'drop2", 0.0f, { 52, 60, 67 } },
+        { "c3'maj7'inv1'drop2", 0.0f, { 59, 64, 67, 72 } },
+        { "c3'maj", 1.0f, { 64, 67, 72 } },
+        { "c3'maj'inv0", 1.0f, { 60, 64, 67 } },
     };
 
-    for (const auto& [word, notes] : cases)
-        EXPECT_EQ (processor->notesOfWord (word), notes) << word;
+    for (const auto& c : cases)
+    {
+        setParameter ("inversion", c.inversion);
+        EXPECT_EQ (processor->notesOfWord (c.word), c.notes) << c.word << " at inversion " << c.inversion;
+    }
 }
 } // namespace
 } // namespace ostinel::test

@@ -93,6 +93,39 @@ TEST_F (SavedStateTest, RestoresExactlyInAnotherInstance)
     EXPECT_FALSE (restored.compileSnapshot().current->isEmpty());
 }
 
+TEST_F (SavedStateTest, EveryParameterReturnsToTheValueTheHostSaved)
+{
+    // A host may leave an on/off parameter anywhere between 0 and 1; it reads back what it saved.
+    struct Case
+    {
+        const char* id;
+        float saved, changed;
+    };
+    const Case cases[] = {
+        { "driftvary", 0.37f, 0.9f }, { "driftvary", 0.0f, 0.37f }, { "audition", 0.62f, 1.0f },
+        { "audition", 1.0f, 0.55f },  { "bypass", 0.2f, 0.0f },     { "bypass", 0.49f, 0.51f },
+        { "swing", 0.25f, 0.75f },    { "octave", 0.625f, 0.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.id) + " saved at " + juce::String (c.saved));
+        auto* parameter = processor->parameters.getParameter (c.id);
+        ASSERT_NE (parameter, nullptr);
+        parameter->setValueNotifyingHost (c.saved);
+        const auto saved = saveState (*processor);
+
+        parameter->setValueNotifyingHost (c.changed);
+        processor->setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+        EXPECT_EQ (parameter->getValue(), c.saved);
+        EXPECT_EQ (ParameterValues::flag (processor->parameters.getRawParameterValue (c.id)), c.saved > 0.5f);
+
+        OstinelProcessor other;
+        other.setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+        EXPECT_EQ (other.parameters.getParameter (c.id)->getValue(), c.saved);
+    }
+}
+
 TEST_F (SavedStateTest, LoadedStateReplacesTheWholeTree)
 {
     OstinelProcessor source;
