@@ -122,12 +122,12 @@ void OstinelProcessor::timerCallback()
 
     // The player may take a source before its switch cycle, at the first cycle start it reaches
     // after a loop or a jump back; the display follows it there too.
-    if (pending != nullptr
-        && (player.cycle.load() >= switchCycle || ! player.sounding.load() || ! player.hasPendingSource()))
+    if (compiled.pending != nullptr
+        && (player.cycle.load() >= compiled.switchCycle || ! player.sounding.load() || ! player.hasPendingSource()))
     {
-        current = std::move (pending);
-        pending = nullptr;
-        switchCycle = -1;
+        compiled.current = std::move (compiled.pending);
+        compiled.pending = nullptr;
+        compiled.switchCycle = -1;
     }
 
     if (readingChanged.exchange (false, std::memory_order_acq_rel))
