@@ -80,75 +80,34 @@ int clampNote (int note)
 {
     return juce::jlimit (0, 127, note);
 }
-} // namespace
 
-void OstinelProcessor::setPattern (const juce::String& text)
+// The MIDI note of a pitch word in one key and one reading, so no note mixes two blocks.
+int noteOfCode (int pitchWord, Key key, const Reading& reading)
 {
-    const juce::ScopedLock lock (messageLock);
-    parameters.state.setProperty ("pattern", text, nullptr);
-    evolveAnchor.set (text);
-    compileAndPublish (false);
+    const auto& vocabulary = ostinel::Vocabulary::instance();
+    if (pitchWord < 128)
+        return key.note;
+    if (pitchWord < 256)
+        return clampNote (pitchWord - 128 + key.offset);
+    if (pitchWord < 384)
+        return pitchWord - 256;
+    if (pitchWord < 640)
+        return vocabulary.degreeToNote (pitchWord - 512, reading);
+
+    const auto code = pitchWord - 640;
+    return clampNote (vocabulary.degreeToNote (code / 32 - 128, reading) + code % 32);
 }
 
-void OstinelProcessor::compileAndPublish (bool immediate)
+quillmere::CompileResult compileInReading (const juce::String& text, const Reading& reading)
 {
-    const juce::ScopedLock lock (messageLock);
-    const auto text = getPattern();
-    const auto reading = currentReading();
-    auto result = compileText (text);
-
-    if (! result.ok)
-    {
-        errorMessage = juce::String::fromUTF8 (result.message.data(), static_cast<int> (result.message.size()));
-        errorPosition = static_cast<int32_t> (result.errorPosition);
-        return;
-    }
-
-    errorMessage.clear();
-    errorPosition = -1;
-
     const auto utf8 = text.toStdString();
-    auto chordsPattern = compileChords (text);
-    auto flags = scanReadout (utf8, definedNames (utf8));
-    flags.playsChords = chordsInFirstCycles (result.pattern, chordsPattern, reading);
-    usesKeyNote = flags.usesKeyNote;
-    usesDegrees = flags.usesDegrees;
-    usesNoteNames = flags.usesNoteNames;
-    usesChordSuffix = flags.usesChordSuffix;
-    playsChords = flags.playsChords;
-
-    auto newPattern = std::make_shared<const Pattern> (result.pattern);
-    chords = std::make_shared<const Pattern> (chordsPattern);
-    auto source = std::make_unique<VoicedSource> (result.pattern, reading, chordsPattern);
-
-    if (immediate || ! player.sounding.load())
-    {
-        player.setSource (std::move (source), quillmere::CyclePlayer::atOnce);
-        current = std::move (newPattern);
-        pending = nullptr;
-        switchCycle = -1;
-    }
-    else
-    {
-        const auto next = player.cycle.load() + 1;
-        player.setSource (std::move (source), next);
-        pending = std::move (newPattern);
-        switchCycle = next;
-    }
-
-    evolveAt = -1;
+    return quillmere::compile (utf8, ostinel::Vocabulary::instance().parseOptions (reading));
 }
 
-quillmere::CompileResult OstinelProcessor::compileText (const juce::String& text) const
+Pattern compileChordsInReading (const juce::String& text, const Reading& reading)
 {
     const auto utf8 = text.toStdString();
-    return quillmere::compile (utf8, ostinel::Vocabulary::instance().parseOptions (currentReading()));
-}
-
-quillmere::Pattern OstinelProcessor::compileChords (const juce::String& text) const
-{
-    const auto utf8 = text.toStdString();
-    const auto options = ostinel::Vocabulary::instance().parseOptions (currentReading());
+    const auto options = ostinel::Vocabulary::instance().parseOptions (reading);
 
     // The "chords" value compiles alone, so another name used in it reads as a plain word.
     for (const auto& line : quillmere::scanLines (utf8).definitions)
@@ -163,19 +122,89 @@ quillmere::Pattern OstinelProcessor::compileChords (const juce::String& text) co
     }
     return {};
 }
+} // namespace
+
+void OstinelProcessor::setPattern (const juce::String& text)
+{
+    const juce::ScopedLock lock (messageLock);
+    parameters.state.setProperty ("pattern", text, nullptr);
+    evolveAnchor.set (text);
+    compileAndPublish (false);
+}
+
+void OstinelProcessor::compileAndPublish (bool immediate)
+{
+    const juce::ScopedLock lock (messageLock);
+    const auto text = getPattern();
+    // One reading for the pattern and its "chords" line alike, whatever the host changes meanwhile.
+    const auto reading = currentReading();
+    auto result = compileInReading (text, reading);
+
+    if (! result.ok)
+    {
+        compiled.errorMessage = juce::String::fromUTF8 (result.message.data(), static_cast<int> (result.message.size()));
+        compiled.errorPosition = static_cast<int32_t> (result.errorPosition);
+        return;
+    }
+
+    compiled.errorMessage.clear();
+    compiled.errorPosition = -1;
+
+    const auto utf8 = text.toStdString();
+    auto chordsPattern = compileChordsInReading (text, reading);
+    compiled.flags = scanReadout (utf8, definedNames (utf8));
+    compiled.flags.playsChords = chordsInFirstCycles (result.pattern, chordsPattern, reading);
+
+    auto newPattern = std::make_shared<const Pattern> (result.pattern);
+    compiled.chords = std::make_shared<const Pattern> (chordsPattern);
+    auto source = std::make_unique<VoicedSource> (result.pattern, reading, chordsPattern);
+
+    if (immediate || ! player.sounding.load())
+    {
+        player.setSource (std::move (source), quillmere::CyclePlayer::atOnce);
+        compiled.current = std::move (newPattern);
+        compiled.pending = nullptr;
+        compiled.switchCycle = -1;
+    }
+    else
+    {
+        const auto next = player.cycle.load() + 1;
+        player.setSource (std::move (source), next);
+        compiled.pending = std::move (newPattern);
+        compiled.switchCycle = next;
+    }
+
+    evolveAt = -1;
+}
+
+quillmere::CompileResult OstinelProcessor::compileText (const juce::String& text) const
+{
+    return compileInReading (text, currentReading());
+}
+
+quillmere::Pattern OstinelProcessor::compileChords (const juce::String& text) const
+{
+    return compileChordsInReading (text, currentReading());
+}
+
+CompileSnapshot OstinelProcessor::compileSnapshot() const
+{
+    const juce::ScopedLock lock (messageLock);
+    return compiled;
+}
 
 void OstinelProcessor::renderCycle (int64_t cycle, EventList& out) const
 {
     const juce::ScopedLock lock (messageLock);
     out.clear();
-    const auto shown = current;
+    const auto shown = compiled.current;
     if (shown == nullptr)
         return;
 
     shown->render (cycle, out);
     const auto reading = currentReading();
     EventList chordEvents (128);
-    renderResolvedChords (chords, cycle, reading, chordEvents);
+    renderResolvedChords (compiled.chords, cycle, reading, chordEvents);
     ostinel::resolveDegrees (out, reading, chordEvents.count > 0 ? &chordEvents : nullptr);
     ostinel::applyVoicing (out, reading);
 }
@@ -183,13 +212,13 @@ void OstinelProcessor::renderCycle (int64_t cycle, EventList& out) const
 void OstinelProcessor::renderChords (int64_t cycle, EventList& out) const
 {
     const juce::ScopedLock lock (messageLock);
-    renderResolvedChords (chords, cycle, currentReading(), out);
+    renderResolvedChords (compiled.chords, cycle, currentReading(), out);
 }
 
 juce::String OstinelProcessor::currentChordName() const
 {
     const juce::ScopedLock lock (messageLock);
-    const auto shared = chords;
+    const auto shared = compiled.chords;
     if (shared == nullptr || shared->isEmpty())
         return {};
 
@@ -217,30 +246,20 @@ std::vector<int> OstinelProcessor::notesOfWord (const juce::String& word) const
     }
 
     EventList chordEvents (128);
-    renderResolvedChords (chords, player.cycle.load(), reading, chordEvents);
+    renderResolvedChords (compiled.chords, player.cycle.load(), reading, chordEvents);
     ostinel::resolveDegrees (wordEvents, reading, chordEvents.count > 0 ? &chordEvents : nullptr);
     ostinel::applyVoicing (wordEvents, reading);
 
+    const auto sounding = key.load();
     std::vector<int> notes;
     for (size_t i = 0; i < wordEvents.count; ++i)
         if (wordEvents[i].level > 0.0)
-            notes.push_back (noteForCode (wordEvents[i].pitch));
+            notes.push_back (noteOfCode (wordEvents[i].pitch, sounding, reading));
     std::sort (notes.begin(), notes.end());
     return notes;
 }
 
 int OstinelProcessor::noteForCode (int pitchWord) const
 {
-    const auto& vocabulary = ostinel::Vocabulary::instance();
-    if (pitchWord < 128)
-        return keyNote;
-    if (pitchWord < 256)
-        return clampNote (pitchWord - 128 + keyOffset);
-    if (pitchWord < 384)
-        return pitchWord - 256;
-    if (pitchWord < 640)
-        return vocabulary.degreeToNote (pitchWord - 512, currentReading());
-
-    const auto code = pitchWord - 640;
-    return clampNote (vocabulary.degreeToNote (code / 32 - 128, currentReading()) + code % 32);
+    return noteOfCode (pitchWord, key.load(), currentReading());
 }

@@ -228,8 +228,8 @@ juce::File OstinelProcessor::writeMidiClip()
     std::shared_ptr<const quillmere::Pattern> chordsPattern;
     {
         const juce::ScopedLock lock (messageLock);
-        measured = pending != nullptr ? pending : current;
-        chordsPattern = chords;
+        measured = compiled.pending != nullptr ? compiled.pending : compiled.current;
+        chordsPattern = compiled.chords;
     }
 
     ClipContents clip;

@@ -2,6 +2,7 @@
 
 #include "processor/ParameterLayout.h"
 #include "processor/PresetStore.h"
+#include "processor/SavedParameterValues.h"
 #include "vocabulary/Vocabulary.h"
 #include "vocabulary/Voicings.h"
 
@@ -82,7 +83,8 @@ juce::AudioProcessorEditor* OstinelProcessor::createEditor()
 void OstinelProcessor::getStateInformation (juce::MemoryBlock& destination)
 {
     const juce::ScopedLock lock (messageLock);
-    const auto state = parameters.copyState();
+    auto state = parameters.copyState();
+    keepExactOnOffValues (parameters, state);
     if (auto xml = state.createXml())
         copyXmlToBinary (*xml, destination);
 }
@@ -104,6 +106,7 @@ void OstinelProcessor::setStateInformation (const void* data, int sizeInBytes)
     }
 
     parameters.replaceState (juce::ValueTree::fromXml (*xml));
+    restoreSavedParameterValues (parameters, *xml);
 
     if (! hasAudition && wrapperType == wrapperType_Standalone)
         setPlainValueNotifyingHost (parameters, "audition", 1.0f);
@@ -123,12 +126,12 @@ void OstinelProcessor::timerCallback()
 
     // The player may take a source before its switch cycle, at the first cycle start it reaches
     // after a loop or a jump back; the display follows it there too.
-    if (pending != nullptr
-        && (player.cycle.load() >= switchCycle || ! player.sounding.load() || ! player.hasPendingSource()))
+    if (compiled.pending != nullptr
+        && (player.cycle.load() >= compiled.switchCycle || ! player.sounding.load() || ! player.hasPendingSource()))
     {
-        current = std::move (pending);
-        pending = nullptr;
-        switchCycle = -1;
+        compiled.current = std::move (compiled.pending);
+        compiled.pending = nullptr;
+        compiled.switchCycle = -1;
     }
 
     if (readingChanged.exchange (false, std::memory_order_acq_rel))
