@@ -92,6 +92,9 @@ void OstinelProcessor::getStateInformation (juce::MemoryBlock& destination)
 void OstinelProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     const juce::ScopedLock lock (messageLock);
+    // The framework's XML reader runs past the end of text that is not UTF-8, which no saved state is.
+    if (sizeInBytes <= 8 || ! juce::CharPointer_UTF8::isValidString (static_cast<const char*> (data) + 8, sizeInBytes - 8))
+        return;
     const auto xml = getXmlFromBinary (data, sizeInBytes);
     if (xml == nullptr || ! xml->hasTagName (parameters.state.getType()))
         return;

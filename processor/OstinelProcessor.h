@@ -11,6 +11,7 @@
 #include "processor/Imported.h"
 #include "processor/NoteOnRing.h"
 #include "processor/ParameterValues.h"
+#include "processor/PassedNotes.h"
 #include "processor/Preset.h"
 #include "vocabulary/Reading.h"
 
@@ -119,6 +120,7 @@ private:
 
     quillmere::PlayPosition readPosition (double& quarterNotesPerBar);
     void mergeKeyboard (const juce::MidiBuffer& midi, int numSamples);
+    void passInputNotes (juce::MidiBuffer& midi);
     void readInputNotes (const juce::MidiBuffer& midi, int trigger);
     void writeController (const quillmere::PlayedMessage& message, const BlockOutput& block, juce::MidiBuffer& midi);
     void writeNote (const quillmere::PlayedMessage& message, const BlockOutput& block, juce::MidiBuffer& midi);
@@ -141,6 +143,7 @@ private:
     Glide glides[17] {};
     bool bendRangeSent[17] {};
     juce::MidiBuffer passThrough;
+    PassedNotes passedNotes;
     // Made on the first export, so that two instances never write one clip file.
     juce::File clipFolder;
     // The host's short input messages with the on-screen keyboard's notes merged in.

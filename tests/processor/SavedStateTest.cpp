@@ -1,6 +1,8 @@
 #include "ProcessorFixture.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <thread>
 
 namespace ostinel::test
@@ -159,6 +161,15 @@ TEST_F (SavedStateTest, InvalidBlocksChangeNothing)
     juce::MemoryBlock otherRoot;
     juce::AudioProcessor::copyXmlToBinary (juce::XmlElement ("OTHER"), otherRoot);
 
+    // Bytes that are not UTF-8 inside an attribute would send the framework's reader past the end.
+    auto notUtf8 = valid;
+    auto* const bytes = static_cast<char*> (notUtf8.getData());
+    auto* const end = bytes + notUtf8.getSize();
+    const std::string_view pattern = "c3 e3";
+    auto* const patternAt = std::search (bytes, end, pattern.begin(), pattern.end());
+    ASSERT_NE (patternAt, end);
+    std::fill (patternAt, patternAt + pattern.size(), '\xff');
+
     juce::MemoryBlock garbledXml;
     juce::AudioProcessor::copyXmlToBinary (juce::XmlElement ("STATE"), garbledXml);
     static_cast<char*> (garbledXml.getData())[8] = '#';
@@ -170,6 +181,7 @@ TEST_F (SavedStateTest, InvalidBlocksChangeNothing)
         { "length with its top bit set", topBitLength },
         { "root other than STATE", otherRoot },
         { "XML that does not parse", garbledXml },
+        { "text that is not UTF-8", notUtf8 },
     };
 
     processor->setStateInformation (nullptr, 0);
