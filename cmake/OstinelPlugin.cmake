@@ -30,7 +30,10 @@ set(OSTINEL_JUCE_DEFINITIONS
 # The standalone program is an application of its own around the framework's plug-in holder.
 target_compile_definitions(Ostinel PUBLIC ${OSTINEL_JUCE_DEFINITIONS} JUCE_JACK=1 JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP=1)
 
-file(GLOB OSTINEL_RESOURCE_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/*.json)
+file(GLOB OSTINEL_RESOURCE_FILES CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/resources/*.json
+  ${PROJECT_SOURCE_DIR}/resources/*.ttf
+  ${PROJECT_SOURCE_DIR}/resources/*.svg)
 if(OSTINEL_RESOURCE_FILES)
   juce_add_binary_data(OstinelResources SOURCES ${OSTINEL_RESOURCE_FILES})
   set_target_properties(OstinelResources PROPERTIES POSITION_INDEPENDENT_CODE ON)
