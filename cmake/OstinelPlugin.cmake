@@ -27,9 +27,13 @@ set(OSTINEL_JUCE_DEFINITIONS
   JUCE_DISPLAY_SPLASH_SCREEN=0
   JUCE_MODAL_LOOPS_PERMITTED=1)
 
-target_compile_definitions(Ostinel PUBLIC ${OSTINEL_JUCE_DEFINITIONS} JUCE_JACK=1)
+# The standalone program is an application of its own around the framework's plug-in holder.
+target_compile_definitions(Ostinel PUBLIC ${OSTINEL_JUCE_DEFINITIONS} JUCE_JACK=1 JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP=1)
 
-file(GLOB OSTINEL_RESOURCE_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/*.json)
+file(GLOB OSTINEL_RESOURCE_FILES CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/resources/*.json
+  ${PROJECT_SOURCE_DIR}/resources/*.ttf
+  ${PROJECT_SOURCE_DIR}/resources/*.svg)
 if(OSTINEL_RESOURCE_FILES)
   juce_add_binary_data(OstinelResources SOURCES ${OSTINEL_RESOURCE_FILES})
   set_target_properties(OstinelResources PROPERTIES POSITION_INDEPENDENT_CODE ON)
@@ -57,12 +61,14 @@ endfunction()
 ostinel_add_juce_sources(vocabulary)
 ostinel_add_juce_sources(processor)
 ostinel_add_juce_sources(editor)
+ostinel_add_juce_sources(standalone)
 
 target_include_directories(Ostinel PUBLIC ${PROJECT_SOURCE_DIR})
 
 target_link_libraries(Ostinel
   PRIVATE
     ostinel_language
+    ostinel_mutation
     juce::juce_audio_utils
     juce::juce_audio_devices
     juce::juce_audio_formats
@@ -74,7 +80,7 @@ target_link_libraries(Ostinel
 
 # A target that uses the plug-in's shared code sees what its sources see.
 function(ostinel_link_shared_code target)
-  target_link_libraries(${target} PRIVATE Ostinel ostinel_language)
+  target_link_libraries(${target} PRIVATE Ostinel ostinel_language ostinel_mutation)
   target_include_directories(${target} PRIVATE $<TARGET_PROPERTY:Ostinel,INCLUDE_DIRECTORIES>)
   target_compile_definitions(${target} PRIVATE $<TARGET_PROPERTY:Ostinel,COMPILE_DEFINITIONS>)
 endfunction()

@@ -8,8 +8,10 @@
 #include "processor/AuditionSynth.h"
 #include "processor/CompileSnapshot.h"
 #include "processor/Glide.h"
+#include "processor/Imported.h"
 #include "processor/NoteOnRing.h"
 #include "processor/ParameterValues.h"
+#include "processor/Preset.h"
 #include "vocabulary/Reading.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -50,6 +52,8 @@ public:
     void changeProgramName (int, const juce::String&) override {}
     void getStateInformation (juce::MemoryBlock& destination) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
+    // What a fresh instance holds: the default pattern and every parameter's default.
+    void resetToDefaultState();
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     ostinel::Reading currentReading() const;
@@ -66,6 +70,11 @@ public:
     int noteForCode (int pitchWord) const;
     int velocityOf (const quillmere::Event& event) const;
     quillmere::GrooveTemplate currentGroove() const;
+
+    // Writes the loop about to play as a MIDI file of this instance's own; the returned file
+    // does not exist when it could not be written.
+    juce::File writeMidiClip();
+    Imported textFromMidi (const juce::File& file) const;
 
     juce::AudioProcessorValueTreeState parameters;
     quillmere::CyclePlayer player;
@@ -89,6 +98,9 @@ public:
 
     // The text the user last set, which evolve keeps its candidates related to.
     AtomicText evolveAnchor;
+
+    // The user's own presets, read from their folder.
+    std::vector<Preset> userPresets;
 
 private:
     static juce::AudioProcessorValueTreeState::ParameterLayout createLayout();
@@ -133,6 +145,8 @@ private:
     juce::MidiBuffer passThrough;
     // The host's short input messages with the on-screen keyboard's notes merged in.
     juce::MidiBuffer keyboardInput;
+    // Made on the first export, so that two instances never write one clip file.
+    juce::File clipFolder;
 
     // Message-side results of the last compile, under messageLock.
     CompileSnapshot compiled;

@@ -12,12 +12,12 @@ bash scripts/install-deps.sh
 bash scripts/build.sh build/test Debug -DOSTINEL_BENCHMARKS=ON
 ctest --test-dir build/test --output-on-failure --no-tests=error -j "$(nproc)"
 
-# The language, vocabulary and processor tests again under AddressSanitizer and
+# The language, mutation, vocabulary and processor tests again under AddressSanitizer and
 # UndefinedBehaviorSanitizer.
-TARGETS="ostinel_language_tests ostinel_vocabulary_tests ostinel_processor_tests" \
+TARGETS="ostinel_language_tests ostinel_mutation_tests ostinel_vocabulary_tests ostinel_processor_tests" \
   bash scripts/build.sh build/asan Debug -DOSTINEL_BENCHMARKS=OFF \
   -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
-ctest --test-dir build/asan --output-on-failure --no-tests=error -j "$(nproc)" -L '^(language|vocabulary|processor)$'
+ctest --test-dir build/asan --output-on-failure --no-tests=error -j "$(nproc)" -L '^(language|mutation|vocabulary|processor)$'
 
 # Every test that runs threads against each other, under ThreadSanitizer. Each filter must match.
 TARGETS="ostinel_language_tests ostinel_processor_tests" \
