@@ -14,7 +14,7 @@ struct Row
 };
 
 // Function-word calls: a fixed colour outside the palette, shared with every place that shows a verb.
-inline const juce::Colour verb { 0xff7fd4c1 };
+inline const juce::Colour verb{0xff7fd4c1};
 
 const std::vector<Row>& table();
 } // namespace NotationColours

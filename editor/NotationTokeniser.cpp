@@ -93,8 +93,8 @@ int NotationTokeniser::readNextToken (juce::CodeDocument::Iterator& source)
         source.skip();
         type = modifier;
     }
-    else if (std::iswdigit (static_cast<wint_t> (c)) && ! blankBefore
-             && (lastTokenType == modifier || lastTokenType == number))
+    else if (std::iswdigit (static_cast<wint_t> (c)) && ! blankBefore &&
+             (lastTokenType == modifier || lastTokenType == number))
     {
         // A count, weight or argument written right after its sign.
         while (std::iswdigit (static_cast<wint_t> (source.peekNextChar())) || source.peekNextChar() == '.')
