@@ -37,7 +37,7 @@ PatternEditor::PatternEditor()
     editor->setColour (juce::CodeEditorComponent::defaultTextColourId, Palette::ink);
     editor->setColour (juce::CodeEditorComponent::lineNumberBackgroundId, Palette::panel);
     editor->setColour (juce::CaretComponent::caretColourId, Palette::amber);
-    editor->setColour (juce::ScrollBar::thumbColourId, Palette::line.brighter (0.3f));
+    editor->setColour (juce::ScrollBar::thumbColourId, Palette::brightened (Palette::line, 0.3f));
     addAndMakeVisible (*editor);
 
     overlay = std::make_unique<Overlay> (*this);

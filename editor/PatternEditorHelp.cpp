@@ -141,7 +141,7 @@ void PatternEditor::Completion::paint (juce::Graphics& g)
         }
 
         g.setFont (wordFont);
-        g.setColour (isSelected ? Palette::ink : Palette::muted.brighter (0.35f));
+        g.setColour (isSelected ? Palette::ink : Palette::brightened (Palette::muted, 0.35f));
         g.drawText (row.word, 12, top, wordWidth, 22, juce::Justification::centredLeft, true);
 
         g.setFont (descriptionFont);

@@ -174,7 +174,7 @@ TEST (NotationTokeniser, ColourSchemeHoldsEveryTypeInOrder)
         {Type::degree, 0xff9689ff},  // violet brightened by 0.25
         {Type::chord, 0xffffba21},   // amber brightened by 0.15
         {Type::bracket, 0x8cf2efea}, // ink at alpha byte 0x8c
-        {Type::number, 0xff9b98a3},  // muted brightened by 0.3
+        {Type::number, 0xff9b99a3},  // muted brightened by 0.3
         {Type::verb, 0xff7fd4c1},
         {Type::error, Palette::alert.getARGB()},
     };

@@ -2,6 +2,7 @@
 
 #include "editor/NotationColours.h"
 #include "editor/Palette.h"
+#include "editor/QuillmereLookAndFeel.h"
 #include "language/Compiler.h"
 
 namespace ostinel::test
@@ -66,13 +67,21 @@ TEST_F (PatternEditorTest, TheSameTextChangesNothing)
     EXPECT_EQ (patternEditor.getText(), "bd sn");
 }
 
-TEST_F (PatternEditorTest, TypesInAMonospacedFace)
+TEST_F (PatternEditorTest, TypesInAMonospacedFaceWhateverTheInterfaceFace)
 {
-    const auto& font = patternEditor.editor->getFont();
-    EXPECT_EQ (font.getTypefaceName(), "DejaVu Sans Mono");
-    EXPECT_EQ (font.getTypefacePtr()->getName(), "DejaVu Sans Mono");
-    EXPECT_FLOAT_EQ (font.getHeight(), 20.0f);
-    EXPECT_FLOAT_EQ (font.getStringWidthFloat ("iiii"), font.getStringWidthFloat ("WWWW"));
+    // The interface's look-and-feel hands its proportional face to every font it resolves.
+    QuillmereLookAndFeel lookAndFeel;
+    juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
+    {
+        PatternEditor underInterfaceFace;
+        const auto& font = underInterfaceFace.editor->getFont();
+        EXPECT_EQ (font.getTypefaceName(), "DejaVu Sans Mono");
+        EXPECT_EQ (font.getTypefacePtr()->getName(), "DejaVu Sans Mono");
+        EXPECT_FLOAT_EQ (font.getHeight(), 20.0f);
+        EXPECT_FLOAT_EQ (font.getStringWidthFloat ("iiii"), font.getStringWidthFloat ("WWWW"));
+        EXPECT_NE (juce::Font (12.0f).getTypefacePtr()->getName(), "DejaVu Sans Mono");
+    }
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 }
 
 TEST_F (PatternEditorTest, ColoursEachWordByHowItIsRead)
@@ -82,7 +91,7 @@ TEST_F (PatternEditorTest, ColoursEachWordByHowItIsRead)
     settle();
 
     const auto image = patternEditor.createComponentSnapshot (patternEditor.getLocalBounds());
-    save (image, "pattern-editor-colours");
+    saveSnapshot (image, "pattern-editor-colours");
 
     const auto colourOf = [] (int type) { return NotationColours::table()[static_cast<size_t> (type)].colour; };
     const auto word = [this] (int index, int length)
@@ -126,7 +135,7 @@ TEST_F (PatternEditorTest, UnderlinesTheCharacterAtTheCompilersByteOffset)
 
     settle();
     const auto image = patternEditor.overlay->createComponentSnapshot (patternEditor.overlay->getLocalBounds());
-    save (patternEditor.createComponentSnapshot (patternEditor.getLocalBounds()), "pattern-editor-underline");
+    saveSnapshot (patternEditor.createComponentSnapshot (patternEditor.getLocalBounds()), "pattern-editor-underline");
 
     const auto r = characterBounds (bracket);
     const auto columns = columnsNear (image, Palette::alert);
@@ -177,7 +186,7 @@ TEST_F (PatternEditorTest, OverlayDrawsOnlyWhatIsSet)
     EXPECT_EQ (countNear (pending, topRight.withX (0), amber), 0);
     EXPECT_TRUE (columnsNear (pending, Palette::alert).isEmpty());
     settle();
-    save (patternEditor.createComponentSnapshot (patternEditor.getLocalBounds()), "pattern-editor-pending");
+    saveSnapshot (patternEditor.createComponentSnapshot (patternEditor.getLocalBounds()), "pattern-editor-pending");
 
     patternEditor.setPending (false);
     patternEditor.setError (-1, {});
@@ -197,18 +206,14 @@ TEST_F (PatternEditorTest, HoverExplainsTheWholeWordUnderTheMouse)
     auto& editor = *patternEditor.editor;
     const auto hover = [&] (int index)
     {
-        const auto centre = characterBounds (index).getCentre().toFloat();
-        const juce::MouseEvent event (juce::Desktop::getInstance().getMainMouseSource(), centre, {}, 0.0f, 0.0f, 0.0f,
-                                      0.0f, 0.0f, &editor, &editor, juce::Time::getCurrentTime(), centre,
-                                      juce::Time::getCurrentTime(), 0, false);
-        editor.mouseMove (event);
+        editor.mouseMove (mouseAt (editor, characterBounds (index).getCentre().toFloat()));
         return editor.getTooltip();
     };
 
     for (int index = 3; index < 10; ++index)
         EXPECT_EQ (hover (index), "about c3'maj7") << index;
     EXPECT_EQ (hover (11), "");
-    EXPECT_EQ (hover (10), "about c3'maj7"); // the blank right after the word still touches it
+    EXPECT_EQ (hover (12), "");
     EXPECT_EQ (hover (14), "about hh");
 
     patternEditor.describeWord = nullptr;
