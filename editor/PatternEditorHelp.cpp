@@ -191,7 +191,7 @@ void PatternEditor::Signature::paint (juce::Graphics& g)
     g.drawText (")", juce::Rectangle<float> (x, 5.0f, 20.0f, lineH), juce::Justification::centredLeft);
 
     const auto helpH = juce::jmin (m, 16.0f);
-    g.setFont (12.0f);
+    g.setFont (juce::Font (12.0f));
     g.setColour (Palette::ink.withAlpha (juce::uint8 (0xe6)));
     g.drawText (args[static_cast<size_t> (active)].text, juce::Rectangle<float> (10.0f, m + 5.0f - helpH, textW, helpH),
                 juce::Justification::centredLeft);
