@@ -7,7 +7,7 @@ packages=(
   juce-modules-source libjack-jackd2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth jackd2
-  fonts-dejavu-core
+  fonts-dejavu-core # the pattern editor's monospaced face
 )
 
 missing=()
