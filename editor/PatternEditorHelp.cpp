@@ -85,7 +85,25 @@ void PatternEditor::updateSignature()
     const auto x = juce::jlimit (0, juce::jmax (0, getWidth() - Signature::width), editor->getX() + r.getX() - 20);
     const auto top = editor->getY() + r.getY();
     const auto bottom = top + r.getHeight();
-    const auto y = getHeight() >= bottom + 44 ? bottom + 4 : juce::jmax (0, top - 44);
+    auto y = getHeight() >= bottom + 44 ? bottom + 4 : juce::jmax (0, top - 44);
+
+    // Over the completion list it would hide the row that Return takes: it moves to the caret
+    // line's other side, or past the list, where there is room.
+    if (completion->isVisible())
+    {
+        const auto list = completion->getBounds();
+        const auto clear = [&] (int candidate)
+        {
+            const juce::Rectangle<int> placed (x, candidate, Signature::width, Signature::height);
+            return candidate >= 0 && placed.getBottom() <= getHeight() && ! list.intersects (placed);
+        };
+        for (const auto candidate : { y, y > top ? top - 44 : bottom + 4, list.getBottom() + 4, list.getY() - 44 })
+            if (clear (candidate))
+            {
+                y = candidate;
+                break;
+            }
+    }
 
     signature->setBounds (x, y, Signature::width, Signature::height);
     signature->setVisible (true);

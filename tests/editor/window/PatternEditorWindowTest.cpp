@@ -163,13 +163,12 @@ TEST_F (PatternEditorWindowTest, SignatureFollowsTheArgumentUnderTheCaret)
     EXPECT_EQ (rowWords().front(), "rev(");
     saveSnapshot (picture(), "window-completion-and-signature");
 
-    // Both open below the caret line; the signature, placed second, lies on top.
+    // The list opens below the caret line; the signature keeps clear of it, so the row that
+    // Return takes stays in sight.
     const auto line = patternEditor.editor->getCharacterBounds (patternEditor.editor->getCaretPos())
                           .translated (patternEditor.editor->getX(), patternEditor.editor->getY());
     EXPECT_EQ (patternEditor.completion->getY(), line.getBottom() + 4);
-    EXPECT_EQ (patternEditor.signature->getY(), line.getBottom() + 4);
-    EXPECT_GT (patternEditor.getIndexOfChildComponent (patternEditor.signature.get()),
-               patternEditor.getIndexOfChildComponent (patternEditor.completion.get()));
+    EXPECT_FALSE (patternEditor.signature->getBounds().intersects (patternEditor.completion->getBounds()));
 
     press (juce::KeyPress::escapeKey);
     type ("ev, [c3");
