@@ -143,10 +143,10 @@ private:
     Glide glides[17] {};
     bool bendRangeSent[17] {};
     juce::MidiBuffer passThrough;
-    // The host's short input messages with the on-screen keyboard's notes merged in.
-    juce::MidiBuffer keyboardInput;
     // Made on the first export, so that two instances never write one clip file.
     juce::File clipFolder;
+    // The host's short input messages with the on-screen keyboard's notes merged in.
+    juce::MidiBuffer keyboardInput;
 
     // Message-side results of the last compile, under messageLock.
     CompileSnapshot compiled;
