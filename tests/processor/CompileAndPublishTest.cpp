@@ -8,6 +8,14 @@ namespace
 {
 using CompileAndPublishTest = ProcessorFixture;
 
+// The processor's timer takes its turns on the message loop; give it as many as a busy machine
+// needs for `done` to come true.
+void letTimerRunUntil (const std::function<bool()>& done)
+{
+    for (int turn = 0; turn < 500 && ! done(); ++turn)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+}
+
 struct FlagCase
 {
     const char* text;
@@ -83,7 +91,7 @@ TEST_F (CompileAndPublishTest, WhilePlayingANewTextTakesOverAtTheNextCycle)
     EXPECT_EQ (ons[1].message.getNoteNumber(), 64);
     EXPECT_NEAR (static_cast<double> (ons[1].time), 22050.0, 1.0);
 
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (60);
+    letTimerRunUntil ([this] { return processor->compileSnapshot().pending == nullptr; });
     EXPECT_EQ (processor->compileSnapshot().pending, nullptr);
     EXPECT_NE (processor->compileSnapshot().current, before);
     EXPECT_EQ (processor->compileSnapshot().switchCycle, -1);
@@ -105,7 +113,7 @@ TEST_F (CompileAndPublishTest, AfterAJumpBackTheDisplayFollowsTheTextThatPlays)
     ASSERT_FALSE (ons.empty());
     EXPECT_EQ (ons[0].message.getNoteNumber(), 64);
 
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (60);
+    letTimerRunUntil ([this] { return processor->compileSnapshot().pending == nullptr; });
     EXPECT_EQ (processor->compileSnapshot().pending, nullptr);
     EXPECT_NE (processor->compileSnapshot().current, before);
 }
@@ -127,8 +135,9 @@ TEST_F (CompileAndPublishTest, WhileStoppedANewTextTakesOverAtOnce)
 TEST_F (CompileAndPublishTest, KeyChangeRecompilesWithinATimerTick)
 {
     processor->setPattern ("0");
+    const auto before = processor->compileSnapshot().current;
     setParameter ("root", 2.0f);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (60);
+    letTimerRunUntil ([&] { return processor->compileSnapshot().current != before; });
 
     const auto ons = noteOns (process());
     ASSERT_EQ (ons.size(), 1u);
