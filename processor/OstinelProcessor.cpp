@@ -21,6 +21,26 @@ void setPlainValueNotifyingHost (juce::AudioProcessorValueTreeState& tree, const
     if (auto* parameter = tree.getParameter (id))
         parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
 }
+
+// The framework's tree keeps an attribute written twice as two properties, reads the first and
+// saves the last; only the first is kept, so that what plays is what the next save holds.
+void keepFirstOfEachProperty (juce::ValueTree tree)
+{
+    juce::NamedValueSet first;
+    for (int i = 0; i < tree.getNumProperties(); ++i)
+        if (const auto name = tree.getPropertyName (i); ! first.contains (name))
+            first.set (name, tree.getProperty (name));
+
+    if (first.size() != tree.getNumProperties())
+    {
+        tree.removeAllProperties (nullptr);
+        for (const auto& property : first)
+            tree.setProperty (property.name, property.value, nullptr);
+    }
+
+    for (auto child : tree)
+        keepFirstOfEachProperty (child);
+}
 } // namespace
 
 OstinelProcessor::OstinelProcessor()
@@ -99,17 +119,19 @@ void OstinelProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (xml == nullptr || ! xml->hasTagName (parameters.state.getType()))
         return;
 
+    const auto saved = juce::ValueTree::fromXml (*xml);
+    keepFirstOfEachProperty (saved);
     bool hasAudition = false;
-    for (auto* child : xml->getChildIterator())
+    for (auto child : saved)
     {
-        hasAudition = hasAudition || child->getStringAttribute ("id") == "audition";
+        hasAudition = hasAudition || child.getProperty ("id").toString() == "audition";
         // A value that is not a number would reach every reader; such a parameter takes its default.
-        if (child->hasAttribute ("value") && std::isnan (child->getDoubleAttribute ("value")))
-            child->removeAttribute ("value");
+        if (child.hasProperty ("value") && std::isnan (static_cast<double> (child.getProperty ("value"))))
+            child.removeProperty ("value", nullptr);
     }
 
-    parameters.replaceState (juce::ValueTree::fromXml (*xml));
-    restoreSavedParameterValues (parameters, *xml);
+    parameters.replaceState (saved.createCopy());
+    restoreSavedParameterValues (parameters, saved);
 
     if (! hasAudition && wrapperType == wrapperType_Standalone)
         setPlainValueNotifyingHost (parameters, "audition", 1.0f);

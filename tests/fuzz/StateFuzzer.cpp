@@ -73,7 +73,13 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     const auto values = parameterValues (processor);
     processor.setStateInformation (first.getData(), static_cast<int> (first.getSize()));
     require (processor.getPattern() == pattern, "a saved pattern loads back unchanged");
-    require (parameterValues (processor) == values, "saved parameter values load back unchanged");
+    const auto reloaded = parameterValues (processor);
+    for (size_t i = 0; i < values.size(); ++i)
+        if (reloaded[i] != values[i])
+            std::fprintf (stderr, "%s: %g saved, %g loaded\n",
+                          processor.getParameters()[static_cast<int> (i)]->getName (64).toRawUTF8(),
+                          double (values[i]), double (reloaded[i]));
+    require (reloaded == values, "saved parameter values load back unchanged");
 
     processor.releaseResources();
     return 0;

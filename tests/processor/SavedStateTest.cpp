@@ -192,6 +192,28 @@ TEST_F (SavedStateTest, InvalidBlocksChangeNothing)
     EXPECT_EQ (processor->compileSnapshot().current, currentBefore);
 }
 
+// A hand-edited or damaged state may name an attribute twice; the playing value and the next save
+// must agree on which one counts, or the save would not give back what played.
+TEST_F (SavedStateTest, AValueWrittenTwicePlaysAndSavesAsOne)
+{
+    const juce::String text = "<STATE pattern=\"x\"><PARAM id=\"velocity\" value=\"99\" value=\"20\"/>"
+                              "<PARAM id=\"swing\" value=\"nan\" value=\"0.25\"/></STATE>";
+    juce::MemoryOutputStream block;
+    block.writeInt (0x21324356);
+    block.writeInt (static_cast<int> (text.getNumBytesAsUTF8()));
+    block.write (text.toRawUTF8(), text.getNumBytesAsUTF8() + 1);
+
+    processor->setStateInformation (block.getData(), static_cast<int> (block.getDataSize()));
+    const auto played = parameterValues (*processor);
+
+    OstinelProcessor other;
+    const auto saved = saveState (*processor);
+    other.setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+    EXPECT_EQ (parameterValues (other), played);
+    EXPECT_EQ (played.at ("velocity"), 99.0f) << "the first value counts";
+    EXPECT_EQ (played.at ("swing"), 0.0f) << "the first value is not a number, so the default";
+}
+
 TEST_F (SavedStateTest, ValuesThatAreNotNumbersTakeTheirDefaults)
 {
     struct Case
