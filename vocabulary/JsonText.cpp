@@ -30,9 +30,13 @@ bool isSafeForTheReader (const juce::String& text)
     bool escaped = false;
     juce::juce_wchar before = 0, beforeSign = 0;
 
-    for (auto character = text.getCharPointer(); ! character.isEmpty(); ++character)
+    // Read as the framework's reader reads, which also steps safely over bytes that are not UTF-8.
+    for (auto reader = text.getCharPointer();;)
     {
-        const auto c = *character;
+        const auto c = reader.getAndAdvance();
+        if (c == 0)
+            break;
+
         if (inString)
         {
             if (escaped)

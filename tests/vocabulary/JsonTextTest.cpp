@@ -3,11 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace
 {
 
 TEST (JsonText, RefusesOnlyWhatTheFrameworksReaderCannotTakeSafely)
 {
+    std::string overlongBrackets;
+    for (int i = 0; i < 17; ++i)
+        overlongBrackets += "\xc1\x9b";
+
     struct Case
     {
         const char* name;
@@ -26,6 +32,8 @@ TEST (JsonText, RefusesOnlyWhatTheFrameworksReaderCannotTakeSafely)
         { "many digits after the point", "[0.12345678901234567890123]", true },
         { "many digits in an exponent", "[1e-0000000000000000000001]", true },
         { "many digits inside a string", "[\"12345678901234567890123\"]", true },
+        { "a first byte of a character at the end", juce::String::fromUTF8 ("[\"\xf0", 3), false },
+        { "overlong brackets, as the reader decodes them", juce::String::fromUTF8 (overlongBrackets.c_str(), 34), false },
     };
 
     for (const auto& c : cases)
