@@ -1,4 +1,5 @@
 #include "ProcessorFixture.h"
+#include "SoakPatterns.h"
 
 #include "support/AllocationCounter.h"
 
@@ -14,19 +15,12 @@ namespace
 constexpr int ciBlocks = 20000;
 constexpr int largestBlock = 4096;
 
-const char* const patterns[] = {
-    "[c3 e3& g3 b3&]*2",
-    "[bd*4, hh*16, ~ sn]",
-    "0 2 4 <6 7>",
-    "chords = <c3'maj a2'min>\n0 2 4",
-    "c3'maj7'drop2 ~ e3'min&",
-    "channel(3, c3*3) channel(12, bd)",
-    "x? x*2 [x x x]",
+// Besides the soaks' patterns: controllers, slow and polymetric steps, lengths and a half-typed edit.
+const char* const morePatterns[] = {
     "cc(74, ramp(1, 127, x*8)) [c3 ~]/3",
     "{c3 e3 g3}%5 bd(3,8)",
     "c3:4 ~ ~ e3",
     "[c3 e3",
-    "",
 };
 
 int soakBlocks()
@@ -90,7 +84,10 @@ public:
     {
         if (chance (0.02))
         {
-            juce::String text = patterns[pick (static_cast<int> (std::size (patterns)))];
+            const int choice = pick (static_cast<int> (std::size (soakPatterns) + std::size (morePatterns)));
+            juce::String text = choice < static_cast<int> (std::size (soakPatterns))
+                                    ? soakPatterns[choice]
+                                    : morePatterns[choice - static_cast<int> (std::size (soakPatterns))];
             // A half-typed edit: compile errors keep the last good pattern playing.
             if (chance (0.3))
                 text = text.substring (0, pick (text.length() + 1));
@@ -181,7 +178,7 @@ public:
 
 TEST_F (RandomBlocksSoak, EndsSilentWithEveryNoteOffMatchedAndNoBlockAllocating)
 {
-    processor->setPattern (patterns[0]);
+    processor->setPattern (soakPatterns[0]);
     const int blocks = soakBlocks();
     for (int block = 0; block < blocks; ++block)
     {
