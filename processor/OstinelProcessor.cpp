@@ -41,6 +41,34 @@ void keepFirstOfEachProperty (juce::ValueTree tree)
     for (auto child : tree)
         keepFirstOfEachProperty (child);
 }
+
+// The framework's XML reader runs past the end of text that is not UTF-8, and loops for ever on a
+// processing instruction followed by text inside an element; no saved state of ours holds either,
+// only the declaration at its start. Characters are read as that reader reads them.
+bool isSafeForTheXmlReader (const void* data, int sizeInBytes)
+{
+    const auto* text = static_cast<const char*> (data) + 8;
+    if (sizeInBytes <= 8 || ! juce::CharPointer_UTF8::isValidString (text, sizeInBytes - 8))
+        return false;
+
+    const auto decoded = juce::String::fromUTF8 (text, sizeInBytes - 8);
+    bool onlyBlanksSoFar = true;
+    bool beforeWasFirst = false; // the character before was the first that is not a blank
+    juce::juce_wchar before = 0;
+    for (auto reader = decoded.getCharPointer();;)
+    {
+        const auto c = reader.getAndAdvance();
+        if (c == 0)
+            return true;
+        if (before == '<' && c == '?' && ! beforeWasFirst)
+            return false;
+
+        const bool blank = juce::CharacterFunctions::isWhitespace (c);
+        beforeWasFirst = onlyBlanksSoFar && ! blank;
+        onlyBlanksSoFar = onlyBlanksSoFar && blank;
+        before = c;
+    }
+}
 } // namespace
 
 OstinelProcessor::OstinelProcessor()
@@ -112,8 +140,7 @@ void OstinelProcessor::getStateInformation (juce::MemoryBlock& destination)
 void OstinelProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     const juce::ScopedLock lock (messageLock);
-    // The framework's XML reader runs past the end of text that is not UTF-8, which no saved state is.
-    if (sizeInBytes <= 8 || ! juce::CharPointer_UTF8::isValidString (static_cast<const char*> (data) + 8, sizeInBytes - 8))
+    if (! isSafeForTheXmlReader (data, sizeInBytes))
         return;
     const auto xml = getXmlFromBinary (data, sizeInBytes);
     if (xml == nullptr || ! xml->hasTagName (parameters.state.getType()))

@@ -56,7 +56,7 @@ int Vocabulary::nearestDegree (int note, const Reading& reading) const
     int64_t bestDistance = -1;
     for (size_t i = 0; i < steps.size(); ++i)
     {
-        const auto distance = std::abs (steps[i] + key + 12 * octave - note);
+        const auto distance = std::abs (int64_t (steps[i]) + key + 12 * octave - note);
         if (bestDistance < 0 || distance < bestDistance)
         {
             best = i;

@@ -31,6 +31,16 @@ void writeUint32 (juce::MemoryBlock& block, size_t offset, uint32_t value)
     std::memcpy (static_cast<char*> (block.getData()) + offset, &little, 4);
 }
 
+// A state block as a host stores it, around XML text written by hand.
+juce::MemoryBlock stateBlockOf (const juce::String& xml)
+{
+    juce::MemoryOutputStream out;
+    out.writeInt (0x21324356);
+    out.writeInt (static_cast<int> (xml.getNumBytesAsUTF8()));
+    out.write (xml.toRawUTF8(), xml.getNumBytesAsUTF8() + 1);
+    return out.getMemoryBlock();
+}
+
 std::map<juce::String, float> parameterValues (OstinelProcessor& processor)
 {
     std::map<juce::String, float> result;
@@ -170,6 +180,10 @@ TEST_F (SavedStateTest, InvalidBlocksChangeNothing)
     ASSERT_NE (patternAt, end);
     std::fill (patternAt, patternAt + pattern.size(), '\xff');
 
+    // A processing instruction followed by text inside an element sends the framework's reader
+    // round for ever.
+    const auto instructionInside = stateBlockOf ("<STATE pattern=\"x\"><?x?>text</STATE>");
+
     juce::MemoryBlock garbledXml;
     juce::AudioProcessor::copyXmlToBinary (juce::XmlElement ("STATE"), garbledXml);
     static_cast<char*> (garbledXml.getData())[8] = '#';
@@ -182,6 +196,7 @@ TEST_F (SavedStateTest, InvalidBlocksChangeNothing)
         { "root other than STATE", otherRoot },
         { "XML that does not parse", garbledXml },
         { "text that is not UTF-8", notUtf8 },
+        { "a processing instruction inside the state", instructionInside },
     };
 
     processor->setStateInformation (nullptr, 0);
@@ -196,14 +211,10 @@ TEST_F (SavedStateTest, InvalidBlocksChangeNothing)
 // must agree on which one counts, or the save would not give back what played.
 TEST_F (SavedStateTest, AValueWrittenTwicePlaysAndSavesAsOne)
 {
-    const juce::String text = "<STATE pattern=\"x\"><PARAM id=\"velocity\" value=\"99\" value=\"20\"/>"
-                              "<PARAM id=\"swing\" value=\"nan\" value=\"0.25\"/></STATE>";
-    juce::MemoryOutputStream block;
-    block.writeInt (0x21324356);
-    block.writeInt (static_cast<int> (text.getNumBytesAsUTF8()));
-    block.write (text.toRawUTF8(), text.getNumBytesAsUTF8() + 1);
+    const auto block = stateBlockOf ("<STATE pattern=\"x\"><PARAM id=\"velocity\" value=\"99\" value=\"20\"/>"
+                                     "<PARAM id=\"swing\" value=\"nan\" value=\"0.25\"/></STATE>");
 
-    processor->setStateInformation (block.getData(), static_cast<int> (block.getDataSize()));
+    processor->setStateInformation (block.getData(), static_cast<int> (block.getSize()));
     const auto played = parameterValues (*processor);
 
     OstinelProcessor other;

@@ -80,6 +80,16 @@ void __wrap_free (void* p)
 
 void* operator new (std::size_t size) { return allocate (size); }
 void* operator new[] (std::size_t size) { return allocate (size); }
+// The forms that return null rather than throw (std::stable_sort's buffer takes one): without them
+// here, another library's operator new would pair with this operator delete.
+void* operator new (std::size_t size, const std::nothrow_t&) noexcept
+{
+    countCall();
+    return __real_malloc (size == 0 ? 1 : size);
+}
+void* operator new[] (std::size_t size, const std::nothrow_t& tag) noexcept { return operator new (size, tag); }
+void operator delete (void* p, const std::nothrow_t&) noexcept { release (p); }
+void operator delete[] (void* p, const std::nothrow_t&) noexcept { release (p); }
 void* operator new (std::size_t size, std::align_val_t a) { return allocateAligned (size, a); }
 void* operator new[] (std::size_t size, std::align_val_t a) { return allocateAligned (size, a); }
 void operator delete (void* p) noexcept { release (p); }

@@ -163,6 +163,14 @@ TEST (DictionaryLoader, ClampsNumbersBeyondIntToItsRange)
     EXPECT_EQ (vocabulary.groove (0).count, 16);
     EXPECT_EQ (vocabulary.groove (1).count, 1);
     EXPECT_EQ (vocabulary.groove (2).count, 16);
+
+    // Steps at int's edges keep the pitch arithmetic inside its range (the sanitizers' run checks).
+    for (int note = 0; note < 128; note += 9)
+    {
+        const int degree = vocabulary.nearestDegree (note, Reading {});
+        const int back = vocabulary.degreeToNote (degree, Reading {});
+        EXPECT_TRUE (back >= 0 && back <= 127) << note;
+    }
 }
 
 TEST (DictionaryLoader, FallsBackToMajorAndSwingWhenTablesAreMissing)
