@@ -1,6 +1,7 @@
 #include "processor/OstinelProcessor.h"
 
 #include "processor/ParameterLayout.h"
+#include "processor/SavedParameterValues.h"
 #include "vocabulary/Vocabulary.h"
 #include "vocabulary/Voicings.h"
 
@@ -78,7 +79,8 @@ juce::AudioProcessorEditor* OstinelProcessor::createEditor()
 void OstinelProcessor::getStateInformation (juce::MemoryBlock& destination)
 {
     const juce::ScopedLock lock (messageLock);
-    const auto state = parameters.copyState();
+    auto state = parameters.copyState();
+    keepExactOnOffValues (parameters, state);
     if (auto xml = state.createXml())
         copyXmlToBinary (*xml, destination);
 }
@@ -100,6 +102,7 @@ void OstinelProcessor::setStateInformation (const void* data, int sizeInBytes)
     }
 
     parameters.replaceState (juce::ValueTree::fromXml (*xml));
+    restoreSavedParameterValues (parameters);
 
     if (! hasAudition && wrapperType == wrapperType_Standalone)
         setPlainValueNotifyingHost (parameters, "audition", 1.0f);
