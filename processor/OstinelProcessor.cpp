@@ -2,6 +2,7 @@
 
 #include "processor/ParameterLayout.h"
 #include "processor/SavedParameterValues.h"
+#include "processor/ParameterWrites.h"
 #include "vocabulary/Vocabulary.h"
 #include "vocabulary/Voicings.h"
 
@@ -14,12 +15,6 @@ const char* const defaultPattern = "// change Key or Scale and this whole line m
                                    "0 ~ 2 [4 2] ~ 2 4 ~";
 
 const char* const readingParameters[] = { "scale", "root", "octave", "snap", "voicing", "inversion" };
-
-void setPlainValueNotifyingHost (juce::AudioProcessorValueTreeState& tree, const char* id, float plainValue)
-{
-    if (auto* parameter = tree.getParameter (id))
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
-}
 } // namespace
 
 OstinelProcessor::OstinelProcessor()
@@ -103,6 +98,8 @@ void OstinelProcessor::setStateInformation (const void* data, int sizeInBytes)
 
     parameters.replaceState (juce::ValueTree::fromXml (*xml));
     restoreSavedParameterValues (parameters);
+    // Evolve stays akin to the loaded text, not to the one it replaced.
+    evolveAnchor.set ({});
 
     if (! hasAudition && wrapperType == wrapperType_Standalone)
         setPlainValueNotifyingHost (parameters, "audition", 1.0f);
@@ -113,25 +110,6 @@ void OstinelProcessor::setStateInformation (const void* data, int sizeInBytes)
 void OstinelProcessor::parameterChanged (const juce::String&, float)
 {
     readingChanged.exchange (true, std::memory_order_acq_rel);
-}
-
-void OstinelProcessor::timerCallback()
-{
-    const juce::ScopedLock lock (messageLock);
-    player.collectRetired();
-
-    // The player may take a source before its switch cycle, at the first cycle start it reaches
-    // after a loop or a jump back; the display follows it there too.
-    if (pending != nullptr
-        && (player.cycle.load() >= switchCycle || ! player.sounding.load() || ! player.hasPendingSource()))
-    {
-        current = std::move (pending);
-        pending = nullptr;
-        switchCycle = -1;
-    }
-
-    if (readingChanged.exchange (false, std::memory_order_acq_rel))
-        compileAndPublish (false);
 }
 
 ostinel::Reading OstinelProcessor::currentReading() const
