@@ -3,6 +3,7 @@
 #include "processor/ParameterLayout.h"
 #include "processor/SavedParameterValues.h"
 #include "processor/ParameterWrites.h"
+#include "processor/PresetStore.h"
 #include "vocabulary/Vocabulary.h"
 #include "vocabulary/Voicings.h"
 
@@ -41,6 +42,7 @@ OstinelProcessor::OstinelProcessor()
     }
 
     compileAndPublish (true);
+    userPresets = loadUserPresets();
     startTimer (25);
 }
 

@@ -129,6 +129,9 @@ public:
     // Counts the text changes the processor made itself, so the editor knows to reload.
     int32_t textVersion = 0;
 
+    // The user's own presets, read from their folder.
+    std::vector<Preset> userPresets;
+
 private:
     static juce::AudioProcessorValueTreeState::ParameterLayout createLayout();
 
