@@ -52,6 +52,8 @@ OstinelProcessor::~OstinelProcessor()
     for (auto* id : readingParameters)
         parameters.removeParameterListener (id, this);
     player.collectRetired();
+    if (clipFolder != juce::File())
+        clipFolder.deleteRecursively();
 }
 
 juce::AudioProcessorValueTreeState::ParameterLayout OstinelProcessor::createLayout()

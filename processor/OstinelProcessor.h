@@ -97,6 +97,11 @@ public:
     bool grooveAffectsCycle() const;
     int64_t cyclesUntilEvolve() const;
 
+    // Writes the loop about to play as a MIDI file of this instance's own; the returned file
+    // does not exist when it could not be written.
+    juce::File writeMidiClip();
+    Imported textFromMidi (const juce::File& file) const;
+
     juce::AudioProcessorValueTreeState parameters;
     quillmere::CyclePlayer player;
     AuditionSynth auditionSynth;
@@ -195,6 +200,9 @@ private:
     // Guards the state tree, the message-side results and the compile against a host that saves
     // or loads state on its own thread; the audio thread never takes it.
     juce::CriticalSection messageLock;
+
+    // Made on the first export, so that two instances never write one clip file.
+    juce::File clipFolder;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OstinelProcessor)
 };
