@@ -2,6 +2,7 @@
 
 #include "processor/ParameterLayout.h"
 #include "processor/PresetStore.h"
+#include "processor/SavedParameterValues.h"
 #include "vocabulary/Vocabulary.h"
 #include "vocabulary/Voicings.h"
 
@@ -82,7 +83,8 @@ juce::AudioProcessorEditor* OstinelProcessor::createEditor()
 void OstinelProcessor::getStateInformation (juce::MemoryBlock& destination)
 {
     const juce::ScopedLock lock (messageLock);
-    const auto state = parameters.copyState();
+    auto state = parameters.copyState();
+    keepExactOnOffValues (parameters, state);
     if (auto xml = state.createXml())
         copyXmlToBinary (*xml, destination);
 }
@@ -104,6 +106,7 @@ void OstinelProcessor::setStateInformation (const void* data, int sizeInBytes)
     }
 
     parameters.replaceState (juce::ValueTree::fromXml (*xml));
+    restoreSavedParameterValues (parameters, *xml);
 
     if (! hasAudition && wrapperType == wrapperType_Standalone)
         setPlainValueNotifyingHost (parameters, "audition", 1.0f);
