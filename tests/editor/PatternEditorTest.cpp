@@ -223,3 +223,27 @@ TEST_F (PatternEditorTest, HoverExplainsTheWholeWordUnderTheMouse)
 }
 } // namespace
 } // namespace ostinel::test
+
+namespace ostinel::test
+{
+namespace
+{
+// Snapshot mode is read once per process: nothing before this test may have asked for it.
+TEST_F (PatternEditorTest, SnapshotModeOffersCompletionsWithoutTheFocus)
+{
+    setenv ("OSTINEL_SNAPSHOT", "1", 1);
+    patternEditor.suggest = [] (const juce::String& word) {
+        return std::vector<PatternEditor::Suggestion>{{word + "1", "one"}, {word, "the typed word"}};
+    };
+    ASSERT_FALSE (patternEditor.hasEditorFocus());
+
+    patternEditor.document.insertText (0, "bd");
+    patternEditor.editor->moveCaretToEnd (false);
+    patternEditor.timerCallback();
+
+    ASSERT_TRUE (patternEditor.completion->isVisible());
+    ASSERT_EQ (patternEditor.completion->rows.size(), 1u);
+    EXPECT_EQ (patternEditor.completion->rows[0].word, "bd1");
+}
+} // namespace
+} // namespace ostinel::test

@@ -203,6 +203,21 @@ TEST_F (PatternEditorWindowTest, PopupsOpenAboveTheCaretNearTheBottomAndStayInsi
     EXPECT_EQ (patternEditor.completion->getX(), 0); // 320 wide in a 300 wide editor
 }
 
+TEST_F (PatternEditorWindowTest, ShowsTheErrorAndThePendingSwitchOverTheText)
+{
+    const auto text = juce::String::fromUTF8 ("// caf\xc3\xa9 riff\nriff = bd [sn hh\nevery(4, rev, riff) ~ c3'maj7");
+    patternEditor.setText (text);
+    patternEditor.setDefinedNames ({"riff"});
+    patternEditor.setError (static_cast<int> (text.substring (0, text.indexOfChar ('[')).getNumBytesAsUTF8()), "x");
+    patternEditor.setPending (true);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+
+    EXPECT_EQ (patternEditor.errorPosition, text.indexOfChar ('['));
+    EXPECT_GT (patternEditor.getIndexOfChildComponent (patternEditor.overlay.get()),
+               patternEditor.getIndexOfChildComponent (patternEditor.editor.get()));
+    saveSnapshot (picture(), "window-colours-underline-pending");
+}
+
 TEST_F (PatternEditorWindowTest, FocusedEditorIsOutlined)
 {
     patternEditor.setText ("bd sn");
