@@ -1,6 +1,7 @@
 #include "processor/OstinelProcessor.h"
 
 #include "processor/ParameterLayout.h"
+#include "processor/ParameterWrites.h"
 #include "processor/PresetStore.h"
 #include "processor/SavedParameterValues.h"
 #include "vocabulary/Vocabulary.h"
@@ -15,12 +16,6 @@ const char* const defaultPattern = "// change Key or Scale and this whole line m
                                    "0 ~ 2 [4 2] ~ 2 4 ~";
 
 const char* const readingParameters[] = { "scale", "root", "octave", "snap", "voicing", "inversion" };
-
-void setPlainValueNotifyingHost (juce::AudioProcessorValueTreeState& tree, const char* id, float plainValue)
-{
-    if (auto* parameter = tree.getParameter (id))
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
-}
 } // namespace
 
 OstinelProcessor::OstinelProcessor()
@@ -107,6 +102,8 @@ void OstinelProcessor::setStateInformation (const void* data, int sizeInBytes)
 
     parameters.replaceState (juce::ValueTree::fromXml (*xml));
     restoreSavedParameterValues (parameters, *xml);
+    // Evolve stays akin to the loaded text, not to the one it replaced.
+    evolveAnchor.set ({});
 
     if (! hasAudition && wrapperType == wrapperType_Standalone)
         setPlainValueNotifyingHost (parameters, "audition", 1.0f);
@@ -117,25 +114,6 @@ void OstinelProcessor::setStateInformation (const void* data, int sizeInBytes)
 void OstinelProcessor::parameterChanged (const juce::String&, float)
 {
     readingChanged.exchange (true, std::memory_order_acq_rel);
-}
-
-void OstinelProcessor::timerCallback()
-{
-    const juce::ScopedLock lock (messageLock);
-    player.collectRetired();
-
-    // The player may take a source before its switch cycle, at the first cycle start it reaches
-    // after a loop or a jump back; the display follows it there too.
-    if (pending != nullptr
-        && (player.cycle.load() >= switchCycle || ! player.sounding.load() || ! player.hasPendingSource()))
-    {
-        current = std::move (pending);
-        pending = nullptr;
-        switchCycle = -1;
-    }
-
-    if (readingChanged.exchange (false, std::memory_order_acq_rel))
-        compileAndPublish (false);
 }
 
 ostinel::Reading OstinelProcessor::currentReading() const

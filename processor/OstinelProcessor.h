@@ -7,11 +7,13 @@
 #include "processor/AtomicText.h"
 #include "processor/AuditionSynth.h"
 #include "processor/CompileSnapshot.h"
+#include "processor/FeelSnapshot.h"
 #include "processor/Glide.h"
 #include "processor/Imported.h"
 #include "processor/NoteOnRing.h"
 #include "processor/ParameterValues.h"
 #include "processor/Preset.h"
+#include "processor/UndoHistory.h"
 #include "vocabulary/Reading.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -74,6 +76,32 @@ public:
     juce::File writeMidiClip();
     Imported textFromMidi (const juce::File& file) const;
 
+    // The 25 ms timer's work, callable on its own so that tests can drive it tick by tick.
+    void timerTick();
+    std::vector<int> chainSlots() const;
+    juce::String chainText() const;
+
+    // Commands of the editor; all on the message thread.
+    int currentSlot() const;
+    juce::String slotText (int slot) const;
+    bool isSlotEmpty (int slot) const;
+    juce::String slotName (int slot) const;
+    void selectSlot (int slot, bool pushUndo);
+    // The user's text for the slot that was showing when it was typed.
+    void setTypedText (int slot, const juce::String& text);
+    int mutateIntent() const;
+    void setMutateIntent (int intent);
+    bool mutate (int intent);
+    void pushUndo (const juce::String& text);
+    void undo();
+    void setParameter (const char* id, float plainValue);
+    void applyPreset (const Preset& preset);
+    Preset currentAsPreset (const juce::String& name) const;
+    void applyImported (const Imported& imported);
+    FeelSnapshot feelSnapshot() const;
+    bool grooveAffectsCycle() const;
+    int64_t cyclesUntilEvolve() const;
+
     juce::AudioProcessorValueTreeState parameters;
     quillmere::CyclePlayer player;
     AuditionSynth auditionSynth;
@@ -96,6 +124,15 @@ public:
 
     // The text the user last set, which evolve keeps its candidates related to.
     AtomicText evolveAnchor;
+    AtomicText evolvedText;
+    int32_t chainIndex = -1;
+    int64_t lastChainCycle = -1;
+
+    // Source of the mutation and evolve seeds.
+    juce::Random random;
+    UndoHistory undoHistory;
+    // Counts the text changes the processor made itself, so the editor knows to reload.
+    int32_t textVersion = 0;
 
     // The user's own presets, read from their folder.
     std::vector<Preset> userPresets;
@@ -104,6 +141,12 @@ private:
     static juce::AudioProcessorValueTreeState::ParameterLayout createLayout();
 
     void timerCallback() override;
+    void followPlayedPattern (int64_t cycle);
+    void playChain (int64_t cycle);
+    void evolve (int64_t cycle);
+    void scheduleEvolution (int64_t nextCycle);
+    void commitEvolution();
+    int evolveEvery() const;
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
     // What every output message of one block shares.

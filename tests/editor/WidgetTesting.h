@@ -71,4 +71,34 @@ inline juce::MouseEvent mouseAt (juce::Component& component, juce::Point<float> 
     return juce::MouseEvent (source, position, modifiers, juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f,
                              0.0f, &component, &component, now, down, now, 1, false);
 }
+// Counts the repaints a component asks for, without a window. The component owns it.
+class RepaintCounter : public juce::CachedComponentImage
+{
+public:
+    explicit RepaintCounter (juce::Component& component) : owner (component) {}
+
+    void paint (juce::Graphics& g) override { owner.paintEntireComponent (g, false); }
+    bool invalidateAll() override { return invalidate ({}); }
+    bool invalidate (const juce::Rectangle<int>&) override
+    {
+        ++count;
+        return false;
+    }
+    void releaseResources() override {}
+
+    int count = 0;
+
+private:
+    juce::Component& owner;
+};
+
+// Makes the component visible and counts its repaints from now on.
+inline RepaintCounter& countRepaints (juce::Component& component)
+{
+    component.setVisible (true);
+    auto* counter = new RepaintCounter (component);
+    component.setCachedComponentImage (counter);
+    counter->count = 0;
+    return *counter;
+}
 } // namespace ostinel::test
