@@ -63,6 +63,7 @@ target_include_directories(Ostinel PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(Ostinel
   PRIVATE
     ostinel_language
+    ostinel_mutation
     juce::juce_audio_utils
     juce::juce_audio_devices
     juce::juce_audio_formats
@@ -74,7 +75,7 @@ target_link_libraries(Ostinel
 
 # A target that uses the plug-in's shared code sees what its sources see.
 function(ostinel_link_shared_code target)
-  target_link_libraries(${target} PRIVATE Ostinel ostinel_language)
+  target_link_libraries(${target} PRIVATE Ostinel ostinel_language ostinel_mutation)
   target_include_directories(${target} PRIVATE $<TARGET_PROPERTY:Ostinel,INCLUDE_DIRECTORIES>)
   target_compile_definitions(${target} PRIVATE $<TARGET_PROPERTY:Ostinel,COMPILE_DEFINITIONS>)
 endfunction()

@@ -1,5 +1,6 @@
 #include "language/Pattern.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace quillmere
@@ -71,6 +72,26 @@ bool Pattern::sameAs (const Pattern& other, int64_t cycles) const
     }
 
     return true;
+}
+
+int Pattern::averageEvents() const
+{
+    const int64_t p = period();
+    if (p < 1)
+        return 0;
+
+    const int64_t cycles = std::min<int64_t> (p, 8);
+    EventList events (checkCapacity);
+    int64_t total = 0;
+
+    for (int64_t c = 0; c < cycles; ++c)
+    {
+        events.clear();
+        render (c, events);
+        total += int64_t (events.count);
+    }
+
+    return int (total / cycles);
 }
 
 } // namespace quillmere

@@ -23,6 +23,9 @@ public:
 
     bool sameAs (const Pattern& other, int64_t cycles) const;
 
+    // Events per cycle over the first period, at most eight cycles, rounded down.
+    int averageEvents() const;
+
     NodePtr root;
     uint32_t seed = 0;
 };

@@ -10,7 +10,7 @@ bash scripts/install-deps.sh
 bash scripts/build.sh build/test Debug -DOSTINEL_BENCHMARKS=OFF
 ctest --test-dir build/test --output-on-failure -j "$(nproc)"
 
-# The pattern language once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The JUCE-free code (pattern language, mutation) once more under AddressSanitizer and UndefinedBehaviorSanitizer.
 bash scripts/build.sh build/asan Debug -DOSTINEL_WITH_JUCE=OFF -DOSTINEL_BENCHMARKS=OFF \
   -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 ctest --test-dir build/asan --output-on-failure -j "$(nproc)"

@@ -3,6 +3,7 @@
 #include "language/EventList.h"
 #include "language/GrooveTemplate.h"
 #include "language/ParseOptions.h"
+#include "mutation/MutateOptions.h"
 #include "vocabulary/Reading.h"
 
 #include <juce_core/juce_core.h>
@@ -72,6 +73,7 @@ public:
     juce::String chordName (const quillmere::EventList& chords, double time) const;
 
     quillmere::ParseOptions parseOptions (const Reading& reading) const;
+    quillmere::MutateOptions mutateOptions (const Reading& reading) const;
 
     std::vector<Scale> scales;
     std::vector<Groove> grooves;

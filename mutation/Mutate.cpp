@@ -1,0 +1,88 @@
+#include "mutation/Mutate.h"
+
+#include "language/Outline.h"
+#include "mutation/MutateProgram.h"
+#include "mutation/MutateSeeds.h"
+
+#include <algorithm>
+
+namespace quillmere
+{
+
+namespace
+{
+constexpr int noPitch = -100000;
+
+// A name the program defines plays its definition, so it is never a note to move, and no
+// note may move onto it.
+MutateOptions withDefinedNames (const MutateOptions& options, const std::vector<DefinitionLine>& definitions)
+{
+    if (definitions.empty())
+        return options;
+
+    std::vector<std::string> names;
+    for (const auto& line : definitions)
+        names.push_back (line.name);
+    const auto isDefined = [names] (std::string_view word)
+    { return std::find (names.begin(), names.end(), word) != names.end(); };
+
+    MutateOptions defined = options;
+    if (options.degreeOf)
+        defined.degreeOf = [isDefined, degreeOf = options.degreeOf] (std::string_view word)
+        { return isDefined (word) ? noPitch : degreeOf (word); };
+    if (options.moveWord)
+        defined.moveWord = [isDefined, moveWord = options.moveWord] (std::string_view word, int steps)
+        {
+            auto moved = moveWord (word, steps);
+            return isDefined (moved) ? std::string() : moved;
+        };
+    return defined;
+}
+
+// The anchor's piece that matches `piece`: the main pattern, or the definition of the same name.
+std::string matchingAnchor (const std::vector<ProgramPiece>& anchorPieces, const ProgramPiece& piece)
+{
+    for (const auto& candidate : anchorPieces)
+        if (candidate.isMain == piece.isMain && (piece.isMain || candidate.name == piece.name))
+            return candidate.text;
+    return {};
+}
+} // namespace
+
+std::string mutate (std::string_view program, uint32_t seed, int intent, const MutateOptions& options)
+{
+    const Outline outline = scanLines (program);
+    if (outline.comments.empty() && outline.definitions.empty())
+        return mutatePattern (program, seed, intent, options);
+
+    const auto pieces = mutablePieces (program, options.protectedNames);
+    if (pieces.empty())
+        return std::string (program);
+
+    std::vector<ProgramPiece> anchorPieces;
+    if (! options.anchor.empty())
+        anchorPieces = mutablePieces (options.anchor, options.protectedNames);
+
+    MutateOptions pieceOptions = withDefinedNames (options, outline.definitions);
+    const size_t first = firstPieceIndex (seed, pieces.size());
+
+    for (size_t i = 0; i < pieces.size(); ++i)
+    {
+        const auto& piece = pieces[(first + i) % pieces.size()];
+        pieceOptions.anchor = matchingAnchor (anchorPieces, piece);
+
+        const std::string mutated = mutatePattern (piece.text, seed, intent, pieceOptions);
+        if (mutated == piece.text)
+            continue;
+
+        if (piece.isMain)
+            return withMainPattern (program, splitProgram (program), mutated);
+
+        std::string result (program);
+        result.replace (piece.start, piece.end - piece.start, mutated);
+        return result;
+    }
+    return std::string (program);
+}
+
+} // namespace quillmere

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "mutation/MutateOptions.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace quillmere
+{
+
+// Rewrites a whole program (comments, definitions and main pattern) by one intent (0..15)
+// from a seed. Returns the program unchanged when nothing acceptable was found; the same
+// program, seed, intent and options always give the same text.
+std::string mutate (std::string_view program, uint32_t seed, int intent, const MutateOptions& options);
+
+// The same for one piece of notation without comments or definitions.
+std::string mutatePattern (std::string_view text, uint32_t seed, int intent, const MutateOptions& options);
+
+} // namespace quillmere

@@ -1,0 +1,76 @@
+#include "mutation/MutateAcceptance.h"
+
+#include "language/Compiler.h"
+#include "mutation/TokenQueries.h"
+#include "mutation/TokenReader.h"
+#include "mutation/WordLanes.h"
+
+#include <algorithm>
+
+namespace quillmere
+{
+
+namespace
+{
+constexpr int64_t comparedCycles = 8;
+constexpr size_t checkCapacity = 1024;
+
+bool soundsEarly (const Pattern& pattern)
+{
+    EventList events (checkCapacity);
+    const int64_t cycles = std::min (pattern.period(), comparedCycles);
+    for (int64_t cycle = 0; cycle < cycles; ++cycle)
+    {
+        events.clear();
+        pattern.render (cycle, events);
+        if (events.count > 0)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+MutateReference::MutateReference (std::string_view pieceText, Pattern piecePattern, const MutateOptions& mutateOptions)
+    : text (pieceText),
+      pattern (std::move (piecePattern)),
+      startComplexity (complexity (readTokens (pieceText))),
+      averageEvents (pattern.averageEvents()),
+      profile (mutateOptions),
+      options (mutateOptions)
+{
+}
+
+MutateCheck firstFailedCheck (const TokenList& tidied, const std::string& candidate, const MutateReference& reference)
+{
+    if (candidate == reference.text)
+        return MutateCheck::differs;
+    if (candidate.size() > longestCandidate)
+        return MutateCheck::length;
+    if (nestingDepth (tidied) > deepestNesting)
+        return MutateCheck::nesting;
+    if (const int busy = complexity (tidied); busy > busiestCandidate && busy >= reference.startComplexity)
+        return MutateCheck::complexity;
+
+    const auto compiled = compile (candidate, wordLanes());
+    if (! compiled.ok)
+        return MutateCheck::compiles;
+    const Pattern& pattern = compiled.pattern;
+
+    if (! soundsEarly (pattern))
+        return MutateCheck::sounds;
+
+    if (const int average = pattern.averageEvents(); average > crowdedAverage && average >= reference.averageEvents)
+        return MutateCheck::density;
+
+    if (! reference.profile.admits (candidate, pattern, reference.options))
+        return MutateCheck::anchor;
+
+    const int64_t cycles = std::min (std::max ({ int64_t (1), reference.pattern.period(), pattern.period() }),
+                                     comparedCycles);
+    if (reference.pattern.sameAs (pattern, cycles))
+        return MutateCheck::distinct;
+
+    return MutateCheck::passed;
+}
+
+} // namespace quillmere

@@ -1,0 +1,250 @@
+#include "mutation/TokenReader.h"
+
+#include "language/FunctionWords.h"
+#include "language/NotationCharacters.h"
+#include "language/NotationLimits.h"
+
+namespace quillmere
+{
+
+namespace
+{
+
+bool atEnd (const TokenCursor& cursor) noexcept
+{
+    return cursor.position >= cursor.length;
+}
+
+char current (const TokenCursor& cursor) noexcept
+{
+    return cursor.text[cursor.position];
+}
+
+bool nextIs (const TokenCursor& cursor, char c) noexcept
+{
+    return ! atEnd (cursor) && current (cursor) == c;
+}
+
+void skipBlanks (TokenCursor& cursor) noexcept
+{
+    while (! atEnd (cursor) && isBlank (current (cursor)))
+        ++cursor.position;
+}
+
+bool isLetterOrDigit (char c) noexcept
+{
+    return isDigit (c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool canOpen (const TokenCursor& cursor) noexcept
+{
+    return cursor.depth < notationLimits::maxDepth;
+}
+
+TokenList readInnerList (TokenCursor& cursor)
+{
+    ++cursor.depth;
+    TokenList list = readTokens (cursor);
+    --cursor.depth;
+    return list;
+}
+
+// Consumes the opening bracket and reads the first list inside it.
+void openBracket (TokenCursor& cursor, Token& token, TokenKind kind)
+{
+    ++cursor.position;
+    token.kind = kind;
+    token.children.push_back (readInnerList (cursor));
+    skipBlanks (cursor);
+}
+
+// A missing closing bracket ends the bracket where the reading stopped.
+void closeBracket (TokenCursor& cursor, char close)
+{
+    if (nextIs (cursor, close))
+        ++cursor.position;
+}
+
+void readGroup (TokenCursor& cursor, Token& token)
+{
+    openBracket (cursor, token, TokenKind::Group);
+    if (nextIs (cursor, '|'))
+        token.separator = '|';
+    while (nextIs (cursor, ',') || nextIs (cursor, '|'))
+    {
+        ++cursor.position;
+        token.children.push_back (readInnerList (cursor));
+        skipBlanks (cursor);
+    }
+    closeBracket (cursor, ']');
+}
+
+void readAlternation (TokenCursor& cursor, Token& token)
+{
+    openBracket (cursor, token, TokenKind::Alternation);
+    closeBracket (cursor, '>');
+}
+
+struct CallExtent
+{
+    size_t close = std::string_view::npos; // the closing parenthesis
+    size_t lastComma = std::string_view::npos;
+};
+
+CallExtent findCallExtent (const TokenCursor& cursor, size_t open) noexcept
+{
+    CallExtent extent;
+    int depth = 0;
+    for (size_t p = open; p < cursor.length; ++p)
+    {
+        const char c = cursor.text[p];
+        if (c == '(' || c == '[' || c == '<')
+            ++depth;
+        else if (c == ')' || c == ']' || c == '>')
+        {
+            --depth;
+            if (c == ')' && depth == 0)
+            {
+                extent.close = p;
+                return extent;
+            }
+        }
+        else if (c == ',' && depth == 1)
+            extent.lastComma = p;
+    }
+    return extent;
+}
+
+// The head keeps every argument but the last byte for byte; the last is read as steps.
+void readCall (TokenCursor& cursor, Token& token, const CallExtent& extent)
+{
+    const size_t open = cursor.position;
+    const size_t argumentStart = extent.lastComma != std::string_view::npos ? extent.lastComma + 1 : open + 1;
+    token.kind = TokenKind::Call;
+    token.word += cursor.text.substr (open, argumentStart - open);
+    if (token.word.back() == ',')
+        token.word += ' ';
+
+    const size_t outerLength = cursor.length;
+    cursor.position = argumentStart;
+    cursor.length = extent.close;
+    token.children.push_back (readInnerList (cursor));
+    cursor.length = outerLength;
+    cursor.position = extent.close + 1;
+}
+
+// False when the word opens a call too deep to read.
+bool readWordOrCall (TokenCursor& cursor, Token& token)
+{
+    const size_t start = cursor.position;
+    while (! atEnd (cursor) && isWordCharacter (current (cursor)))
+        ++cursor.position;
+    token.word = std::string (cursor.text.substr (start, cursor.position - start));
+
+    if (! nextIs (cursor, '(') || functionWordKind (token.word) <= 0)
+        return true;
+    const CallExtent extent = findCallExtent (cursor, cursor.position);
+    if (extent.close == std::string_view::npos)
+        return true;
+    if (! canOpen (cursor))
+        return false;
+    readCall (cursor, token, extent);
+    return true;
+}
+
+} // namespace
+
+TokenList readTokens (TokenCursor& cursor)
+{
+    TokenList list;
+    for (;;)
+    {
+        skipBlanks (cursor);
+        if (atEnd (cursor))
+            return list;
+        const char c = current (cursor);
+        if (c == ',' || c == '>' || c == ']' || c == '|')
+            return list;
+
+        Token token;
+        if ((c == '[' || c == '<') && ! canOpen (cursor))
+        {
+            // Deeper than the compiler reads: what is left cannot be a compiled text.
+            cursor.position = cursor.length;
+            return list;
+        }
+        if (c == '[')
+            readGroup (cursor, token);
+        else if (c == '<')
+            readAlternation (cursor, token);
+        else if (c == '~' || c == '_')
+        {
+            token.word = std::string (1, c);
+            ++cursor.position;
+        }
+        else if (isNotationSymbol (c))
+        {
+            ++cursor.position;
+            continue;
+        }
+        else if (! readWordOrCall (cursor, token))
+        {
+            cursor.position = cursor.length;
+            return list;
+        }
+
+        token.modifier = readModifiers (cursor);
+        list.push_back (std::move (token));
+    }
+}
+
+TokenList readTokens (std::string_view text)
+{
+    TokenCursor cursor (text);
+    return readTokens (cursor);
+}
+
+std::string readModifiers (TokenCursor& cursor)
+{
+    const size_t start = cursor.position;
+    while (! atEnd (cursor))
+    {
+        const char c = current (cursor);
+        if (c == '%')
+        {
+            ++cursor.position;
+            while (! atEnd (cursor) && isLetterOrDigit (current (cursor)))
+                ++cursor.position;
+        }
+        else if (c == '*' || c == '/' || c == ':' || c == '?' || c == '@' || c == '^')
+        {
+            ++cursor.position;
+            const size_t run = cursor.position;
+            while (! atEnd (cursor) && (isDigit (current (cursor)) || current (cursor) == '.'))
+                ++cursor.position;
+            // A trailing '.' is the halving mark, read as the next form.
+            if (cursor.position > run && cursor.text[cursor.position - 1] == '.')
+                --cursor.position;
+        }
+        else if (c == '.' || c == '&')
+            ++cursor.position;
+        else if (c == '!')
+        {
+            ++cursor.position;
+            while (! atEnd (cursor) && isDigit (current (cursor)))
+                ++cursor.position;
+        }
+        else if (c == '(')
+        {
+            while (! atEnd (cursor) && current (cursor) != ')')
+                ++cursor.position;
+            if (! atEnd (cursor))
+                ++cursor.position;
+        }
+        else
+            break;
+    }
+    return std::string (cursor.text.substr (start, cursor.position - start));
+}
+
+} // namespace quillmere

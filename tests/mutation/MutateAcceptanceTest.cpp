@@ -1,0 +1,61 @@
+#include "mutation/MutateAcceptance.h"
+
+#include "language/Compiler.h"
+#include "mutation/TokenReader.h"
+#include "mutation/WordLanes.h"
+
+#include <gtest/gtest.h>
+
+using namespace quillmere;
+
+namespace
+{
+
+MutateCheck check (const char* reference, const std::string& candidate, const char* anchor = "")
+{
+    MutateOptions options;
+    options.anchor = anchor;
+    const auto compiled = compile (reference, wordLanes());
+    EXPECT_TRUE (compiled.ok) << reference;
+    const MutateReference piece (reference, compiled.pattern, options);
+    return firstFailedCheck (readTokens (candidate), candidate, piece);
+}
+
+const std::string longText = std::string (31, 'a') + " ~ " + std::string (30, 'b') + " ~ " + std::string (30, 'c');
+
+} // namespace
+
+// Each candidate fails one check only (a copy of the piece also plays the same), so the check
+// reported is the first one that refuses it.
+TEST (MutateAcceptance, ChecksRunInOrderAndTheFirstThatFailsIsReported)
+{
+    const struct
+    {
+        const char* reference;
+        std::string candidate;
+        const char* anchor;
+        MutateCheck failed;
+    } cases[] = {
+        { "bd ~ sn ~", "bd ~ sn ~", "", MutateCheck::differs },
+        { "bd ~ sn ~", longText, "", MutateCheck::length },
+        { "bd ~ sn ~", longText.substr (1), "", MutateCheck::passed },
+        { "bd ~ sn ~", "[[[x x]]]", "", MutateCheck::nesting },
+        { "bd ~ sn ~", "[[x x]]", "", MutateCheck::passed },
+        { "bd ~ sn ~", "x x x x x x x x x x x x x x x x x", "", MutateCheck::complexity },
+        { "bd ~ sn ~", "x x x x x x x x x x x x x x x x", "", MutateCheck::passed },
+        // Busier than allowed, but calmer than the piece was.
+        { "x x x x x x x x x x x x x x x x x x", "x x x x x x x x x x x x x x x x x", "", MutateCheck::passed },
+        { "bd ~ sn ~", "bd ~ sn*0 ~", "", MutateCheck::compiles },
+        { "bd ~ sn ~", "~ ~ ~ ~", "", MutateCheck::sounds },
+        { "bd ~ sn ~", "<~ ~ ~ ~ ~ ~ ~ ~ bd>", "", MutateCheck::sounds },
+        { "bd ~ sn ~", "x*25", "", MutateCheck::density },
+        { "x*30", "x*25", "", MutateCheck::passed },
+        { "bd ~ sn ~", "bd ~ bd ~", "bd ~ sn ~", MutateCheck::anchor },
+        { "bd ~ sn ~", "bd ~ sn sn", "bd ~ sn ~", MutateCheck::passed },
+        { "bd ~ sn ~", "[bd] ~ sn ~", "", MutateCheck::distinct },
+        { "<bd sn>", "<bd sn bd sn>", "", MutateCheck::distinct },
+        { "<bd sn>", "<bd sn sn bd>", "", MutateCheck::passed },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (check (c.reference, c.candidate, c.anchor), c.failed) << c.reference << " -> " << c.candidate;
+}

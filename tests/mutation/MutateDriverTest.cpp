@@ -1,0 +1,131 @@
+#include "mutation/Mutate.h"
+
+#include "DegreeNumbers.h"
+#include "MutationCases.h"
+#include "mutation/MutateIntent.h"
+#include "mutation/MutateSeeds.h"
+
+#include <gtest/gtest.h>
+
+using namespace quillmere;
+
+namespace
+{
+MutateOptions plain()
+{
+    MutateOptions options;
+    options.protectedNames = { "chords" };
+    return options;
+}
+} // namespace
+
+TEST (MutateDriver, IntentsHaveTheirNamesAndFamilies)
+{
+    EXPECT_STREQ (intentName (0), "Surprise me");
+    EXPECT_STREQ (intentName (7), "Shuffle");
+    EXPECT_STREQ (intentName (8), "Transpose");
+    EXPECT_STREQ (intentName (15), "Harmonise");
+    EXPECT_STREQ (intentName (16), "");
+    EXPECT_STREQ (intentName (-1), "");
+    EXPECT_FALSE (isMelodicIntent (7));
+    EXPECT_TRUE (isMelodicIntent (8));
+}
+
+TEST (MutateDriver, SeedsMixIntoTheGeneratorAndThePieceChoice)
+{
+    EXPECT_EQ (patternSeedState (0), 0x9e3779b97f4a7c14ull);
+    EXPECT_EQ (patternSeedState (0xffffffffu), 0x9e3779b97f4a7c15ull ^ 0x100000000ull);
+    // ((seed ^ 0x5bf03635) + 1) ^ 0x9e3779b97f4a7c15, one step, upper half mod the count.
+    const struct
+    {
+        uint32_t seed;
+        size_t count;
+        size_t first;
+    } cases[] = { { 0, 2, 1 }, { 2, 2, 0 }, { 3, 2, 1 }, { 0, 3, 0 }, { 5, 1, 0 } };
+    for (const auto& c : cases)
+        EXPECT_EQ (firstPieceIndex (c.seed, c.count), c.first) << c.seed;
+}
+
+// Results worked out by hand from the generator's draws, in the order the driver makes them.
+TEST (MutateDriver, SeedsGiveExactResults)
+{
+    expectMutations (
+        {
+            // Shuffle: step below(3), then Swap or Rotate by unit() x 8, then Rotate's bit.
+            { "a b c", 0, 7, "b a c" },
+            { "a b c", 3, 7, "a c b" },
+            { "a b c", 7, 7, "c a b" },
+            { "a b c", 11, 7, "b c a" },
+            // Push on the third step: Delay (unit() x 10 below 6).
+            { "bd ~ sn ~", 0, 1, "bd ~ [~ sn] ~" },
+            // Surprise me: two passes; Roll does not fit the last rest, then Fill takes sn from the left.
+            { "bd ~ sn ~", 0, 0, "bd ~ sn [~ sn sn]" },
+            // A definition and the main pattern: seed 0 tries the main pattern first, seed 2 the definition.
+            { "// groove\nriff = c3 e3 g3\nchords = c3'maj\nbd riff sn riff", 0, 7,
+              "// groove\nriff = c3 e3 g3\nchords = c3'maj\nbd riff riff sn" },
+            { "// groove\nriff = c3 e3 g3\nchords = c3'maj\nbd riff sn riff", 2, 7,
+              "// groove\nriff = e3 c3 g3\nchords = c3'maj\nbd riff sn riff" },
+            // The new value replaces exactly the old value's bytes, blanks before the comment included.
+            { "a = x y z  // c", 0, 7, "a = y x z// c" },
+        },
+        plain());
+}
+
+TEST (MutateDriver, NoteIntentsMoveDegreesByTheirDraws)
+{
+    expectMutations (
+        {
+            { "0 ~ 2 4", 5, 10, "4 ~ 2 0" }, // Retrograde draws nothing
+            { "0 2 4", 9, 9, "4 2 0" },      // Invert draws nothing
+            // Transpose: start below(3) = 0, extra below(3) = 2, sign bit 0 (down), size 1 + 1.
+            { "0 1 2", 0, 8, "-2 -1 0" },
+            // Surprise me: two passes; Ornament at the second word, then Vary finds no modifier.
+            { "0 2 4", 0, 0, "0 [2 3] 4" },
+        },
+        degreeNumberOptions());
+}
+
+TEST (MutateDriver, TheSameInputsAlwaysGiveTheSameText)
+{
+    const char* program = "// lead\nriff = 0 2 4 7\nriff ~ [riff 5] ~";
+    for (uint32_t seed = 0; seed < 20; ++seed)
+            for (int intent = 0; intent < intentCount; ++intent)
+                EXPECT_EQ (mutate (program, seed, intent, degreeNumberOptions()),
+                           mutate (program, seed, intent, degreeNumberOptions()));
+}
+
+TEST (MutateDriver, FailureIsOnlyTheTextReturnedUnchanged)
+{
+    const struct
+    {
+            const char* text;
+            int intent;
+            const char* result;
+    } cases[] = {
+            { "", 0, "x ~ x x" },
+            { "// nothing yet", 0, "// nothing yet" },
+            { "chords = <c3'maj a2'min>\n// later", 0, "chords = <c3'maj a2'min>\n// later" },
+            { "bd sn bd sn", 8, "bd sn bd sn" }, // a note intent without pitched words
+            { "bd [sn", 0, "bd [sn" },           // does not compile
+            { "x", 7, "x" },                     // nothing to swap or rotate
+            { "a b c", 16, "a b c" },
+            { "a b c", -1, "a b c" },
+    };
+    for (const auto& c : cases)
+            EXPECT_EQ (mutate (c.text, 1, c.intent, degreeNumberOptions()), c.result) << c.text;
+}
+
+TEST (MutateDriver, AProgramWithoutCommentsOrDefinitionsBecomesOneLine)
+{
+    const auto result = mutate ("bd ~\nsn ~", 0, 7, plain());
+    EXPECT_NE (result, "bd ~\nsn ~");
+    EXPECT_EQ (result.find ('\n'), std::string::npos);
+}
+
+TEST (MutateDriver, TheUsersLinesStayWhereTheyAreAndKeepTheirComments)
+{
+    // Seed 0 swaps the third step of the main pattern with the fourth.
+    EXPECT_EQ (mutate ("// intro\nbd ~ // kick\n// then\nsn ~\n", 0, 7, plain()),
+               "// intro\nbd ~ ~ sn // kick\n// then\n");
+    EXPECT_EQ (mutate ("a b c // abc", 0, 7, plain()), "b a c // abc");
+}

@@ -1,0 +1,78 @@
+#include "mutation/MutateProgram.h"
+
+#include <gtest/gtest.h>
+
+using namespace quillmere;
+
+TEST (ProgramPieces, MainPatternIsTheCodeOfEveryLineThatIsNoDefinitionAndNotOnlyAComment)
+{
+    const struct
+    {
+        const char* program;
+        const char* body;
+    } cases[] = {
+        { "bd sn\n  hh", "bd sn\n  hh" }, // no comment, no definition: byte for byte
+        { "a = x ~ x ~\nb x", "b x" },
+        { "// intro\nx x // kick\ny y\n// end", "x x y y" },
+        { "riff = c3\n\n  bd riff  \n", "bd riff" },
+        { "x // y", "x" },
+        { "// only\n// comments", "" },
+        { "a = x\nb = y", "" },
+        { "x x\r\n// c\r\ny\r\n", "x x y" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (splitProgram (c.program).body, c.body) << c.program;
+}
+
+TEST (ProgramPieces, DefinitionValuesComeFirstThenTheMainPattern)
+{
+    const auto pieces = mutablePieces ("// bass\nriff = c3 e3\nchords = c3'maj\na =   \nbd riff", { "chords" });
+    ASSERT_EQ (pieces.size(), 2u);
+    EXPECT_EQ (pieces[0].text, "c3 e3");
+    EXPECT_EQ (pieces[0].name, "riff");
+    EXPECT_EQ (pieces[0].start, 15u);
+    EXPECT_EQ (pieces[0].end, 20u);
+    EXPECT_FALSE (pieces[0].isMain);
+    EXPECT_EQ (pieces[1].text, "bd riff");
+    EXPECT_TRUE (pieces[1].isMain);
+    EXPECT_EQ (pieces[1].name, "");
+}
+
+TEST (ProgramPieces, ADefinitionOffersItsValueUpToItsCommentBlanksIncluded)
+{
+    const auto pieces = mutablePieces ("a = x x  // c", {});
+    ASSERT_EQ (pieces.size(), 1u);
+    EXPECT_EQ (pieces[0].text, "x x  ");
+    EXPECT_EQ (pieces[0].start, 4u);
+    EXPECT_EQ (pieces[0].end, 9u);
+}
+
+TEST (ProgramPieces, ProtectedNamesMatchExactly)
+{
+    const auto pieces = mutablePieces ("chord = x\nchords = y\nz", { "chords" });
+    ASSERT_EQ (pieces.size(), 2u);
+    EXPECT_EQ (pieces[0].name, "chord");
+    EXPECT_TRUE (pieces[1].isMain);
+    EXPECT_TRUE (mutablePieces ("// just a note\n", { "chords" }).empty());
+    EXPECT_TRUE (mutablePieces ("chords = c3'maj", { "chords" }).empty());
+}
+
+TEST (ProgramPieces, ANewMainPatternTakesTheFirstMainLineAndEveryOtherLineStays)
+{
+    const struct
+    {
+        const char* program;
+        const char* result;
+    } cases[] = {
+        { "a = x ~ x ~\nb x", "a = x ~ x ~\nNEW" },
+        { "a = x\nb x\n", "a = x\nNEW\n" },
+        { "// my beat\nx ~ x ~\n// fill ideas", "// my beat\nNEW\n// fill ideas" },
+        { "x x // kick\ny y // snare", "NEW // kick\n// snare" },
+        { "a = x\nb x\nc c", "a = x\nNEW" },
+        { "x\n  y // s\nz\n", "NEW\n  // s\n" },
+        { "  x x  // k\r\n  y\r\n// z", "  NEW  // k\r\n// z" },
+        { "x\n// between\ny\na = x", "NEW\n// between\na = x" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (withMainPattern (c.program, splitProgram (c.program), "NEW"), c.result) << c.program;
+}
