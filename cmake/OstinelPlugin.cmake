@@ -27,7 +27,8 @@ set(OSTINEL_JUCE_DEFINITIONS
   JUCE_DISPLAY_SPLASH_SCREEN=0
   JUCE_MODAL_LOOPS_PERMITTED=1)
 
-target_compile_definitions(Ostinel PUBLIC ${OSTINEL_JUCE_DEFINITIONS} JUCE_JACK=1)
+# The standalone program is an application of its own around the framework's plug-in holder.
+target_compile_definitions(Ostinel PUBLIC ${OSTINEL_JUCE_DEFINITIONS} JUCE_JACK=1 JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP=1)
 
 file(GLOB OSTINEL_RESOURCE_FILES CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/resources/*.json
@@ -60,6 +61,7 @@ endfunction()
 ostinel_add_juce_sources(vocabulary)
 ostinel_add_juce_sources(processor)
 ostinel_add_juce_sources(editor)
+ostinel_add_juce_sources(standalone)
 
 target_include_directories(Ostinel PUBLIC ${PROJECT_SOURCE_DIR})
 

@@ -111,6 +111,30 @@ void OstinelProcessor::setStateInformation (const void* data, int sizeInBytes)
     compileAndPublish (true);
 }
 
+void OstinelProcessor::resetToDefaultState()
+{
+    // Built as a saved state so that the loader's own rules apply: every parameter at its
+    // default, the default pattern, and nothing else the user had.
+    juce::ValueTree state (parameters.state.getType());
+    state.setProperty ("pattern", defaultPattern, nullptr);
+    for (auto* parameter : getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+        {
+            // Left out, audition takes the standalone's own default.
+            if (ranged->getParameterID() == "audition" && wrapperType == wrapperType_Standalone)
+                continue;
+            juce::ValueTree entry ("PARAM");
+            entry.setProperty ("id", ranged->getParameterID(), nullptr);
+            entry.setProperty ("value", ranged->convertFrom0to1 (ranged->getDefaultValue()), nullptr);
+            state.appendChild (entry, nullptr);
+        }
+
+    juce::MemoryBlock block;
+    if (auto xml = state.createXml())
+        copyXmlToBinary (*xml, block);
+    setStateInformation (block.getData(), (int) block.getSize());
+}
+
 void OstinelProcessor::parameterChanged (const juce::String&, float)
 {
     readingChanged.exchange (true, std::memory_order_acq_rel);

@@ -54,6 +54,8 @@ public:
     void changeProgramName (int, const juce::String&) override {}
     void getStateInformation (juce::MemoryBlock& destination) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
+    // What a fresh instance holds: the default pattern and every parameter's default.
+    void resetToDefaultState();
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     ostinel::Reading currentReading() const;
