@@ -57,8 +57,9 @@ PaintTrace& paintTrace()
 
 bool CycleBar::RenderKey::operator== (const RenderKey& other) const
 {
-    return cycle == other.cycle && swing == other.swing && drift == other.drift && gate == other.gate &&
-           driftVaries == other.driftVaries && humanise == other.humanise && groove == other.groove &&
+    return cycle == other.cycle && feel.swing == other.feel.swing && feel.drift == other.feel.drift &&
+           feel.gate == other.feel.gate && feel.driftVaries == other.feel.driftVaries &&
+           feel.humanise == other.feel.humanise && feel.groove == other.feel.groove &&
            reading.scale == other.reading.scale && reading.root == other.reading.root &&
            reading.octave == other.reading.octave && reading.snap == other.reading.snap &&
            reading.voicing == other.reading.voicing && reading.inversion == other.reading.inversion &&
@@ -73,16 +74,10 @@ CycleBar::CycleBar (OstinelProcessor& owner) : processor (owner)
 
 CycleBar::RenderKey CycleBar::readKey (int64_t cycle) const
 {
-    const auto feel = processor.feelSnapshot();
     const auto compiled = processor.compileSnapshot();
     RenderKey key;
     key.cycle = cycle;
-    key.swing = feel.swing;
-    key.drift = feel.drift;
-    key.gate = feel.gate;
-    key.driftVaries = feel.driftVaries;
-    key.humanise = feel.humanise;
-    key.groove = feel.groove;
+    key.feel = processor.feelSnapshot();
     key.reading = processor.currentReading();
     key.key = processor.key.load();
     key.current = compiled.current;
@@ -99,8 +94,9 @@ void CycleBar::refreshEvents (int64_t cycle)
 
     processor.renderCycle (cycle, events);
     processor.renderChords (cycle, chords);
-    events.applyGroove (cycle, processor.currentGroove(), rendered.swing, rendered.drift, rendered.driftVaries);
-    events.applyHumanise (cycle, rendered.humanise, rendered.driftVaries);
+    const auto& feel = rendered.feel;
+    events.applyGroove (cycle, processor.currentGroove(), feel.swing, feel.drift, feel.driftVaries);
+    events.applyHumanise (cycle, feel.humanise, feel.driftVaries);
 
     eventNotes.clear();
     lanes.clear();
@@ -218,7 +214,7 @@ void CycleBar::drawEvents (juce::Graphics& g, juce::Rectangle<float> area, bool 
     }
 
     const auto laneH = area.getHeight() / (float)std::max<size_t> (1, lanes.size());
-    const auto gate = juce::jlimit (0.01, 1.0, rendered.gate);
+    const auto gate = juce::jlimit (0.01, 1.0, rendered.feel.gate);
     for (size_t k = 0; k < events.count; ++k)
     {
         const auto lane = laneOf (eventNotes[k]);

@@ -3,6 +3,7 @@
 #include "language/EventList.h"
 #include "language/Pattern.h"
 #include "processor/AtomicKey.h"
+#include "processor/FeelSnapshot.h"
 #include "vocabulary/Reading.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -47,12 +48,7 @@ private:
     struct RenderKey
     {
         int64_t cycle = std::numeric_limits<int64_t>::min();
-        double swing = 0.0;
-        double drift = 0.0;
-        double gate = 0.0;
-        bool driftVaries = false;
-        double humanise = 0.0;
-        int32_t groove = 0;
+        FeelSnapshot feel;
         ostinel::Reading reading;
         // The note plain hits and moved notes sound on, so the lanes follow a played key.
         Key key;
