@@ -103,6 +103,8 @@ public:
     FeelSnapshot feelSnapshot() const;
     bool grooveAffectsCycle() const;
     int64_t cyclesUntilEvolve() const;
+    // The cycle an evolved text waits for, -1 when none is scheduled.
+    int64_t evolveCycle() const;
 
     juce::AudioProcessorValueTreeState parameters;
     quillmere::CyclePlayer player;
