@@ -193,6 +193,26 @@ TEST_F (HostedEditorLayoutTest, InAHostTheHintLineReplacesAuditionMeterToneAndVo
     });
 }
 
+TEST_F (EditorLayoutTest, TheSnapshotHostVariablePicksTheHintEvenInTheStandaloneProgram)
+{
+    close();
+    {
+        const ScopedEnvironment host ("OSTINEL_SNAPSHOT_HOST", "Reaper");
+        openEditor();
+    }
+    const auto reaper = hostHintFor ("Reaper");
+    ASSERT_TRUE (reaper.line.isNotEmpty());
+    EXPECT_EQ (editor->hostHint.line, reaper.line);
+    EXPECT_EQ (editor->hostLine.getTooltip(), reaper.steps);
+    EXPECT_TRUE (coloursNear (editor->hostLine.findColour (juce::Label::textColourId), Palette::ink));
+    EXPECT_FALSE (editor->auditionToggle.isVisible());
+    if (std::getenv ("OSTINEL_SNAPSHOT_DEVICE") == nullptr)
+    {
+        editor->timerCallback();
+        EXPECT_EQ (editor->hostLine.getText(), reaper.line);
+    }
+}
+
 TEST_F (EditorLayoutTest, AWindowTooSmallForThePiecesGivesThemNothingRatherThanLessThanNothing)
 {
     for (const auto& size : {Rect (0, 0, 300, 120), Rect (0, 0, 40, 30), Rect (0, 0, 0, 0)})

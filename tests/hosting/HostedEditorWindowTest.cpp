@@ -1,6 +1,7 @@
 // The plug-in's own window, opened by a host on a real X display: typed into with synthetic key
 // events, played, and pictured at its three sizes for people to look at.
 
+#include "tests/editor/WidgetTesting.h"
 #include "tests/hosting/HostedPlugin.h"
 
 #include <gtest/gtest.h>
@@ -96,12 +97,7 @@ protected:
     void picture (const juce::String& name)
     {
         deliverMessages (300);
-        const auto folder = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
-                                .getParentDirectory()
-                                .getChildFile ("snapshots");
-        folder.createDirectory();
-        const auto file = folder.getChildFile (name + ".png");
-        file.deleteFile();
+        const auto file = ostinel::test::snapshotFile (name);
         EXPECT_TRUE (runTool ({"import", "-window", windowId(), file.getFullPathName()})) << name;
         EXPECT_TRUE (file.existsAsFile()) << name;
     }
