@@ -243,23 +243,12 @@ TEST (HostedPlayback, NotesDrumsChannelsAGlideAndAControllerComeOutOfTheBundle)
     loadPattern (*plugin, "[c3 bd e3& channel(3, g3), cc(7, ramp(20, 100, x x))]");
 
     std::vector<TimedMessage> expected = {
-        {0, 0x90, 60, 100},
-        {0, 0xB0, 7, 20},
-        {12000, 0x80, 60, 0},
-        {24000, 0x99, 36, 100},
-        {36000, 0x89, 36, 0},
-        {48000, 0xB0, 7, 60},
-        {60000, 0x80, 64, 0},
-        {72000, 0x92, 67, 100},
-        {84000, 0x82, 67, 0},
-        {96000, 0x90, 60, 100},
-        {96000, 0xB0, 7, 20},
+        {0, 0x90, 60, 100},     {0, 0xB0, 7, 20},       {12000, 0x80, 60, 0},   {24000, 0x99, 36, 100},
+        {36000, 0x89, 36, 0},   {48000, 0xB0, 7, 60},   {60000, 0x80, 64, 0},   {72000, 0x92, 67, 100},
+        {84000, 0x82, 67, 0},   {96000, 0x90, 60, 100}, {96000, 0xB0, 7, 20},
         // The glide up from c3: the bend range once (12 semitones), then the bend from 4
         // semitones below, back to the centre in steps of 64 samples over 70 ms.
-        {48000, 0xB0, 101, 0},
-        {48000, 0xB0, 100, 0},
-        {48000, 0xB0, 6, 12},
-        {48000, 0xB0, 38, 0},
+        {48000, 0xB0, 101, 0},  {48000, 0xB0, 100, 0},  {48000, 0xB0, 6, 12},   {48000, 0xB0, 38, 0},
         {48000, 0x90, 64, 100},
         // The next plain c3 on that channel starts from the centre.
         {96000, 0xE0, 0, 64},
