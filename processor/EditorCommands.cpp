@@ -1,6 +1,8 @@
 #include "processor/OstinelProcessor.h"
 
+#include "mutation/Mutate.h"
 #include "processor/ParameterWrites.h"
+#include "vocabulary/Vocabulary.h"
 
 namespace
 {
@@ -20,6 +22,24 @@ void OstinelProcessor::setMutateIntent (int intent)
 {
     const juce::ScopedLock lock (messageLock);
     parameters.state.setProperty ("mutateIntent", intent, nullptr);
+}
+
+bool OstinelProcessor::mutate (int intent)
+{
+    const juce::ScopedLock lock (messageLock);
+    const auto text = getPattern();
+    const auto options = ostinel::Vocabulary::instance().mutateOptions (currentReading());
+    const auto seed = static_cast<uint32_t> (random.nextInt());
+    const auto candidate = juce::String::fromUTF8 (
+        quillmere::mutate (text.toStdString(), seed, juce::jlimit (0, intentCount - 1, intent), options).c_str());
+
+    if (candidate == text)
+        return false;
+
+    pushUndo (text);
+    setPattern (candidate);
+    ++textVersion;
+    return true;
 }
 
 void OstinelProcessor::pushUndo (const juce::String& text)

@@ -1,5 +1,6 @@
 #include "processor/OstinelProcessor.h"
 
+#include "editor/OstinelEditor.h"
 #include "processor/ParameterLayout.h"
 #include "processor/ParameterWrites.h"
 #include "processor/PresetStore.h"
@@ -72,7 +73,7 @@ bool OstinelProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 
 juce::AudioProcessorEditor* OstinelProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new OstinelEditor (*this);
 }
 
 void OstinelProcessor::getStateInformation (juce::MemoryBlock& destination)

@@ -73,6 +73,11 @@ public:
     int velocityOf (const quillmere::Event& event) const;
     quillmere::GrooveTemplate currentGroove() const;
 
+    // Writes the loop about to play as a MIDI file of this instance's own; the returned file
+    // does not exist when it could not be written.
+    juce::File writeMidiClip();
+    Imported textFromMidi (const juce::File& file) const;
+
     // The 25 ms timer's work, callable on its own so that tests can drive it tick by tick.
     void timerTick();
     std::vector<int> chainSlots() const;
@@ -98,11 +103,8 @@ public:
     FeelSnapshot feelSnapshot() const;
     bool grooveAffectsCycle() const;
     int64_t cyclesUntilEvolve() const;
-
-    // Writes the loop about to play as a MIDI file of this instance's own; the returned file
-    // does not exist when it could not be written.
-    juce::File writeMidiClip();
-    Imported textFromMidi (const juce::File& file) const;
+    // The cycle an evolved text waits for, -1 when none is scheduled.
+    int64_t evolveCycle() const;
 
     juce::AudioProcessorValueTreeState parameters;
     quillmere::CyclePlayer player;

@@ -19,6 +19,7 @@ void OstinelProcessor::timerTick()
         compileAndPublish (false);
 
     playChain (cycle);
+    evolve (cycle);
 }
 
 void OstinelProcessor::followPlayedPattern (int64_t cycle)

@@ -32,8 +32,9 @@ inline juce::Image render (juce::Component& component, juce::Colour backdrop = j
     return image;
 }
 
-// Writes the image to snapshots/<name>.png beside the test executable, for people to look at.
-inline void saveSnapshot (const juce::Image& image, const juce::String& name)
+// snapshots/<name>.png beside the test executable, where pictures are left for people to look at;
+// the folder exists and the file does not.
+inline juce::File snapshotFile (const juce::String& name)
 {
     const auto folder = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
                             .getParentDirectory()
@@ -41,6 +42,13 @@ inline void saveSnapshot (const juce::Image& image, const juce::String& name)
     folder.createDirectory();
     const auto file = folder.getChildFile (name + ".png");
     file.deleteFile();
+    return file;
+}
+
+// Writes the image to its snapshot file.
+inline void saveSnapshot (const juce::Image& image, const juce::String& name)
+{
+    const auto file = snapshotFile (name);
     juce::FileOutputStream out (file);
     juce::PNGImageFormat().writeImageToStream (image, out);
 }
