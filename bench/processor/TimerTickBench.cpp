@@ -1,3 +1,4 @@
+#include "MovingPlayHead.h"
 #include "processor/OstinelProcessor.h"
 
 #include <benchmark/benchmark.h>
@@ -21,13 +22,6 @@ constexpr double rate = 44100.0;
 constexpr int blockSize = 512;
 constexpr double bpm = 120.0;
 
-class TimerPlayHead : public juce::AudioPlayHead
-{
-public:
-    juce::Optional<PositionInfo> getPosition() const override { return info; }
-    PositionInfo info;
-};
-
 constexpr const char* fourLines = "// bass and drums\n"
                                   "bass = c2 ~ [g2 c3] ~\n"
                                   "chords = <c3'maj a2'min>\n"
@@ -41,9 +35,7 @@ constexpr const char* busyProgram = "chords = <c3'maj7 a2'min7>\n"
 void tickWithEvolve (benchmark::State& state, const char* text)
 {
     const juce::ScopedJuceInitialiser_GUI juceInitialiser;
-    TimerPlayHead playHead;
-    playHead.info.setBpm (bpm);
-    playHead.info.setIsPlaying (true);
+    MovingPlayHead playHead (bpm);
 
     OstinelProcessor processor;
     processor.setPlayHead (&playHead);
