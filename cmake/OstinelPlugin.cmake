@@ -27,9 +27,13 @@ set(OSTINEL_JUCE_DEFINITIONS
   JUCE_DISPLAY_SPLASH_SCREEN=0
   JUCE_MODAL_LOOPS_PERMITTED=1)
 
-target_compile_definitions(Ostinel PUBLIC ${OSTINEL_JUCE_DEFINITIONS} JUCE_JACK=1)
+# The standalone program is an application of its own around the framework's plug-in holder.
+target_compile_definitions(Ostinel PUBLIC ${OSTINEL_JUCE_DEFINITIONS} JUCE_JACK=1 JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP=1)
 
-file(GLOB OSTINEL_RESOURCE_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/*.json)
+file(GLOB OSTINEL_RESOURCE_FILES CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/resources/*.json
+  ${PROJECT_SOURCE_DIR}/resources/*.ttf
+  ${PROJECT_SOURCE_DIR}/resources/*.svg)
 if(OSTINEL_RESOURCE_FILES)
   juce_add_binary_data(OstinelResources SOURCES ${OSTINEL_RESOURCE_FILES})
   set_target_properties(OstinelResources PROPERTIES POSITION_INDEPENDENT_CODE ON)
@@ -57,6 +61,7 @@ endfunction()
 ostinel_add_juce_sources(vocabulary)
 ostinel_add_juce_sources(processor)
 ostinel_add_juce_sources(editor)
+ostinel_add_juce_sources(standalone)
 
 target_include_directories(Ostinel PUBLIC ${PROJECT_SOURCE_DIR})
 

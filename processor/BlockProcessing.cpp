@@ -1,3 +1,4 @@
+#include "processor/MidiOutputRules.h"
 #include "processor/OstinelProcessor.h"
 #include "vocabulary/PitchWord.h"
 
@@ -62,25 +63,6 @@ int velocityFor (double level, bool levelIsAbsolute, int velocity)
 {
     const double scaled = level * (levelIsAbsolute ? 127.0 : velocity);
     return scaled > 1.0 ? juce::roundToInt (std::min (scaled, 127.0)) : 1;
-}
-
-int controllerValueFor (double level)
-{
-    const double scaled = level * 127.0;
-    return scaled > 0.0 ? juce::roundToInt (std::min (scaled, 127.0)) : 0;
-}
-
-// Cycle lengths in quarter notes; the bar-long ones follow the host's time signature.
-double cycleBeatsFor (int cycleIndex, double quarterNotesPerBar)
-{
-    switch (juce::jlimit (0, 4, cycleIndex))
-    {
-        case 0: return 1.0;
-        case 1: return 2.0;
-        case 2: return quarterNotesPerBar;
-        case 3: return 2.0 * quarterNotesPerBar;
-        default: return 4.0 * quarterNotesPerBar;
-    }
 }
 } // namespace
 
@@ -331,8 +313,7 @@ void OstinelProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
 
 void OstinelProcessor::writeController (const quillmere::PlayedMessage& message, const BlockOutput& block, juce::MidiBuffer& midi)
 {
-    const int ch = message.channel > 0 ? juce::jlimit (1, 16, message.channel)
-                                       : (isDrumWord (message.pitch) ? block.drumChannel : block.channel);
+    const int ch = outputChannel (message.channel, message.pitch, block.channel, block.drumChannel);
     addController (midi, message.sampleOffset, ch, message.controller, controllerValueFor (message.level));
 }
 
@@ -354,8 +335,7 @@ void OstinelProcessor::writeNote (const quillmere::PlayedMessage& message, const
         return;
     }
 
-    const int ch = message.channel > 0 ? juce::jlimit (1, 16, message.channel)
-                                       : (isDrumWord (message.pitch) ? block.drumChannel : block.channel);
+    const int ch = outputChannel (message.channel, message.pitch, block.channel, block.drumChannel);
     const int previous = lastNote[ch] > 0 ? lastNote[ch] : -1;
 
     if (sentNote[code] >= 0)

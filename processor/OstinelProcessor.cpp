@@ -2,6 +2,7 @@
 
 #include "processor/ParameterLayout.h"
 #include "processor/ParameterWrites.h"
+#include "processor/PresetStore.h"
 #include "vocabulary/Vocabulary.h"
 #include "vocabulary/Voicings.h"
 
@@ -40,6 +41,7 @@ OstinelProcessor::OstinelProcessor()
     }
 
     compileAndPublish (true);
+    userPresets = loadUserPresets();
     startTimer (25);
 }
 
@@ -49,6 +51,8 @@ OstinelProcessor::~OstinelProcessor()
     for (auto* id : readingParameters)
         parameters.removeParameterListener (id, this);
     player.collectRetired();
+    if (clipFolder != juce::File())
+        clipFolder.deleteRecursively();
 }
 
 juce::AudioProcessorValueTreeState::ParameterLayout OstinelProcessor::createLayout()
@@ -102,6 +106,30 @@ void OstinelProcessor::setStateInformation (const void* data, int sizeInBytes)
         setPlainValueNotifyingHost (parameters, "audition", 1.0f);
 
     compileAndPublish (true);
+}
+
+void OstinelProcessor::resetToDefaultState()
+{
+    // Built as a saved state so that the loader's own rules apply: every parameter at its
+    // default, the default pattern, and nothing else the user had.
+    juce::ValueTree state (parameters.state.getType());
+    state.setProperty ("pattern", defaultPattern, nullptr);
+    for (auto* parameter : getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+        {
+            // Left out, audition takes the standalone's own default.
+            if (ranged->getParameterID() == "audition" && wrapperType == wrapperType_Standalone)
+                continue;
+            juce::ValueTree entry ("PARAM");
+            entry.setProperty ("id", ranged->getParameterID(), nullptr);
+            entry.setProperty ("value", ranged->convertFrom0to1 (ranged->getDefaultValue()), nullptr);
+            state.appendChild (entry, nullptr);
+        }
+
+    juce::MemoryBlock block;
+    if (auto xml = state.createXml())
+        copyXmlToBinary (*xml, block);
+    setStateInformation (block.getData(), (int) block.getSize());
 }
 
 void OstinelProcessor::parameterChanged (const juce::String&, float)

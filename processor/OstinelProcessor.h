@@ -52,6 +52,8 @@ public:
     void changeProgramName (int, const juce::String&) override {}
     void getStateInformation (juce::MemoryBlock& destination) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
+    // What a fresh instance holds: the default pattern and every parameter's default.
+    void resetToDefaultState();
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     ostinel::Reading currentReading() const;
@@ -90,10 +92,16 @@ public:
     void setParameter (const char* id, float plainValue);
     void applyPreset (const Preset& preset);
     Preset currentAsPreset (const juce::String& name) const;
+    void reloadUserPresets();
     void applyImported (const Imported& imported);
     FeelSnapshot feelSnapshot() const;
     bool grooveAffectsCycle() const;
     int64_t cyclesUntilEvolve() const;
+
+    // Writes the loop about to play as a MIDI file of this instance's own; the returned file
+    // does not exist when it could not be written.
+    juce::File writeMidiClip();
+    Imported textFromMidi (const juce::File& file) const;
 
     juce::AudioProcessorValueTreeState parameters;
     quillmere::CyclePlayer player;
@@ -136,6 +144,9 @@ public:
     UndoHistory undoHistory;
     // Counts the text changes the processor made itself, so the editor knows to reload.
     int32_t textVersion = 0;
+
+    // The user's own presets, read from their folder.
+    std::vector<Preset> userPresets;
 
     // Guards the state tree, the message-side source fields and the compile against a host
     // that saves or loads state on its own thread; the audio thread never takes it.
@@ -186,6 +197,8 @@ private:
     Glide glides[17] {};
     bool bendRangeSent[17] {};
     juce::MidiBuffer passThrough;
+    // Made on the first export, so that two instances never write one clip file.
+    juce::File clipFolder;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OstinelProcessor)
 };

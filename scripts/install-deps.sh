@@ -7,6 +7,7 @@ packages=(
   juce-modules-source libjack-jackd2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth jackd2
+  python3-mido
 )
 
 missing=()

@@ -1,9 +1,9 @@
 #include "vocabulary/Vocabulary.h"
 
 #include "BinaryData.h"
+#include "vocabulary/JsonNumbers.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdlib>
 
 namespace ostinel
@@ -12,20 +12,6 @@ namespace ostinel
 namespace
 {
 constexpr int maxGrooveSteps = quillmere::GrooveTemplate::maxSteps;
-
-// JSON numbers beyond int's range are clamped to it: the framework's own conversion would
-// wrap large integers and leave large doubles undefined.
-int intOf (const juce::var& value)
-{
-    if (value.isDouble())
-    {
-        const double number = value;
-        return number >= double (INT_MAX) ? INT_MAX : number > double (INT_MIN) ? int (number) : INT_MIN;
-    }
-    if (value.isInt64())
-        return int (std::clamp<juce::int64> (value, INT_MIN, INT_MAX));
-    return value;
-}
 
 std::vector<int> intsOf (const juce::var& array)
 {

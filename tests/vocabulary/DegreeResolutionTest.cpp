@@ -68,6 +68,25 @@ TEST (ResolveDegrees, CountsFromTheRootOfTheChordSoundingAtEachEvent)
     EXPECT_EQ (fromKey[0].pitch, note (60));
 }
 
+TEST (ResolveDegrees, AChordWordNamingTheSoundingChordKeepsItsOwnRoot)
+{
+    // The chords line's D minor seventh, played in the main pattern too, in C major.
+    const auto chords = eventsAt ({ { 0.0, note (62) }, { 0.0, note (65) }, { 0.0, note (69) }, { 0.0, note (72) } });
+
+    const std::pair<int, int> cases[] {
+        { chordTone (1, 0), note (62) }, { chordTone (1, 3), note (65) },
+        { chordTone (1, 7), note (69) }, { chordTone (1, 10), note (72) },
+        // Other chord words and plain degrees still count from the sounding chord's root.
+        { chordTone (0, 4), note (66) }, { chordTone (2, 0), note (65) }, { 512, note (62) }, { 514, note (65) },
+    };
+    for (const auto& [pitch, resolved] : cases)
+    {
+        auto list = eventsAt ({ { 0.25, pitch } });
+        resolveDegrees (list, Reading {}, &chords);
+        EXPECT_EQ (list[0].pitch, resolved) << pitch;
+    }
+}
+
 TEST (ResolveDegrees, AllocatesNothing)
 {
     const auto chords = eventsAt ({ { 0.0, note (57) }, { 0.0, note (60) } });

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "standalone/StandaloneHolder.h"
+#include "standalone/Window.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// The standalone program: settings, the audio engine, its own MIDI port and the window.
+class App : public juce::JUCEApplication, private juce::Timer, private juce::ChangeListener
+{
+public:
+    App();
+
+    const juce::String getApplicationName() override { return "Ostinel"; }
+    const juce::String getApplicationVersion() override { return "0.4.2"; }
+    bool moreThanOneInstanceAllowed() override { return true; }
+    void anotherInstanceStarted (const juce::String&) override {}
+
+    void initialise (const juce::String& commandLine) override;
+    void shutdown() override;
+    void systemRequestedQuit() override;
+
+private:
+    void timerCallback() override;
+    void changeListenerCallback (juce::ChangeBroadcaster*) override;
+    void logAudioDevice (juce::AudioDeviceManager& devices) const;
+    void openMidiOutput (juce::StandalonePluginHolder& holder);
+
+    juce::ApplicationProperties appProperties;
+    std::unique_ptr<Window> mainWindow;
+    std::unique_ptr<juce::MidiOutput> midiPort;
+};

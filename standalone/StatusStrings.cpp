@@ -1,0 +1,13 @@
+#include "standalone/StatusStrings.h"
+
+juce::String& audioDeviceStatus()
+{
+    static juce::String status;
+    return status;
+}
+
+juce::String& midiOutputStatus()
+{
+    static juce::String status;
+    return status;
+}

@@ -1,0 +1,90 @@
+#include "standalone/TopBar.h"
+
+#include "editor/Palette.h"
+#include "processor/OstinelProcessor.h"
+#include "standalone/StatusStrings.h"
+
+TopBar::TopBar (juce::StandalonePluginHolder& holderToUse) : holder (holderToUse)
+{
+    addAndMakeVisible (audioSettingsButton);
+    addAndMakeVisible (optionsButton);
+    audioSettingsButton.onClick = [this] { showAudioSettings(); };
+    optionsButton.onClick = [this] { showOptionsMenu(); };
+}
+
+juce::String TopBar::statusText (const juce::String& midiOutput)
+{
+    if (midiOutput.isEmpty())
+        return "MIDI out: no port.  The built-in synth still sounds.";
+    return "MIDI out: " + midiOutput + ".  Point a synth at it, or use the built-in one.";
+}
+
+juce::Colour TopBar::statusDotColour (const juce::String& midiOutput)
+{
+    return midiOutput.isEmpty() ? Palette::muted : Palette::violet;
+}
+
+void TopBar::paint (juce::Graphics& g)
+{
+    g.fillAll (Palette::background);
+    g.setColour (Palette::line);
+    g.fillRect (0, getHeight() - 1, getWidth(), 1);
+
+    const auto& output = midiOutputStatus();
+    g.setColour (statusDotColour (output));
+    g.fillEllipse (22.0f, (float) (getHeight() / 2 - 3), 6.0f, 6.0f);
+
+    g.setColour (Palette::muted);
+    g.setFont (13.0f);
+    g.drawText (statusText (output), juce::Rectangle<int> (36, 0, juce::jmax (getWidth() - 58, 0), getHeight()),
+                juce::Justification::centredLeft, true);
+}
+
+void TopBar::resized()
+{
+    auto inner = juce::Rectangle<int> (22, 8, juce::jmax (getWidth() - 44, 0), juce::jmax (getHeight() - 16, 0));
+    optionsButton.setBounds (inner.removeFromRight (juce::jmin (84, inner.getWidth())));
+    inner.removeFromRight (juce::jmin (8, inner.getWidth()));
+    audioSettingsButton.setBounds (inner.removeFromRight (juce::jmin (124, inner.getWidth())));
+}
+
+void TopBar::showAudioSettings()
+{
+    holder.showAudioSettingsDialog();
+}
+
+void TopBar::showOptionsMenu()
+{
+    juce::PopupMenu menu;
+    menu.addItem (saveState, "Save state...");
+    menu.addItem (loadState, "Load state...");
+    menu.addSeparator();
+    menu.addItem (resetState, "Reset to default state");
+    juce::Component::SafePointer<TopBar> safeThis (this);
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&optionsButton),
+                        [safeThis] (int result)
+                        {
+                            if (safeThis != nullptr)
+                                safeThis->handleOptionsResult (result);
+                        });
+}
+
+void TopBar::handleOptionsResult (int itemId)
+{
+    switch (itemId)
+    {
+        case saveState:
+            holder.askUserToSaveState();
+            break;
+        case loadState:
+            holder.askUserToLoadState();
+            break;
+        case resetState:
+            // An empty state block would be ignored; the user asked for the defaults back.
+            if (auto* processor = dynamic_cast<OstinelProcessor*> (holder.processor.get()))
+                processor->resetToDefaultState();
+            break;
+        default:
+            break;
+    }
+}

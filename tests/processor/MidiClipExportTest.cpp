@@ -1,0 +1,304 @@
+#include "ClipNotes.h"
+#include "IndependentMidiReader.h"
+#include "ProcessorFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <sys/resource.h>
+
+namespace ostinel::test
+{
+namespace
+{
+constexpr int64_t ticksPerCycle = 4 * 960;
+
+class MidiClipExport : public ProcessorFixture
+{
+public:
+    MidiReadBack exportAndRead()
+    {
+        const auto file = processor->writeMidiClip();
+        EXPECT_TRUE (file.existsAsFile());
+        auto clip = readWithMido (file);
+        EXPECT_TRUE (clip.ok) << clip.error;
+        return clip;
+    }
+
+    // Every note of a clip ends after it starts, inside the clip, and before its note sounds again.
+    static void expectNotesEndInOrder (const MidiReadBack& clip)
+    {
+        const auto end = endOfTrack (clip, 1);
+        const auto notes = notesOfClip (clip);
+        for (size_t i = 0; i < notes.size(); ++i)
+        {
+            EXPECT_GT (notes[i].off, notes[i].on) << notes[i];
+            EXPECT_LE (notes[i].off, end) << notes[i];
+            for (size_t j = i + 1; j < notes.size(); ++j)
+            {
+                if (notes[j].channel == notes[i].channel && notes[j].note == notes[i].note)
+                {
+                    EXPECT_TRUE (notes[j].on >= notes[i].off || notes[i].on >= notes[j].off)
+                        << notes[i] << " / " << notes[j];
+                }
+            }
+        }
+    }
+};
+
+struct PlayedCase
+{
+    const char* name;
+    const char* pattern;
+    std::vector<std::pair<const char*, float>> settings;
+};
+
+// The clip holds what the processor sends for the same pattern and settings, feel included.
+TEST_F (MidiClipExport, HoldsWhatTheProcessorPlays)
+{
+    const PlayedCase cases[] = {
+        { "drums with a swing groove", "[bd ~ sn [~ bd], hh*8]", { { "swing", 0.7f }, { "gate", 0.8f } } },
+        { "degrees over three cycles with varying drift and humanise",
+          "<0 2 4> [3 5^ 0. ~]",
+          { { "cycle", 1.0f },
+            { "drift", 0.6f },
+            { "driftvary", 1.0f },
+            { "humanise", 0.5f },
+            { "channel", 3.0f },
+            { "velocity", 90.0f } } },
+        { "voiced chords",
+          "c3'maj7 ~ [f3'min7 g3'7] ~",
+          { { "voicing", 2.0f }, { "inversion", 1.0f }, { "gate", 1.0f } } },
+        { "degrees counted from a chords line", "chords = <a2'min f2'maj>\n0 2 4 [2 0]", { { "gate", 0.3f } } },
+        { "long notes cut where their pitch starts again",
+          "c3:4 ~ c3:3 [c3 e3]:2 ~ [c3, c3] e3:6 e3",
+          { { "gate", 1.0f } } },
+        { "event channels and controllers",
+          "[c3 e3, channel(4, bd*2), cc(1, ramp(30, 120, x*4))]",
+          { { "drumchannel", 11.0f } } },
+    };
+
+    constexpr double ticksPerSample = 2.0 * 960.0 / rate; // 120 bpm
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        restart();
+        for (const auto& [id, value] : c.settings)
+            setParameter (id, value);
+        processor->setPattern (c.pattern);
+        ASSERT_TRUE (processor->compileText (c.pattern).ok);
+
+        const auto clip = exportAndRead();
+        const auto loopTicks = endOfTrack (clip, 1);
+        ASSERT_GT (loopTicks, 1);
+
+        // One cycle more than the loop, for the notes that sound on past its end.
+        const auto played = processFor (int64_t (double (loopTicks + ticksPerCycle) / ticksPerSample));
+
+        const auto expectedNotes = notesPlayed (played, ticksPerSample, loopTicks);
+        ASSERT_FALSE (expectedNotes.empty());
+        const auto notesLeft = unmatched (expectedNotes, notesOfClip (clip),
+                                          [] (const HeardNote& a, const HeardNote& b)
+                                          {
+                                              return a.channel == b.channel && a.note == b.note &&
+                                                     a.velocity == b.velocity && within (a.on, b.on, 1) &&
+                                                     within (a.off, b.off, 1);
+                                          });
+        EXPECT_TRUE (notesLeft.empty()) << ::testing::PrintToString (notesLeft);
+
+        const auto controllersLeft =
+            unmatched (controllersPlayed (played, ticksPerSample, loopTicks), controllersOfClip (clip),
+                       [] (const HeardController& a, const HeardController& b) {
+                           return a.channel == b.channel && a.controller == b.controller && a.value == b.value &&
+                                  within (a.tick, b.tick, 1);
+                       });
+        EXPECT_TRUE (controllersLeft.empty()) << ::testing::PrintToString (controllersLeft);
+
+        expectNotesEndInOrder (clip);
+    }
+}
+
+TEST_F (MidiClipExport, IsATypeOneFileWithATempoTrackAndANoteTrack)
+{
+    processor->setPattern ("c3 e3");
+    const auto clip = exportAndRead();
+
+    EXPECT_EQ (clip.type, 1);
+    EXPECT_EQ (clip.tracks, 2);
+    EXPECT_EQ (clip.ticksPerQuarterNote, 960);
+
+    const auto tempo = clip.ofKind ("set_tempo");
+    ASSERT_EQ (tempo.size(), 1u);
+    EXPECT_EQ (tempo[0].track, 0);
+    EXPECT_EQ (tempo[0].tick, 0);
+    EXPECT_EQ (tempo[0].data1, 500000);
+    EXPECT_EQ (endOfTrack (clip, 0), 0);
+
+    for (const auto& m : clip.messages)
+    {
+        if (m.kind != "set_tempo" && m.kind != "end_of_track")
+        {
+            EXPECT_EQ (m.track, 1) << m.kind;
+        }
+    }
+}
+
+TEST_F (MidiClipExport, CarriesTheTempoOfTheLastBlock)
+{
+    const std::pair<double, int> cases[] = {
+        { 120.0, 500000 }, { 90.0, 666666 }, { 240.0, 250000 }, { 2.0, 0xFFFFFF }, // slower than the field can say
+    };
+
+    for (const auto& [bpm, value] : cases)
+    {
+        SCOPED_TRACE (bpm);
+        restart();
+        setHost (bpm, true);
+        processor->setPattern ("c3");
+        process();
+        const auto tempo = exportAndRead().ofKind ("set_tempo");
+        ASSERT_EQ (tempo.size(), 1u);
+        EXPECT_EQ (tempo[0].data1, value);
+    }
+}
+
+// A host loops a clip by its length, so the clip ends where the loop does, rests included.
+TEST_F (MidiClipExport, LastsExactlyTheLoop)
+{
+    struct Case
+    {
+        const char* pattern;
+        float cycle;
+        int64_t endTick;
+        size_t notes;
+    };
+    const Case cases[] = {
+        { "c3 ~ ~ ~", 2.0f, ticksPerCycle, 1 },
+        { "~ c3", 0.0f, 960, 1 },
+        { "<c3 e3 g3>", 2.0f, 3 * ticksPerCycle, 3 },
+        { "<c3 e3 g3> ~", 1.0f, 3 * 2 * 960, 3 },
+        { "<c3 d3 e3 f3 g3 a3 b3 c4 d4 e4>", 2.0f, 8 * ticksPerCycle, 8 }, // at most eight cycles
+        { "~", 2.0f, ticksPerCycle, 0 },
+        { "", 2.0f, 1, 0 }, // nothing to measure
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.pattern);
+        restart();
+        setParameter ("cycle", c.cycle);
+        ASSERT_TRUE (processor->compileText (c.pattern).ok);
+        processor->setPattern (c.pattern);
+        const auto clip = exportAndRead();
+        EXPECT_EQ (endOfTrack (clip, 1), c.endTick);
+        EXPECT_EQ (notesOfClip (clip).size(), c.notes);
+    }
+}
+
+TEST_F (MidiClipExport, MeasuresThePatternWaitingToTakeOver)
+{
+    processor->setPattern ("c3*4");
+    processFor (10000);
+    processor->setPattern ("<g3 a3 b3>");
+    ASSERT_TRUE (processor->player.hasPendingSource());
+
+    const auto notes = notesOfClip (exportAndRead());
+    ASSERT_EQ (notes.size(), 3u);
+    const int expectedNotes[] = { 67, 69, 71 };
+    for (size_t i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ (notes[i].note, expectedNotes[i]);
+        EXPECT_EQ (notes[i].on, int64_t (i) * ticksPerCycle);
+    }
+}
+
+TEST_F (MidiClipExport, TwoInstancesWriteTwoFilesAndEachTidiesItsOwn)
+{
+    processor->setPattern ("c3");
+    const auto first = processor->writeMidiClip();
+
+    auto other = std::make_unique<OstinelProcessor>();
+    other->setPattern ("e3");
+    const auto second = other->writeMidiClip();
+
+    EXPECT_NE (first, second);
+    EXPECT_EQ (first.getFileName(), "Ostinel pattern.mid");
+    EXPECT_EQ (notesOfClip (readWithMido (first)).at (0).note, 60);
+    EXPECT_EQ (notesOfClip (readWithMido (second)).at (0).note, 64);
+
+    // A later export replaces the clip and leaves nothing else beside it.
+    processor->setPattern ("g3");
+    EXPECT_EQ (processor->writeMidiClip(), first);
+    EXPECT_EQ (notesOfClip (readWithMido (first)).at (0).note, 67);
+    EXPECT_EQ (first.getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+
+    other.reset();
+    EXPECT_FALSE (second.getParentDirectory().exists());
+    EXPECT_TRUE (first.existsAsFile());
+}
+
+// Sets an environment variable for one scope.
+class ScopedEnvironment
+{
+public:
+    ScopedEnvironment (const char* name, const juce::String& value) : variable (name)
+    {
+        if (const char* old = std::getenv (name))
+            previous = old;
+        setenv (name, value.toRawUTF8(), 1);
+    }
+    ~ScopedEnvironment()
+    {
+        if (previous.isNotEmpty())
+            setenv (variable, previous.toRawUTF8(), 1);
+        else
+            unsetenv (variable);
+    }
+
+private:
+    const char* variable;
+    juce::String previous;
+};
+
+// A clip that cannot be written is never handed out, neither missing nor as an older file.
+TEST_F (MidiClipExport, AFailedWriteHandsOutNoFile)
+{
+    juce::TemporaryFile plainFile;
+    ASSERT_TRUE (plainFile.getFile().replaceWithText ("not a folder"));
+    {
+        const ScopedEnvironment tmp ("TMPDIR", plainFile.getFile().getChildFile ("inside").getFullPathName());
+        processor->setPattern ("c3");
+        EXPECT_FALSE (processor->writeMidiClip().exists());
+    }
+
+    // Once the temporary folder is there again, so is the clip.
+    processor->setPattern ("c3*16");
+    const auto written = processor->writeMidiClip();
+    ASSERT_TRUE (written.existsAsFile());
+
+    // The file system refuses all but the first bytes: a short write must not pass for a clip.
+    rlimit before{};
+    getrlimit (RLIMIT_FSIZE, &before);
+    auto* const previousHandler = std::signal (SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = 64;
+    setrlimit (RLIMIT_FSIZE, &small);
+    processor->setPattern ("e3*16");
+    const auto failed = processor->writeMidiClip();
+    setrlimit (RLIMIT_FSIZE, &before);
+    std::signal (SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE (failed.exists());
+    EXPECT_FALSE (written.exists()) << "the older clip is still there to be taken for this one";
+    EXPECT_EQ (written.getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+
+    // A path taken by a folder the export cannot replace.
+    ASSERT_TRUE (written.getChildFile ("blocker").create().wasOk());
+    EXPECT_FALSE (processor->writeMidiClip().existsAsFile());
+    ASSERT_TRUE (written.deleteRecursively());
+    EXPECT_TRUE (processor->writeMidiClip().existsAsFile());
+}
+} // namespace
+} // namespace ostinel::test

@@ -1,0 +1,64 @@
+#include "HolderFixture.h"
+
+#include "standalone/Constrainer.h"
+#include "standalone/Content.h"
+
+namespace ostinel::test
+{
+namespace
+{
+class ContentTest : public HolderFixture
+{
+protected:
+    // A window that never reaches the desktop, so no frame is added.
+    juce::DocumentWindow window { "Ostinel", juce::Colours::black, 0, false };
+};
+
+TEST_F (ContentTest, FollowsTheEditorsSizeWithTheTopBarAbove)
+{
+    Content content (holder, &window);
+    ASSERT_NE (content.editor, nullptr);
+    EXPECT_EQ (content.getHeight(), content.editor->getHeight() + TopBar::height);
+
+    content.editor->setSize (1240, 640);
+    EXPECT_EQ (content.getWidth(), 1240);
+    EXPECT_EQ (content.getHeight(), 640 + TopBar::height);
+    EXPECT_EQ (content.topBar.getBounds(), juce::Rectangle<int> (0, 0, 1240, TopBar::height));
+    EXPECT_EQ (content.editor->getBounds(), juce::Rectangle<int> (0, TopBar::height, 1240, 640));
+}
+
+TEST_F (ContentTest, AContentLowerThanTheTopBarGivesItAllToTheBar)
+{
+    Content content (holder, &window);
+    content.setSize (800, 30);
+    EXPECT_EQ (content.topBar.getHeight(), 30);
+    EXPECT_EQ (content.editor->getHeight(), 0);
+}
+
+TEST_F (ContentTest, ConstrainerAppliesTheEditorsLimitsInsideTheTopBar)
+{
+    Content content (holder, &window);
+    content.editor->setResizeLimits (400, 300, 1000, 800);
+
+    Constrainer constrainer;
+    juce::Rectangle<int> bounds (10, 20, 100, 100);
+    constrainer.checkBounds (bounds, bounds, {}, false, false, false, false);
+    EXPECT_EQ (bounds, juce::Rectangle<int> (10, 20, 100, 100)) << "without content nothing is wrapped";
+
+    constrainer.window = &window;
+    constrainer.content = &content;
+    const auto frame = window.getContentComponentBorder();
+    const auto border = constrainer.getAdditionalBorder();
+    EXPECT_EQ (border.getTop(), frame.getTop() + TopBar::height);
+    EXPECT_EQ (border.getLeftAndRight(), frame.getLeftAndRight());
+
+    bounds = { 10, 20, 100, 100 };
+    constrainer.checkBounds (bounds, bounds, {}, false, false, false, false);
+    EXPECT_EQ (bounds, border.addedTo (juce::Rectangle<int> (0, 0, 400, 300)).withPosition (10, 20));
+
+    bounds = { 10, 20, 5000, 5000 };
+    constrainer.checkBounds (bounds, bounds, {}, false, false, false, false);
+    EXPECT_EQ (bounds, border.addedTo (juce::Rectangle<int> (0, 0, 1000, 800)).withPosition (10, 20));
+}
+} // namespace
+} // namespace ostinel::test

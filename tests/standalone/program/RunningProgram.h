@@ -1,0 +1,36 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <sys/types.h>
+
+#include <mutex>
+#include <thread>
+
+namespace ostinel::test
+{
+// A program started in a child process, its standard output and error collected as it runs.
+class RunningProgram
+{
+public:
+    explicit RunningProgram (const juce::StringArray& command);
+    ~RunningProgram();
+
+    bool started() const { return pid > 0; }
+    // Waits up to `timeoutMs` for the output to contain `text`.
+    bool waitForOutput (const juce::String& text, int timeoutMs);
+    juce::String output() const;
+    void interrupt();
+    // The exit status once the program ends within `timeoutMs`, or -1.
+    int waitForExit (int timeoutMs);
+
+private:
+    void collect (int fd);
+
+    pid_t pid = -1;
+    int exitStatus = -1;
+    std::thread reader;
+    mutable std::mutex lock;
+    juce::String collected;
+};
+} // namespace ostinel::test

@@ -1,0 +1,166 @@
+// Starts the built program as a user would, on the test's X server and a dummy JACK server of
+// its own, and checks what it shows, plays and keeps across a close and a restart.
+
+#include "RunningProgram.h"
+#include "X11Session.h"
+
+#include "processor/OstinelProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace ostinel::test
+{
+namespace
+{
+constexpr int startTimeoutMs = 30000;
+
+// A dummy JACK server only this test's programs connect to.
+class JackServer
+{
+public:
+    JackServer()
+        : name ("ostinel-test-" + juce::String (juce::Time::getMillisecondCounter())),
+          server ({ "/usr/bin/jackd", "-n", name, "--no-realtime", "-d", "dummy", "-r", "48000", "-p", "512" })
+    {
+        setenv ("JACK_DEFAULT_SERVER", name.toRawUTF8(), 1);
+        RunningProgram wait ({ "/usr/bin/jack_wait", "-w", "-t", "10" });
+        wait.waitForExit (15000);
+    }
+
+    juce::String name;
+    RunningProgram server;
+};
+
+class StandaloneProgram : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { jack = std::make_unique<JackServer>(); }
+    static void TearDownTestSuite()
+    {
+        if (jack != nullptr)
+            jack->server.interrupt();
+        jack.reset();
+    }
+
+    StandaloneProgram()
+    {
+        home = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                   .getChildFile ("ostinel-standalone-" + juce::String (juce::Random::getSystemRandom().nextInt64()));
+        home.createDirectory();
+        setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+        setenv ("QM_STANDALONE_LOG", "1", 1);
+    }
+
+    ~StandaloneProgram() override { home.deleteRecursively(); }
+
+    void SetUp() override
+    {
+        if (! x11.isOpen())
+            GTEST_SKIP() << "needs an X display";
+    }
+
+    juce::File settingsFile() const { return home.getChildFile (".Ostinel/Ostinel.settings"); }
+
+    std::unique_ptr<RunningProgram> start() { return std::make_unique<RunningProgram> (juce::StringArray { OSTINEL_STANDALONE_PROGRAM }); }
+
+    juce::String setting (const juce::String& key) const
+    {
+        auto xml = juce::XmlDocument::parse (settingsFile());
+        if (xml == nullptr)
+            return {};
+        for (auto* value : xml->getChildWithTagNameIterator ("VALUE"))
+            if (value->getStringAttribute ("name") == key)
+                return value->hasAttribute ("val") ? value->getStringAttribute ("val") : value->getAllSubText();
+        return {};
+    }
+
+    // The pattern text held by the processor state in the settings file.
+    juce::String savedPattern() const
+    {
+        juce::MemoryBlock block;
+        if (! block.fromBase64Encoding (setting ("filterState")))
+            return {};
+        auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+        return xml != nullptr ? xml->getStringAttribute ("pattern") : juce::String();
+    }
+
+    void writeSettingsWithPattern (const juce::String& pattern)
+    {
+        juce::MemoryBlock state;
+        {
+            juce::ScopedJuceInitialiser_GUI juceForTheProcessor;
+            OstinelProcessor processor;
+            processor.setPattern (pattern);
+            processor.getStateInformation (state);
+        }
+        juce::XmlElement properties ("PROPERTIES");
+        auto* value = properties.createNewChildElement ("VALUE");
+        value->setAttribute ("name", "filterState");
+        value->setAttribute ("val", state.toBase64Encoding());
+        settingsFile().getParentDirectory().createDirectory();
+        ASSERT_TRUE (properties.writeTo (settingsFile()));
+    }
+
+    // Starts the program, waits for its window, lets `use` act on it, then closes it through
+    // the window system and waits for a clean exit.
+    template <typename Use>
+    void runAndClose (Use&& use)
+    {
+        auto program = start();
+        ASSERT_TRUE (program->started());
+        auto window = x11.waitForWindow ("Ostinel", startTimeoutMs);
+        ASSERT_TRUE (window.has_value()) << program->output();
+        use (*program, *window);
+        x11.requestClose (*window);
+        EXPECT_EQ (program->waitForExit (startTimeoutMs), 0) << program->output();
+    }
+
+    static inline std::unique_ptr<JackServer> jack;
+    X11Session x11;
+    juce::File home;
+};
+
+TEST_F (StandaloneProgram, OpensTheJackDeviceAndLogsItBeforeTheWindow)
+{
+    runAndClose (
+        [] (RunningProgram& program, X11Session::Window)
+        { EXPECT_TRUE (program.output().contains ("QM_STANDALONE: device 'system' out 2 in 0 sr 48000\n")) << program.output(); });
+}
+
+TEST_F (StandaloneProgram, CloseKeepsThePatternAndTheWindowPositionForTheNextRun)
+{
+    writeSettingsWithPattern ("bd ~ sn ~");
+
+    runAndClose (
+        [this] (RunningProgram&, X11Session::Window window)
+        {
+            const auto bounds = x11.screenBounds (window);
+            const auto screen = x11.screenSize();
+            EXPECT_NEAR (bounds.getCentreX(), screen.getCentreX(), 2) << "a first run is centred";
+            EXPECT_NEAR (bounds.getCentreY(), screen.getCentreY(), 2) << "a first run is centred";
+            x11.move (window, 120, 90);
+            juce::Thread::sleep (500);
+        });
+
+    EXPECT_EQ (setting ("windowX"), "120");
+    EXPECT_EQ (setting ("windowY"), "90");
+    EXPECT_EQ (savedPattern(), "bd ~ sn ~");
+
+    runAndClose ([this] (RunningProgram&, X11Session::Window window)
+                 { EXPECT_EQ (x11.screenBounds (window).getPosition(), juce::Point<int> (120, 90)); });
+    EXPECT_EQ (savedPattern(), "bd ~ sn ~");
+}
+
+TEST_F (StandaloneProgram, InterruptStillSavesTheState)
+{
+    auto program = start();
+    ASSERT_TRUE (x11.waitForWindow ("Ostinel", startTimeoutMs).has_value()) << program->output();
+    program->interrupt();
+    program->waitForExit (startTimeoutMs);
+
+    EXPECT_TRUE (savedPattern().contains ("0 ~ 2 [4 2]")) << "the default pattern, saved on the way out";
+}
+} // namespace
+} // namespace ostinel::test

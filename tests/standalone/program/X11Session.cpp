@@ -1,0 +1,106 @@
+#include "X11Session.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstring>
+
+namespace ostinel::test
+{
+X11Session::X11Session() : display (XOpenDisplay (nullptr))
+{
+    if (display == nullptr)
+        return;
+    // Interned before the program starts, so that it finds them and accepts a close request
+    // on a bare server without a window manager.
+    protocols = XInternAtom (display, "WM_PROTOCOLS", False);
+    deleteWindow = XInternAtom (display, "WM_DELETE_WINDOW", False);
+    XInternAtom (display, "_NET_WM_PING", False);
+    XInternAtom (display, "_NET_WM_NAME", False);
+    XInternAtom (display, "_NET_WM_STATE", False);
+    XSync (display, False);
+}
+
+X11Session::~X11Session()
+{
+    if (display != nullptr)
+        XCloseDisplay (display);
+}
+
+std::optional<X11Session::Window> X11Session::findWindow (Window root, const char* title)
+{
+    Window rootReturn = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree (display, root, &rootReturn, &parent, &children, &count) == 0)
+        return {};
+
+    std::optional<Window> found;
+    for (unsigned int i = 0; i < count && ! found; ++i)
+    {
+        // The program names its window in UTF-8, which XFetchName does not return.
+        XTextProperty name {};
+        XWindowAttributes attributes {};
+        if (XGetWMName (display, children[i], &name) != 0 && name.value != nullptr)
+        {
+            const auto length = std::strlen (title);
+            if (name.nitems == length && std::memcmp (name.value, title, length) == 0
+                && XGetWindowAttributes (display, children[i], &attributes) != 0 && attributes.map_state == IsViewable)
+                found = children[i];
+            XFree (name.value);
+        }
+        if (! found)
+            found = findWindow (children[i], title);
+    }
+    if (children != nullptr)
+        XFree (children);
+    return found;
+}
+
+std::optional<X11Session::Window> X11Session::waitForWindow (const char* title, int timeoutMs)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (juce::Time::getMillisecondCounter() < end)
+    {
+        if (auto window = findWindow (DefaultRootWindow (display), title))
+            return window;
+        juce::Thread::sleep (100);
+    }
+    return {};
+}
+
+juce::Rectangle<int> X11Session::screenBounds (Window window)
+{
+    XWindowAttributes attributes {};
+    XGetWindowAttributes (display, window, &attributes);
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates (display, window, DefaultRootWindow (display), 0, 0, &x, &y, &child);
+    return { x, y, attributes.width, attributes.height };
+}
+
+juce::Rectangle<int> X11Session::screenSize()
+{
+    const auto screen = DefaultScreen (display);
+    return { 0, 0, DisplayWidth (display, screen), DisplayHeight (display, screen) };
+}
+
+void X11Session::move (Window window, int x, int y)
+{
+    XMoveWindow (display, window, x, y);
+    XSync (display, False);
+}
+
+void X11Session::requestClose (Window window)
+{
+    XEvent event {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = protocols;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = (long) deleteWindow;
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent (display, window, False, NoEventMask, &event);
+    XSync (display, False);
+}
+} // namespace ostinel::test

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <optional>
+
+struct _XDisplay;
+
+namespace ostinel::test
+{
+// The test's own connection to the X server the program draws on: finds the program's window,
+// moves it and asks it to close the way a window manager would.
+class X11Session
+{
+public:
+    // An X window id; the X headers stay out of code that sees JUCE's names.
+    using Window = unsigned long;
+
+
+    X11Session();
+    ~X11Session();
+
+    bool isOpen() const { return display != nullptr; }
+
+    // The top-level window titled `title`, waiting up to `timeoutMs` for it to appear.
+    std::optional<Window> waitForWindow (const char* title, int timeoutMs);
+    juce::Rectangle<int> screenBounds (Window window);
+    juce::Rectangle<int> screenSize();
+    void move (Window window, int x, int y);
+    void requestClose (Window window);
+
+private:
+    std::optional<Window> findWindow (Window root, const char* title);
+
+    ::_XDisplay* display = nullptr;
+    unsigned long protocols = 0;
+    unsigned long deleteWindow = 0;
+};
+} // namespace ostinel::test

@@ -1,0 +1,134 @@
+// Development tool: writes the MIDI clip a processor holding a pattern exports, or reads a MIDI
+// file back as notation.
+//   ostinel-clip export [--bpm B] [--cycle K] TEXT FILE   (TEXT "-" reads standard input)
+//   ostinel-clip import FILE
+// K is the "cycle" parameter's choice index; every other setting is the default. Failures print
+// "error ..." on standard error and exit 1.
+
+#include "processor/OstinelProcessor.h"
+#include "tools/RenderCommandLine.h"
+
+#include <cmath>
+
+namespace
+{
+
+int usage()
+{
+    std::cerr << "usage: ostinel-clip export [--bpm B] [--cycle K] TEXT FILE   (TEXT - reads standard input)\n"
+                 "       ostinel-clip import FILE\n";
+    return 2;
+}
+
+int fail (const juce::String& message)
+{
+    std::cerr << "error " << message << '\n';
+    return 1;
+}
+
+// A stopped host transport at the given tempo: one block makes it the tempo the clip is written at.
+class TempoOnly : public juce::AudioPlayHead
+{
+public:
+    explicit TempoOnly (double bpm) { info.setBpm (bpm); }
+    juce::Optional<PositionInfo> getPosition() const override { return info; }
+
+private:
+    PositionInfo info;
+};
+
+void playOneBlockAt (OstinelProcessor& processor, double bpm)
+{
+    TempoOnly playHead (bpm);
+    processor.setPlayHead (&playHead);
+    processor.prepareToPlay (44100.0, 1);
+    juce::AudioBuffer<float> audio (2, 1);
+    juce::MidiBuffer midi;
+    processor.processBlock (audio, midi);
+    processor.releaseResources();
+    processor.setPlayHead (nullptr);
+}
+
+int exportClip (const std::string& text, const juce::File& destination, std::optional<double> bpm, int cycle)
+{
+    OstinelProcessor processor;
+    const auto source = juce::String::fromUTF8 (text.data(), static_cast<int> (text.size()));
+    const auto compiled = processor.compileText (source);
+    if (! compiled.ok)
+        return fail (juce::String (compiled.errorPosition) + " " + juce::String (compiled.message));
+
+    auto* cycleParameter = processor.parameters.getParameter ("cycle");
+    cycleParameter->setValueNotifyingHost (cycleParameter->convertTo0to1 (float (cycle)));
+    processor.setPattern (source);
+    if (bpm)
+        playOneBlockAt (processor, *bpm);
+
+    const auto clip = processor.writeMidiClip();
+    if (! clip.existsAsFile())
+        return fail ("the clip could not be written");
+    if (! clip.copyFileTo (destination))
+        return fail ("could not write " + destination.getFullPathName());
+    return 0;
+}
+
+int importClip (const juce::File& file)
+{
+    OstinelProcessor processor;
+    const auto imported = processor.textFromMidi (file);
+    if (imported.error.isNotEmpty())
+        return fail (imported.error);
+    std::cout << imported.text << '\n';
+    return 0;
+}
+
+} // namespace
+
+int main (int argc, char** argv)
+{
+    if (argc < 3)
+        return usage();
+
+    const juce::ScopedJuceInitialiser_GUI juce;
+    const std::string command = argv[1];
+    const auto fileArgument = [] (const char* path)
+    { return juce::File::getCurrentWorkingDirectory().getChildFile (path); };
+
+    if (command == "import")
+        return argc == 3 ? importClip (fileArgument (argv[2])) : usage();
+    if (command != "export")
+        return usage();
+
+    std::optional<double> bpm;
+    int cycle = 2;
+    std::vector<const char*> positional;
+
+    for (int i = 2; i < argc; ++i)
+    {
+        const std::string argument = argv[i];
+        if (argument == "--bpm" || argument == "--cycle")
+        {
+            if (i + 1 == argc)
+                return usage();
+            const char* value = argv[++i];
+            if (argument == "--bpm")
+            {
+                bpm = ostinel::tools::parseNumber<double> (value);
+                if (! bpm || ! std::isfinite (*bpm) || *bpm <= 0.0)
+                    return usage();
+            }
+            else
+            {
+                const auto index = ostinel::tools::parseNumber<int> (value);
+                if (! index || *index < 0 || *index > 4)
+                    return usage();
+                cycle = *index;
+            }
+        }
+        else
+            positional.push_back (argv[i]);
+    }
+
+    if (positional.size() != 2)
+        return usage();
+    return exportClip (ostinel::tools::readTextArgument (positional[0]), fileArgument (positional[1]), bpm, cycle);
+}
