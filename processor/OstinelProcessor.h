@@ -142,8 +142,9 @@ public:
     // Source of the mutation and evolve seeds.
     juce::Random random;
     UndoHistory undoHistory;
-    // Counts the text changes the processor made itself, so the editor knows to reload.
-    int32_t textVersion = 0;
+    // Counts the text changes the processor made itself, so the editor knows to reload. Atomic
+    // because a host may load a state, which replaces the text, on a thread of its own.
+    std::atomic<int32_t> textVersion { 0 };
 
     // The user's own presets, read from their folder.
     std::vector<Preset> userPresets;

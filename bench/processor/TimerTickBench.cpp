@@ -69,7 +69,7 @@ void tickWithEvolve (benchmark::State& state, const char* text)
 
     state.counters["worst_ms"] = worst;
     state.counters["worst_cpu_ms"] = worstCpu;
-    state.counters["evolutions"] = processor.textVersion;
+    state.counters["evolutions"] = processor.textVersion.load();
 }
 
 void timerTickEvolvingTypicalProgram (benchmark::State& state)

@@ -289,7 +289,10 @@ TEST_F (EditorCommandsTest, SlotsAndTheMutateKindAreSavedButNotTheHistory)
     processor->selectSlot (2, true);
     processor->setPattern ("// three\ne3");
     processor->setMutateIntent (11);
+    processor->selectSlot (3, false);
+    processor->selectSlot (2, false);
     ASSERT_FALSE (processor->undoHistory.isEmpty());
+    ASSERT_EQ (processor->textVersion, 3);
 
     juce::MemoryBlock block;
     processor->getStateInformation (block);
@@ -303,7 +306,9 @@ TEST_F (EditorCommandsTest, SlotsAndTheMutateKindAreSavedButNotTheHistory)
     EXPECT_TRUE (restored.isSlotEmpty (6));
     EXPECT_EQ (restored.mutateIntent(), 11);
     EXPECT_TRUE (restored.undoHistory.isEmpty());
-    EXPECT_EQ (restored.textVersion, 0);
+    EXPECT_EQ (restored.textVersion, 1) << "counted from zero, raised once by the load";
+    restored.setStateInformation (nullptr, 0);
+    EXPECT_EQ (restored.textVersion, 1) << "a refused state changes no text";
 }
 } // namespace
 } // namespace ostinel::test
