@@ -47,7 +47,7 @@ TEST_F (EvolveTest, Every4SchedulesInTheLastFifthAndCommitsAsTheCandidateStartsT
     double scheduledAt = 0.0;
     while (samples < 9 * samplesPerCycle)
     {
-        const auto version = processor->textVersion;
+        const auto version = processor->textVersion.load();
         auto block = step();
         played.insert (played.end(), block.begin(), block.end());
         if (scheduledIn < 0 && processor->evolveAt >= 0)
@@ -120,7 +120,7 @@ TEST_F (EvolveTest, EditingOrSwitchingOffDropsAScheduledCommit)
 
     processor->setPattern ("bd bd");
     EXPECT_EQ (processor->evolveAt, -1);
-    const auto version = processor->textVersion;
+    const auto version = processor->textVersion.load();
     auto played = playTickingUntil (2);
     EXPECT_EQ (notesByCycle (played, 2)[1], (std::vector<int>{36, 36})) << "the edit sounds from the next cycle";
     EXPECT_EQ (processor->textVersion, version);
@@ -191,7 +191,7 @@ TEST_F (EvolveTest, MutateRecordsUndoAndResetsTheAnchorWhenItChangesTheText)
     {
         processor->setPattern (c.text);
         const auto history = processor->undoHistory.size();
-        const auto version = processor->textVersion;
+        const auto version = processor->textVersion.load();
         const auto seed = static_cast<uint32_t> (expectedSeeds.nextInt());
         const auto expected = juce::String (quillmere::mutate (c.text, seed, c.intent, options));
 
