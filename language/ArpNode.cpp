@@ -1,6 +1,7 @@
 #include "language/ArpNode.h"
 
 #include "language/Chance.h"
+#include "language/EventChanger.h"
 
 #include <algorithm>
 #include <array>
@@ -132,21 +133,17 @@ int64_t noteOfStep (int32_t mode, int64_t k, int64_t n, uint32_t seed, int64_t c
     }
 }
 
-class ArpNode final : public Node
+class ArpNode final : public EventChanger
 {
 public:
-    ArpNode (NodePtr c, int32_t m, int32_t steps) : child (std::move (c)), mode (m), count (steps) {}
+    ArpNode (NodePtr c, int32_t m, int32_t steps) : EventChanger (std::move (c)), mode (m), count (steps) {}
 
-    void query (const Span& span, int64_t cycle, uint32_t seed, EventList& out) const override
+private:
+    void change (const Span&, int64_t cycle, uint32_t seed, size_t first, EventList& out) const override
     {
-        const size_t first = out.count;
-        child->query (span, cycle, seed, out);
         spreadNewEvents (first, cycle, seed, out);
     }
 
-    int64_t period() const override { return child->period(); }
-
-private:
     OSTINEL_OUT_OF_LINE void spreadNewEvents (size_t first, int64_t cycle, uint32_t seed, EventList& out) const
     {
         const size_t written = out.count - first;
@@ -236,7 +233,6 @@ private:
         return r + 1 < n ? r + 1 : r - 1;
     }
 
-    NodePtr child;
     int32_t mode;
     int32_t count;
 };

@@ -1,6 +1,7 @@
 #include "language/TransformNodes.h"
 
 #include "language/CycleMath.h"
+#include "language/EventChanger.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,34 +19,13 @@ double widthOf (const Span& span) noexcept { return span.end - span.begin; }
 
 int32_t atLeastOne (int32_t n) noexcept { return n < 2 ? 1 : n; }
 
-// Base for the nodes that query their child over the same span and then change its new events.
-class EventChanger : public Node
-{
-public:
-    explicit EventChanger (NodePtr c) : child (std::move (c)) {}
-
-    void query (const Span& span, int64_t cycle, uint32_t seed, EventList& out) const override
-    {
-        const size_t first = out.count;
-        child->query (span, cycle, seed, out);
-        change (span, cycle, first, out);
-    }
-
-    int64_t period() const override { return child->period(); }
-
-protected:
-    virtual void change (const Span& span, int64_t cycle, size_t first, EventList& out) const = 0;
-
-    NodePtr child;
-};
-
 class RevNode final : public EventChanger
 {
 public:
     using EventChanger::EventChanger;
 
 private:
-    void change (const Span& span, int64_t, size_t first, EventList& out) const override
+    void change (const Span& span, int64_t, uint32_t, size_t first, EventList& out) const override
     {
         for (size_t i = first; i < out.count; ++i)
             out[i].start = span.begin + span.end - (out[i].start + out[i].length);
@@ -58,7 +38,7 @@ public:
     ShiftNode (NodePtr c, double s) : EventChanger (std::move (c)), shift (s) {}
 
 private:
-    void change (const Span& span, int64_t, size_t first, EventList& out) const override
+    void change (const Span& span, int64_t, uint32_t, size_t first, EventList& out) const override
     {
         const double width = widthOf (span);
         if (width <= tolerance)
@@ -90,7 +70,7 @@ public:
     int64_t period() const override { return cappedLcm (child->period(), n); }
 
 private:
-    void change (const Span& span, int64_t cycle, size_t first, EventList& out) const override
+    void change (const Span& span, int64_t cycle, uint32_t, size_t first, EventList& out) const override
     {
         const double width = widthOf (span);
         if (width <= tolerance)
@@ -122,7 +102,7 @@ public:
     PlyNode (NodePtr c, int32_t count) : EventChanger (std::move (c)), n (atLeastOne (count)) {}
 
 private:
-    void change (const Span&, int64_t, size_t first, EventList& out) const override
+    void change (const Span&, int64_t, uint32_t, size_t first, EventList& out) const override
     {
         if (n < 2)
             return;
@@ -156,7 +136,7 @@ public:
     RampNode (NodePtr c, double from, double to) : EventChanger (std::move (c)), fromLevel (from), toLevel (to) {}
 
 private:
-    void change (const Span& span, int64_t, size_t first, EventList& out) const override
+    void change (const Span& span, int64_t, uint32_t, size_t first, EventList& out) const override
     {
         const double width = widthOf (span);
 
@@ -179,7 +159,7 @@ public:
     SwingNode (NodePtr c, double a) : EventChanger (std::move (c)), amount (a) {}
 
 private:
-    void change (const Span& span, int64_t, size_t first, EventList& out) const override
+    void change (const Span& span, int64_t, uint32_t, size_t first, EventList& out) const override
     {
         if (amount <= tolerance || out.count - first < 2)
             return;
@@ -217,7 +197,7 @@ public:
     AccelNode (NodePtr c, double f) : EventChanger (std::move (c)), factor (f) {}
 
 private:
-    void change (const Span& span, int64_t, size_t first, EventList& out) const override
+    void change (const Span& span, int64_t, uint32_t, size_t first, EventList& out) const override
     {
         const double width = widthOf (span);
         if (width <= tolerance || std::abs (factor - 1.0) < 1e-6)
@@ -239,34 +219,21 @@ private:
     double factor;
 };
 
-class CcNode final : public EventChanger
+// Sets one whole-number field of every new event: its controller or its channel.
+class FieldNode final : public EventChanger
 {
 public:
-    CcNode (NodePtr c, int32_t cc) : EventChanger (std::move (c)), controller (cc) {}
+    FieldNode (NodePtr c, int32_t Event::*f, int32_t v) : EventChanger (std::move (c)), field (f), value (v) {}
 
 private:
-    void change (const Span&, int64_t, size_t first, EventList& out) const override
+    void change (const Span&, int64_t, uint32_t, size_t first, EventList& out) const override
     {
         for (size_t i = first; i < out.count; ++i)
-            out[i].controller = controller;
+            out[i].*field = value;
     }
 
-    int32_t controller;
-};
-
-class ChannelNode final : public EventChanger
-{
-public:
-    ChannelNode (NodePtr c, int32_t ch) : EventChanger (std::move (c)), channel (ch) {}
-
-private:
-    void change (const Span&, int64_t, size_t first, EventList& out) const override
-    {
-        for (size_t i = first; i < out.count; ++i)
-            out[i].channel = channel;
-    }
-
-    int32_t channel;
+    int32_t Event::*field;
+    int32_t value;
 };
 
 class LaneNode final : public EventChanger
@@ -278,7 +245,7 @@ public:
     }
 
 private:
-    void change (const Span&, int64_t, size_t first, EventList& out) const override
+    void change (const Span&, int64_t, uint32_t, size_t first, EventList& out) const override
     {
         if (! degreeOfPitch || ! pitchOfDegree)
             return;
@@ -379,8 +346,16 @@ NodePtr makeIter (NodePtr child, int32_t n) { return std::make_shared<IterNode> 
 NodePtr makePly (NodePtr child, int32_t n) { return std::make_shared<PlyNode> (std::move (child), n); }
 NodePtr makeSwing (NodePtr child, double amount) { return std::make_shared<SwingNode> (std::move (child), amount); }
 NodePtr makeAccel (NodePtr child, double factor) { return std::make_shared<AccelNode> (std::move (child), factor); }
-NodePtr makeCc (NodePtr child, int32_t controller) { return std::make_shared<CcNode> (std::move (child), controller); }
-NodePtr makeChannel (NodePtr child, int32_t channel) { return std::make_shared<ChannelNode> (std::move (child), channel); }
+
+NodePtr makeCc (NodePtr child, int32_t controller)
+{
+    return std::make_shared<FieldNode> (std::move (child), &Event::controller, controller);
+}
+
+NodePtr makeChannel (NodePtr child, int32_t channel)
+{
+    return std::make_shared<FieldNode> (std::move (child), &Event::channel, channel);
+}
 
 NodePtr makeRamp (NodePtr child, double fromLevel, double toLevel)
 {

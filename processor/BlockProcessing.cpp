@@ -12,6 +12,9 @@ namespace
 {
 constexpr int centreBend = 8192;
 constexpr int glideStepSamples = 64;
+// The merge buffer's reserved bytes, of which the host's messages leave some to the on-screen keyboard.
+constexpr int keyboardInputBytes = 32768;
+constexpr int keyboardRoomBytes = 1024;
 
 using namespace ostinel::pitchword;
 
@@ -73,6 +76,7 @@ void OstinelProcessor::prepareToPlay (double newSampleRate, int)
     auditionSynth.prepare (newSampleRate);
     auditionSynth.bendRange = 12;
     passThrough.ensureSize (4096);
+    keyboardInput.ensureSize (keyboardInputBytes);
     // The player forgets its voices here; their notes are ended by the next block.
     silencePending = true;
 }
@@ -184,9 +188,25 @@ quillmere::PlayPosition OstinelProcessor::readPosition (double& quarterNotesPerB
         position.hostPlaying = false;
     }
 
-    lastBpm = position.bpm;
-    hostTempo = tempoFromHost;
+    lastBpm.store (position.bpm, std::memory_order_relaxed);
+    hostTempo.store (tempoFromHost, std::memory_order_relaxed);
     return position;
+}
+
+// The keyboard merge makes a juce::MidiMessage of every event it is given, which allocates for
+// a long one (a sysex); the merge and the trigger modes need only the short ones.
+void OstinelProcessor::mergeKeyboard (const juce::MidiBuffer& midi, int numSamples)
+{
+    keyboardInput.clear();
+    for (const auto metadata : midi)
+    {
+        const int eventBytes = static_cast<int> (sizeof (int32_t) + sizeof (uint16_t)) + metadata.numBytes;
+        const bool fits = keyboardInput.data.size() + eventBytes + keyboardRoomBytes <= keyboardInputBytes;
+        if (metadata.numBytes <= 3 && fits)
+            keyboardInput.addEvent (metadata.data, metadata.numBytes, metadata.samplePosition);
+    }
+
+    keyboardState.processNextMidiBuffer (keyboardInput, 0, numSamples, true);
 }
 
 void OstinelProcessor::readInputNotes (const juce::MidiBuffer& midi, int trigger)
@@ -202,7 +222,8 @@ void OstinelProcessor::readInputNotes (const juce::MidiBuffer& midi, int trigger
         const auto* data = metadata.data;
         const bool isNote = data[0] >= 0x80 && data[0] <= 0x9F;
         if (isNote)
-            lastInputSample = sampleCounter.load (std::memory_order_relaxed) + metadata.samplePosition;
+            lastInputSample.store (sampleCounter.load (std::memory_order_relaxed) + metadata.samplePosition,
+                                   std::memory_order_relaxed);
 
         if (trigger == 0)
         {
@@ -238,12 +259,13 @@ void OstinelProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
     double quarterNotesPerBar = 4.0;
     const auto position = readPosition (quarterNotesPerBar);
 
-    keyboardState.processNextMidiBuffer (midi, 0, n, true);
-    readInputNotes (midi, ParameterValues::integer (values.trigger));
+    mergeKeyboard (midi, n);
+    readInputNotes (keyboardInput, ParameterValues::integer (values.trigger));
 
     const int base = juce::jlimit (0, 127, ParameterValues::integer (values.root) + 12 * (ParameterValues::integer (values.octave) + 2));
-    keyOffset = playedKey >= 0 ? playedKey - base : 0;
-    keyNote = juce::jlimit (0, 127, base + keyOffset);
+    const int keyOffset = playedKey >= 0 ? playedKey - base : 0;
+    const Key blockKey { juce::jlimit (0, 127, base + keyOffset), keyOffset };
+    key.store (blockKey);
 
     quillmere::PlaySettings settings;
     settings.cycleBeats = cycleBeatsFor (ParameterValues::integer (values.cycle), quarterNotesPerBar);
@@ -253,7 +275,7 @@ void OstinelProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
     settings.drift = ParameterValues::plain (values.drift);
     settings.humanise = ParameterValues::plain (values.humanise);
     settings.driftVaries = ParameterValues::flag (values.driftvary);
-    settings.freeRunning = ! hostTempo;
+    settings.freeRunning = ! hostTempo.load (std::memory_order_relaxed);
     settings.bypassed = ParameterValues::flag (values.bypass);
 
     player.process (n, position, settings);
@@ -265,7 +287,8 @@ void OstinelProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
                               juce::jlimit (1, 16, ParameterValues::integer (values.drumchannel)),
                               juce::jlimit (1, 127, ParameterValues::integer (values.velocity)),
                               settings.cycleBeats * 60.0 / juce::jmax (position.bpm, 1.0) * sampleRate,
-                              n };
+                              n,
+                              blockKey };
 
     for (int i = 0; i < player.outputCount; ++i)
     {
@@ -345,8 +368,8 @@ void OstinelProcessor::writeNote (const quillmere::PlayedMessage& message, const
     }
 
     const int note = isDrumWord (message.pitch) ? message.pitch - drumBase
-                   : isNoteName (message.pitch) ? juce::jlimit (0, 127, message.pitch - noteBase + keyOffset)
-                                                : keyNote;
+                   : isNoteName (message.pitch) ? juce::jlimit (0, 127, message.pitch - noteBase + block.key.offset)
+                                                : block.key.note;
     const int velocity = velocityFor (message.level, message.levelIsAbsolute, block.velocity);
 
     sentNote[code] = note;

@@ -80,6 +80,48 @@ int clampNote (int note)
 {
     return juce::jlimit (0, 127, note);
 }
+
+// The MIDI note of a pitch word in one key and one reading, so no note mixes two blocks.
+int noteOfCode (int pitchWord, Key key, const Reading& reading)
+{
+    const auto& vocabulary = ostinel::Vocabulary::instance();
+    if (pitchWord < 128)
+        return key.note;
+    if (pitchWord < 256)
+        return clampNote (pitchWord - 128 + key.offset);
+    if (pitchWord < 384)
+        return pitchWord - 256;
+    if (pitchWord < 640)
+        return vocabulary.degreeToNote (pitchWord - 512, reading);
+
+    const auto code = pitchWord - 640;
+    return clampNote (vocabulary.degreeToNote (code / 32 - 128, reading) + code % 32);
+}
+
+quillmere::CompileResult compileInReading (const juce::String& text, const Reading& reading)
+{
+    const auto utf8 = text.toStdString();
+    return quillmere::compile (utf8, ostinel::Vocabulary::instance().parseOptions (reading));
+}
+
+Pattern compileChordsInReading (const juce::String& text, const Reading& reading)
+{
+    const auto utf8 = text.toStdString();
+    const auto options = ostinel::Vocabulary::instance().parseOptions (reading);
+
+    // The "chords" value compiles alone, so another name used in it reads as a plain word.
+    for (const auto& line : quillmere::scanLines (utf8).definitions)
+    {
+        if (line.name != "chords")
+            continue;
+
+        const auto value = std::string_view (utf8).substr (line.valueStart, line.valueEnd - line.valueStart);
+        auto result = quillmere::compile (value, options);
+        if (result.ok)
+            return result.pattern;
+    }
+    return {};
+}
 } // namespace
 
 void OstinelProcessor::setPattern (const juce::String& text)
@@ -94,8 +136,9 @@ void OstinelProcessor::compileAndPublish (bool immediate)
 {
     const juce::ScopedLock lock (messageLock);
     const auto text = getPattern();
+    // One reading for the pattern and its "chords" line alike, whatever the host changes meanwhile.
     const auto reading = currentReading();
-    auto result = compileText (text);
+    auto result = compileInReading (text, reading);
 
     if (! result.ok)
     {
@@ -108,14 +151,9 @@ void OstinelProcessor::compileAndPublish (bool immediate)
     errorPosition = -1;
 
     const auto utf8 = text.toStdString();
-    auto chordsPattern = compileChords (text);
-    auto flags = scanReadout (utf8, definedNames (utf8));
-    flags.playsChords = chordsInFirstCycles (result.pattern, chordsPattern, reading);
-    usesKeyNote = flags.usesKeyNote;
-    usesDegrees = flags.usesDegrees;
-    usesNoteNames = flags.usesNoteNames;
-    usesChordSuffix = flags.usesChordSuffix;
-    playsChords = flags.playsChords;
+    auto chordsPattern = compileChordsInReading (text, reading);
+    readout = scanReadout (utf8, definedNames (utf8));
+    readout.playsChords = chordsInFirstCycles (result.pattern, chordsPattern, reading);
 
     auto newPattern = std::make_shared<const Pattern> (result.pattern);
     chords = std::make_shared<const Pattern> (chordsPattern);
@@ -141,27 +179,18 @@ void OstinelProcessor::compileAndPublish (bool immediate)
 
 quillmere::CompileResult OstinelProcessor::compileText (const juce::String& text) const
 {
-    const auto utf8 = text.toStdString();
-    return quillmere::compile (utf8, ostinel::Vocabulary::instance().parseOptions (currentReading()));
+    return compileInReading (text, currentReading());
 }
 
 quillmere::Pattern OstinelProcessor::compileChords (const juce::String& text) const
 {
-    const auto utf8 = text.toStdString();
-    const auto options = ostinel::Vocabulary::instance().parseOptions (currentReading());
+    return compileChordsInReading (text, currentReading());
+}
 
-    // The "chords" value compiles alone, so another name used in it reads as a plain word.
-    for (const auto& line : quillmere::scanLines (utf8).definitions)
-    {
-        if (line.name != "chords")
-            continue;
-
-        const auto value = std::string_view (utf8).substr (line.valueStart, line.valueEnd - line.valueStart);
-        auto result = quillmere::compile (value, options);
-        if (result.ok)
-            return result.pattern;
-    }
-    return {};
+CompileSnapshot OstinelProcessor::compileSnapshot() const
+{
+    const juce::ScopedLock lock (messageLock);
+    return { errorMessage, errorPosition, readout, current, pending, switchCycle, chords };
 }
 
 void OstinelProcessor::renderCycle (int64_t cycle, EventList& out) const
@@ -221,26 +250,16 @@ std::vector<int> OstinelProcessor::notesOfWord (const juce::String& word) const
     ostinel::resolveDegrees (wordEvents, reading, chordEvents.count > 0 ? &chordEvents : nullptr);
     ostinel::applyVoicing (wordEvents, reading);
 
+    const auto sounding = key.load();
     std::vector<int> notes;
     for (size_t i = 0; i < wordEvents.count; ++i)
         if (wordEvents[i].level > 0.0)
-            notes.push_back (noteForCode (wordEvents[i].pitch));
+            notes.push_back (noteOfCode (wordEvents[i].pitch, sounding, reading));
     std::sort (notes.begin(), notes.end());
     return notes;
 }
 
 int OstinelProcessor::noteForCode (int pitchWord) const
 {
-    const auto& vocabulary = ostinel::Vocabulary::instance();
-    if (pitchWord < 128)
-        return keyNote;
-    if (pitchWord < 256)
-        return clampNote (pitchWord - 128 + keyOffset);
-    if (pitchWord < 384)
-        return pitchWord - 256;
-    if (pitchWord < 640)
-        return vocabulary.degreeToNote (pitchWord - 512, currentReading());
-
-    const auto code = pitchWord - 640;
-    return clampNote (vocabulary.degreeToNote (code / 32 - 128, currentReading()) + code % 32);
+    return noteOfCode (pitchWord, key.load(), currentReading());
 }

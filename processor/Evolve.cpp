@@ -39,6 +39,12 @@ int64_t OstinelProcessor::cyclesUntilEvolve() const
     return k == 0 ? 0 : every - k;
 }
 
+int64_t OstinelProcessor::scheduledEvolveCycle() const
+{
+    const juce::ScopedLock lock (messageLock);
+    return evolveAt;
+}
+
 void OstinelProcessor::evolve (int64_t cycle)
 {
     // The commit follows the player taking the candidate rather than a cycle number, so a host

@@ -1,10 +1,15 @@
 #pragma once
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 
 // The last 64 note-ons, written by the audio thread and read by the interface without a lock.
-struct NoteOnRing
+// Every field is an atomic, and two counters tell a reader which records it may have seen
+// half-overwritten: `started` moves before a record is written, `count` after it.
+class NoteOnRing
 {
+public:
     struct Record
     {
         int32_t pitchWord = 0;
@@ -16,13 +21,71 @@ struct NoteOnRing
 
     static constexpr uint32_t size = 64;
 
+    // What a reader took: the newest `count` records, oldest first, and how many were ever added.
+    struct Recent
+    {
+        Record records[size] {};
+        uint32_t count = 0;
+        uint64_t total = 0;
+    };
+
+    // Audio thread only.
     void add (const Record& record) noexcept
     {
-        records[count % size] = record;
-        ++count;
+        const auto index = count.load (std::memory_order_relaxed);
+        started.store (index + 1, std::memory_order_relaxed);
+        std::atomic_thread_fence (std::memory_order_release);
+
+        auto& slot = slots[index % size];
+        slot.pitchWord.store (record.pitchWord, std::memory_order_relaxed);
+        slot.note.store (record.note, std::memory_order_relaxed);
+        slot.velocity.store (record.velocity, std::memory_order_relaxed);
+        slot.sampleTime.store (record.sampleTime, std::memory_order_relaxed);
+        slot.phase.store (record.phase, std::memory_order_relaxed);
+
+        count.store (index + 1, std::memory_order_release);
     }
 
-    Record records[size] {};
-    // Unsigned so that wrapping around can never produce a negative slot.
-    uint32_t count = 0;
+    // Any thread. A record the writer overwrote during the read is left out.
+    Recent recent() const noexcept
+    {
+        Recent taken;
+        const auto end = count.load (std::memory_order_acquire);
+        const auto begin = end > size ? end - size : 0;
+
+        Record copies[size];
+        for (auto i = begin; i < end; ++i)
+        {
+            const auto& slot = slots[i % size];
+            copies[i - begin] = { slot.pitchWord.load (std::memory_order_relaxed), slot.note.load (std::memory_order_relaxed),
+                                  slot.velocity.load (std::memory_order_relaxed), slot.sampleTime.load (std::memory_order_relaxed),
+                                  slot.phase.load (std::memory_order_relaxed) };
+        }
+
+        std::atomic_thread_fence (std::memory_order_acquire);
+        const auto written = started.load (std::memory_order_relaxed);
+        // The record at index i was overwritten once index i + size was started.
+        const auto firstIntact = written > size ? std::max (begin, written - size) : begin;
+
+        for (auto i = firstIntact; i < end; ++i)
+            taken.records[taken.count++] = copies[i - begin];
+        taken.total = end;
+        return taken;
+    }
+
+    uint64_t total() const noexcept { return count.load (std::memory_order_acquire); }
+
+private:
+    struct Slot
+    {
+        std::atomic<int32_t> pitchWord { 0 };
+        std::atomic<int32_t> note { 0 };
+        std::atomic<int32_t> velocity { 0 };
+        std::atomic<int64_t> sampleTime { 0 };
+        std::atomic<double> phase { 0.0 };
+    };
+
+    Slot slots[size];
+    std::atomic<uint64_t> started { 0 };
+    std::atomic<uint64_t> count { 0 };
 };

@@ -3,6 +3,7 @@
 #include "processor/ParameterLayout.h"
 #include "processor/ParameterWrites.h"
 #include "processor/PresetStore.h"
+#include "processor/SavedParameterValues.h"
 #include "vocabulary/Vocabulary.h"
 #include "vocabulary/Voicings.h"
 
@@ -77,7 +78,8 @@ juce::AudioProcessorEditor* OstinelProcessor::createEditor()
 void OstinelProcessor::getStateInformation (juce::MemoryBlock& destination)
 {
     const juce::ScopedLock lock (messageLock);
-    const auto state = parameters.copyState();
+    auto state = parameters.copyState();
+    keepExactOnOffValues (parameters, state);
     if (auto xml = state.createXml())
         copyXmlToBinary (*xml, destination);
 }
@@ -99,6 +101,7 @@ void OstinelProcessor::setStateInformation (const void* data, int sizeInBytes)
     }
 
     parameters.replaceState (juce::ValueTree::fromXml (*xml));
+    restoreSavedParameterValues (parameters, *xml);
     // Evolve stays akin to the loaded text, not to the one it replaced.
     evolveAnchor.set ({});
 

@@ -3,8 +3,10 @@
 #include "language/CyclePlayer.h"
 #include "language/Compiler.h"
 #include "language/Pattern.h"
+#include "processor/AtomicKey.h"
 #include "processor/AtomicText.h"
 #include "processor/AuditionSynth.h"
+#include "processor/CompileSnapshot.h"
 #include "processor/FeelSnapshot.h"
 #include "processor/Glide.h"
 #include "processor/Imported.h"
@@ -97,6 +99,8 @@ public:
     FeelSnapshot feelSnapshot() const;
     bool grooveAffectsCycle() const;
     int64_t cyclesUntilEvolve() const;
+    // The cycle at which the scheduled evolution is committed; -1 when none is scheduled.
+    int64_t scheduledEvolveCycle() const;
 
     // Writes the loop about to play as a MIDI file of this instance's own; the returned file
     // does not exist when it could not be written.
@@ -109,30 +113,20 @@ public:
     juce::MidiKeyboardState keyboardState;
     const ParameterValues values;
 
-    // Written by the audio thread, read by the interface with plain loads.
-    double lastBpm = 120.0;
-    bool hostTempo = false;
-    int32_t keyNote = 60;
-    int32_t keyOffset = 0;
+    // Written by the audio thread, read by the interface: relaxed atomics, as a value one block
+    // old is as good as the newest.
+    std::atomic<double> lastBpm { 120.0 };
+    std::atomic<bool> hostTempo { false };
+    AtomicKey key;
     std::atomic<bool> readingChanged { false };
     double sampleRate = 44100.0;
     std::atomic<int64_t> sampleCounter { 0 };
-    int64_t lastInputSample = -1;
+    std::atomic<int64_t> lastInputSample { -1 };
     NoteOnRing noteOnRing;
 
-    // Message-side results of the last compile.
-    juce::String errorMessage;
-    int32_t errorPosition = -1;
-    bool usesKeyNote = false;
-    bool usesDegrees = false;
-    bool usesNoteNames = false;
-    bool usesChordSuffix = false;
-    bool playsChords = false;
-    std::shared_ptr<const quillmere::Pattern> current;
-    std::shared_ptr<const quillmere::Pattern> pending;
-    int64_t switchCycle = -1;
-    std::shared_ptr<const quillmere::Pattern> chords;
-    int64_t evolveAt = -1;
+    // The results of the last compile, for the editor.
+    CompileSnapshot compileSnapshot() const;
+
     // The text the user last set, which evolve keeps its candidates related to.
     AtomicText evolveAnchor;
     AtomicText evolvedText;
@@ -148,10 +142,6 @@ public:
 
     // The user's own presets, read from their folder.
     std::vector<Preset> userPresets;
-
-    // Guards the state tree, the message-side source fields and the compile against a host
-    // that saves or loads state on its own thread; the audio thread never takes it.
-    juce::CriticalSection messageLock;
 
 private:
     static juce::AudioProcessorValueTreeState::ParameterLayout createLayout();
@@ -173,9 +163,11 @@ private:
         int velocity;
         double samplesPerCycle;
         int numSamples;
+        Key key;
     };
 
     quillmere::PlayPosition readPosition (double& quarterNotesPerBar);
+    void mergeKeyboard (const juce::MidiBuffer& midi, int numSamples);
     void readInputNotes (const juce::MidiBuffer& midi, int trigger);
     void writeController (const quillmere::PlayedMessage& message, const BlockOutput& block, juce::MidiBuffer& midi);
     void writeNote (const quillmere::PlayedMessage& message, const BlockOutput& block, juce::MidiBuffer& midi);
@@ -200,6 +192,22 @@ private:
     juce::MidiBuffer passThrough;
     // Made on the first export, so that two instances never write one clip file.
     juce::File clipFolder;
+    // The host's short input messages with the on-screen keyboard's notes merged in.
+    juce::MidiBuffer keyboardInput;
+
+    // Message-side results of the last compile, under messageLock.
+    juce::String errorMessage;
+    int32_t errorPosition = -1;
+    ReadoutFlags readout;
+    std::shared_ptr<const quillmere::Pattern> current;
+    std::shared_ptr<const quillmere::Pattern> pending;
+    int64_t switchCycle = -1;
+    std::shared_ptr<const quillmere::Pattern> chords;
+    int64_t evolveAt = -1;
+
+    // Guards the state tree, the message-side results and the compile against a host that saves
+    // or loads state on its own thread; the audio thread never takes it.
+    juce::CriticalSection messageLock;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OstinelProcessor)
 };

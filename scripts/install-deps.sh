@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth jackd2
   python3-mido
+  fonts-dejavu-core # the pattern editor's monospaced face
 )
 
 missing=()

@@ -33,8 +33,8 @@ void processBusyBlocks (benchmark::State& state, bool audition)
     setPlain (processor, "audition", audition ? 1.0f : 0.0f);
     processor.setPattern ("chords = <c3'maj7 a2'min7>\n"
                           "[0 2 4 <6 7>, c3'maj7'drop2 ~ e3'min& ~, bd*4, hh*8 ~ sn]");
-    if (processor.errorMessage.isNotEmpty())
-        state.SkipWithError (processor.errorMessage.toRawUTF8());
+    if (processor.compileSnapshot().errorMessage.isNotEmpty())
+        state.SkipWithError (processor.compileSnapshot().errorMessage.toRawUTF8());
     processor.prepareToPlay (rate, blockSize);
 
     juce::AudioBuffer<float> audio (2, blockSize);

@@ -233,6 +233,41 @@ TEST (HostedPlayback, MidiMatchesTheRenderedEventsAtTheHostsTempoAndPosition)
     }
 }
 
+TEST (HostedPlayback, NotesDrumsChannelsAGlideAndAControllerComeOutOfTheBundle)
+{
+    // One 4/4 bar of 96000 samples at 120 bpm and 48 kHz, four steps of 24000 at gate 0.5, and
+    // the start of the next bar.
+    const Transport transport{"4/4 at 120 bpm", 48000.0, 120.0, 0.0, 4, 4, 1};
+    auto plugin = loadPlugin (transport.sampleRate);
+    ASSERT_NE (plugin, nullptr);
+    loadPattern (*plugin, "[c3 bd e3& channel(3, g3), cc(7, ramp(20, 100, x x))]");
+
+    std::vector<TimedMessage> expected = {
+        {0, 0x90, 60, 100},     {0, 0xB0, 7, 20},       {12000, 0x80, 60, 0},   {24000, 0x99, 36, 100},
+        {36000, 0x89, 36, 0},   {48000, 0xB0, 7, 60},   {60000, 0x80, 64, 0},   {72000, 0x92, 67, 100},
+        {84000, 0x82, 67, 0},   {96000, 0x90, 60, 100}, {96000, 0xB0, 7, 20},
+        // The glide up from c3: the bend range once (12 semitones), then the bend from 4
+        // semitones below, back to the centre in steps of 64 samples over 70 ms.
+        {48000, 0xB0, 101, 0},  {48000, 0xB0, 100, 0},  {48000, 0xB0, 6, 12},   {48000, 0xB0, 38, 0},
+        {48000, 0x90, 64, 100},
+        // The next plain c3 on that channel starts from the centre.
+        {96000, 0xE0, 0, 64},
+    };
+    const auto bend = [&] (int64_t at, int value) { expected.push_back ({at, 0xE0, value & 0x7F, value >> 7}); };
+    const int64_t glideSamples = 3360;
+    for (int64_t elapsed = 0; elapsed <= glideSamples + 64; elapsed += 64)
+    {
+        const double done = std::min (1.0, static_cast<double> (elapsed) / glideSamples);
+        bend (48000 + elapsed, 8192 + static_cast<int> (std::lround (-4.0 * (1.0 - done) / 12.0 * 8191.0)));
+        if (done >= 1.0)
+            break;
+    }
+    std::sort (expected.begin(), expected.end());
+
+    const auto played = play (*plugin, transport, 97000).messages;
+    EXPECT_TRUE (sameMessages (played, expected));
+}
+
 TEST (HostedPlayback, AuditionSoundsThePatternOnlyWhenSwitchedOnAndAudible)
 {
     struct Case

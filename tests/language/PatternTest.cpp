@@ -12,8 +12,8 @@ using namespace ostinel::test;
 TEST (Chance, MatchesTheFixedHashBitForBit)
 {
     // 53-bit results of the golden-ratio hash-combine and SplitMix64 finish.
-    EXPECT_NEAR (chance (0, 0, 0.0), 0.2268664, 5e-8);
-    EXPECT_NEAR (chance (0, 1, 0.0), 0.8281914, 5e-8);
+    EXPECT_EQ (chance (0, 0, 0.0), 0.22686642082625186);
+    EXPECT_EQ (chance (0, 1, 0.0), 0.8281913640333167);
     EXPECT_EQ (chance (0, 0, 0.0), chance (0, 0, 0.0));
     EXPECT_NE (chance (0, 0, 0.0), chance (0, 0, -0.0));
     EXPECT_NE (chance (0, 3, 0.25), chance (0, 3, 0.5));

@@ -80,7 +80,7 @@ TEST_F (BlockProcessingTest, ChannelAndVelocityFollowTheWordAndTheParameters)
         restart();
         ProcessorFixture::setParameterOf (*processor, "velocity", c.velocity);
         processor->setPattern (c.pattern);
-        ASSERT_TRUE (processor->errorMessage.isEmpty()) << c.pattern << ": " << processor->errorMessage;
+        ASSERT_TRUE (processor->compileSnapshot().errorMessage.isEmpty()) << c.pattern << ": " << processor->compileSnapshot().errorMessage;
         SCOPED_TRACE (c.pattern);
         expectNoteOns (process(), { c.expected });
     }
@@ -105,7 +105,7 @@ TEST_F (BlockProcessingTest, ControllersGoOutOnTheirChannelWithTheirValue)
     {
         restart();
         processor->setPattern (c.pattern);
-        ASSERT_TRUE (processor->errorMessage.isEmpty()) << c.pattern << ": " << processor->errorMessage;
+        ASSERT_TRUE (processor->compileSnapshot().errorMessage.isEmpty()) << c.pattern << ": " << processor->compileSnapshot().errorMessage;
         const auto out = process();
         ASSERT_EQ (out.size(), 1u) << c.pattern;
         EXPECT_TRUE (out[0].message.isController()) << c.pattern;
@@ -258,7 +258,7 @@ TEST_F (BlockProcessingTest, FreeModePassesIncomingNotesOnly)
     EXPECT_EQ (out[0].message.getChannel(), 2);
     EXPECT_TRUE (out[1].message.isNoteOff());
     EXPECT_EQ (out[1].time, 300);
-    EXPECT_EQ (processor->lastInputSample, 300);
+    EXPECT_EQ (processor->lastInputSample.load(), 300);
 }
 
 TEST_F (BlockProcessingTest, RestartOnNoteSwallowsTheNoteAndRestartsTheCycle)
@@ -270,7 +270,7 @@ TEST_F (BlockProcessingTest, RestartOnNoteSwallowsTheNoteAndRestartsTheCycle)
 
     const auto out = process (blockSize, inputOf ({ { juce::MidiMessage::noteOn (1, 90, (juce::uint8) 100), 200 } }));
 
-    EXPECT_EQ (processor->lastInputSample, start + 200);
+    EXPECT_EQ (processor->lastInputSample.load(), start + 200);
     const auto ons = noteOns (out);
     ASSERT_EQ (ons.size(), 1u);
     EXPECT_EQ (ons[0].time, start + 200);
@@ -283,16 +283,16 @@ TEST_F (BlockProcessingTest, PlayTheKeyMovesTheKeyUntilTheModeChanges)
     processor->setPattern ("c3 x");
     const auto out = process (blockSize, inputOf ({ { juce::MidiMessage::noteOn (1, 64, (juce::uint8) 100), 0 } }));
 
-    EXPECT_EQ (processor->keyNote, 64);
-    EXPECT_EQ (processor->keyOffset, 4);
+    EXPECT_EQ (processor->key.load().note, 64);
+    EXPECT_EQ (processor->key.load().offset, 4);
     EXPECT_EQ (processor->noteForCode (128 + 60), 64);
     ASSERT_EQ (noteOns (out).size(), 1u);
     EXPECT_EQ (noteOns (out)[0].message.getNoteNumber(), 64);
 
     setParameter ("trigger", 0.0f);
     process();
-    EXPECT_EQ (processor->keyNote, 60);
-    EXPECT_EQ (processor->keyOffset, 0);
+    EXPECT_EQ (processor->key.load().note, 60);
+    EXPECT_EQ (processor->key.load().offset, 0);
 }
 
 TEST_F (BlockProcessingTest, NoteForCodeResolvesEveryKindOfPitchWord)
@@ -357,13 +357,15 @@ TEST_F (BlockProcessingTest, HostValuesThatAreNotFiniteCountAsNotGiven)
         }
 
         SCOPED_TRACE (c.name);
-        EXPECT_EQ (processor->lastBpm, 120.0);
-        EXPECT_EQ (processor->hostTempo, c.hostTempo);
+        EXPECT_EQ (processor->lastBpm.load(), 120.0);
+        EXPECT_EQ (processor->hostTempo.load(), c.hostTempo);
         expectNoteOns (messages, { { 0, 1, 60, 100 }, { 22050, 1, 64, 100 }, { 44100, 1, 67, 100 }, { 66150, 1, 72, 100 } });
-        for (const auto& record : processor->noteOnRing.records)
+        const auto recent = processor->noteOnRing.recent();
+        EXPECT_EQ (recent.count, 4u);
+        for (uint32_t i = 0; i < recent.count; ++i)
         {
-            EXPECT_GE (record.phase, 0.0);
-            EXPECT_LT (record.phase, 1.0);
+            EXPECT_GE (recent.records[i].phase, 0.0);
+            EXPECT_LT (recent.records[i].phase, 1.0);
         }
     }
 }
@@ -432,13 +434,25 @@ TEST_F (BlockProcessingTest, NoteOnRingRecordsWhatWasSent)
     processor->setPattern ("c3 e3^0.5");
     processFor (barSamples - blockSize);
 
-    EXPECT_EQ (processor->noteOnRing.count, 2u);
-    const auto& second = processor->noteOnRing.records[1];
+    const auto recent = processor->noteOnRing.recent();
+    EXPECT_EQ (recent.total, 2u);
+    ASSERT_EQ (recent.count, 2u);
+    const auto& second = recent.records[1];
     EXPECT_EQ (second.pitchWord, 128 + 64);
     EXPECT_EQ (second.note, 64);
     EXPECT_EQ (second.velocity, 50);
     EXPECT_EQ (second.sampleTime, 44100);
     EXPECT_NEAR (second.phase, 0.5, 1e-4);
+
+    // Past 64 note-ons the ring holds the newest 64, oldest first.
+    processor->setPattern ("c3*8");
+    const auto sent = noteOns (processFor (barSamples * 9));
+    const auto wrapped = processor->noteOnRing.recent();
+    EXPECT_EQ (wrapped.total, 2u + sent.size());
+    ASSERT_EQ (wrapped.count, 64u);
+    ASSERT_GT (sent.size(), 64u);
+    for (uint32_t i = 0; i < wrapped.count; ++i)
+        EXPECT_EQ (wrapped.records[i].sampleTime, sent[sent.size() - 64 + i].time) << i;
 }
 
 TEST_F (BlockProcessingTest, BusyBlocksAllocateNothing)
@@ -448,7 +462,7 @@ TEST_F (BlockProcessingTest, BusyBlocksAllocateNothing)
     setParameter ("humanise", 0.4f);
     setParameter ("audition", 1.0f);
     processor->setPattern ("[c3'maj7 e3& g3 b3, bd*8, hh*16, 0 2 4 6]");
-    ASSERT_TRUE (processor->errorMessage.isEmpty()) << processor->errorMessage;
+    ASSERT_TRUE (processor->compileSnapshot().errorMessage.isEmpty()) << processor->compileSnapshot().errorMessage;
     processFor (barSamples);
 
     juce::AudioBuffer<float> audio (2, blockSize);

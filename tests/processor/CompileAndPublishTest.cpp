@@ -8,6 +8,14 @@ namespace
 {
 using CompileAndPublishTest = ProcessorFixture;
 
+// The processor's timer takes its turns on the message loop; give it as many as a busy machine
+// needs for `done` to come true.
+void letTimerRunUntil (const std::function<bool()>& done)
+{
+    for (int turn = 0; turn < 500 && ! done(); ++turn)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+}
+
 struct FlagCase
 {
     const char* text;
@@ -32,37 +40,37 @@ TEST_F (CompileAndPublishTest, ReadoutFlagsTellWhatTheTextUses)
     for (const auto& c : cases)
     {
         processor->setPattern (c.text);
-        ASSERT_TRUE (processor->errorMessage.isEmpty()) << c.text << ": " << processor->errorMessage;
-        EXPECT_EQ (processor->usesKeyNote, c.keyNote) << c.text;
-        EXPECT_EQ (processor->usesDegrees, c.degrees) << c.text;
-        EXPECT_EQ (processor->usesNoteNames, c.noteNames) << c.text;
-        EXPECT_EQ (processor->usesChordSuffix, c.chordSuffix) << c.text;
-        EXPECT_EQ (processor->playsChords, c.chords) << c.text;
+        ASSERT_TRUE (processor->compileSnapshot().errorMessage.isEmpty()) << c.text << ": " << processor->compileSnapshot().errorMessage;
+        EXPECT_EQ (processor->compileSnapshot().flags.usesKeyNote, c.keyNote) << c.text;
+        EXPECT_EQ (processor->compileSnapshot().flags.usesDegrees, c.degrees) << c.text;
+        EXPECT_EQ (processor->compileSnapshot().flags.usesNoteNames, c.noteNames) << c.text;
+        EXPECT_EQ (processor->compileSnapshot().flags.usesChordSuffix, c.chordSuffix) << c.text;
+        EXPECT_EQ (processor->compileSnapshot().flags.playsChords, c.chords) << c.text;
     }
 }
 
 TEST_F (CompileAndPublishTest, FailedCompileKeepsTheLastGoodSourceAndFlags)
 {
     processor->setPattern ("c3'maj");
-    const auto good = processor->current;
+    const auto good = processor->compileSnapshot().current;
 
     const auto text = juce::String::fromUTF8 ("// caf\xc3\xa9\nc3 [e3");
     processor->setPattern (text);
 
-    EXPECT_FALSE (processor->errorMessage.isEmpty());
-    EXPECT_GE (processor->errorPosition, static_cast<int> (text.getNumBytesAsUTF8()) - 1);
-    EXPECT_LE (processor->errorPosition, static_cast<int> (text.getNumBytesAsUTF8()));
-    EXPECT_EQ (processor->current, good);
-    EXPECT_TRUE (processor->playsChords);
-    EXPECT_TRUE (processor->usesChordSuffix);
+    EXPECT_FALSE (processor->compileSnapshot().errorMessage.isEmpty());
+    EXPECT_GE (processor->compileSnapshot().errorPosition, static_cast<int> (text.getNumBytesAsUTF8()) - 1);
+    EXPECT_LE (processor->compileSnapshot().errorPosition, static_cast<int> (text.getNumBytesAsUTF8()));
+    EXPECT_EQ (processor->compileSnapshot().current, good);
+    EXPECT_TRUE (processor->compileSnapshot().flags.playsChords);
+    EXPECT_TRUE (processor->compileSnapshot().flags.usesChordSuffix);
     EXPECT_EQ (processor->getPattern(), text);
 
     const auto ons = noteOns (process());
     ASSERT_EQ (ons.size(), 3u);
 
     processor->setPattern ("bd");
-    EXPECT_TRUE (processor->errorMessage.isEmpty());
-    EXPECT_EQ (processor->errorPosition, -1);
+    EXPECT_TRUE (processor->compileSnapshot().errorMessage.isEmpty());
+    EXPECT_EQ (processor->compileSnapshot().errorPosition, -1);
 }
 
 TEST_F (CompileAndPublishTest, WhilePlayingANewTextTakesOverAtTheNextCycle)
@@ -70,12 +78,12 @@ TEST_F (CompileAndPublishTest, WhilePlayingANewTextTakesOverAtTheNextCycle)
     setParameter ("cycle", 0.0f); // 22050 samples at 120 bpm
     processor->setPattern ("c3 c3");
     processFor (10000);
-    const auto before = processor->current;
+    const auto before = processor->compileSnapshot().current;
 
     processor->setPattern ("e3 e3");
-    EXPECT_EQ (processor->current, before);
-    ASSERT_NE (processor->pending, nullptr);
-    EXPECT_EQ (processor->switchCycle, 1);
+    EXPECT_EQ (processor->compileSnapshot().current, before);
+    ASSERT_NE (processor->compileSnapshot().pending, nullptr);
+    EXPECT_EQ (processor->compileSnapshot().switchCycle, 1);
 
     const auto ons = noteOns (processFor (30000));
     ASSERT_EQ (ons.size(), 3u);
@@ -83,10 +91,10 @@ TEST_F (CompileAndPublishTest, WhilePlayingANewTextTakesOverAtTheNextCycle)
     EXPECT_EQ (ons[1].message.getNoteNumber(), 64);
     EXPECT_NEAR (static_cast<double> (ons[1].time), 22050.0, 1.0);
 
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (60);
-    EXPECT_EQ (processor->pending, nullptr);
-    EXPECT_NE (processor->current, before);
-    EXPECT_EQ (processor->switchCycle, -1);
+    letTimerRunUntil ([this] { return processor->compileSnapshot().pending == nullptr; });
+    EXPECT_EQ (processor->compileSnapshot().pending, nullptr);
+    EXPECT_NE (processor->compileSnapshot().current, before);
+    EXPECT_EQ (processor->compileSnapshot().switchCycle, -1);
 }
 
 TEST_F (CompileAndPublishTest, AfterAJumpBackTheDisplayFollowsTheTextThatPlays)
@@ -94,10 +102,10 @@ TEST_F (CompileAndPublishTest, AfterAJumpBackTheDisplayFollowsTheTextThatPlays)
     setParameter ("cycle", 0.0f); // 22050 samples at 120 bpm
     processor->setPattern ("c3 c3");
     processFor (3 * 22050 + 1000);
-    const auto before = processor->current;
+    const auto before = processor->compileSnapshot().current;
 
     processor->setPattern ("e3 e3");
-    EXPECT_EQ (processor->switchCycle, 4);
+    EXPECT_EQ (processor->compileSnapshot().switchCycle, 4);
 
     // The host loops back to the start: the new text plays from cycle 0 on.
     ppq = 0.0;
@@ -105,9 +113,9 @@ TEST_F (CompileAndPublishTest, AfterAJumpBackTheDisplayFollowsTheTextThatPlays)
     ASSERT_FALSE (ons.empty());
     EXPECT_EQ (ons[0].message.getNoteNumber(), 64);
 
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (60);
-    EXPECT_EQ (processor->pending, nullptr);
-    EXPECT_NE (processor->current, before);
+    letTimerRunUntil ([this] { return processor->compileSnapshot().pending == nullptr; });
+    EXPECT_EQ (processor->compileSnapshot().pending, nullptr);
+    EXPECT_NE (processor->compileSnapshot().current, before);
 }
 
 TEST_F (CompileAndPublishTest, WhileStoppedANewTextTakesOverAtOnce)
@@ -116,7 +124,7 @@ TEST_F (CompileAndPublishTest, WhileStoppedANewTextTakesOverAtOnce)
     processor->setPattern ("c3");
     process();
     processor->setPattern ("e3");
-    EXPECT_EQ (processor->pending, nullptr);
+    EXPECT_EQ (processor->compileSnapshot().pending, nullptr);
 
     setHost (120.0, true);
     const auto ons = noteOns (process());
@@ -127,8 +135,9 @@ TEST_F (CompileAndPublishTest, WhileStoppedANewTextTakesOverAtOnce)
 TEST_F (CompileAndPublishTest, KeyChangeRecompilesWithinATimerTick)
 {
     processor->setPattern ("0");
+    const auto before = processor->compileSnapshot().current;
     setParameter ("root", 2.0f);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (60);
+    letTimerRunUntil ([&] { return processor->compileSnapshot().current != before; });
 
     const auto ons = noteOns (process());
     ASSERT_EQ (ons.size(), 1u);
@@ -148,19 +157,33 @@ TEST_F (CompileAndPublishTest, DegreesCountFromTheSoundingChord)
     quillmere::EventList chordEvents (16);
     processor->renderChords (0, chordEvents);
     EXPECT_EQ (chordEvents.count, 3u);
-    EXPECT_FALSE (processor->currentChordName().isEmpty());
+    EXPECT_EQ (processor->currentChordName(), "Am");
 }
 
 TEST_F (CompileAndPublishTest, NotesOfAWordFollowTheKeyAndTheVoicing)
 {
-    const std::pair<const char*, std::vector<int>> cases[] = {
-        { "c3'maj", { 60, 64, 67 } },
-        { "0", { 60 } },
-        { "bd", { 36 } },
+    struct Case
+    {
+        const char* word;
+        float inversion;
+        std::vector<int> notes;
+    };
+    const Case cases[] = {
+        { "c3'maj", 0.0f, { 60, 64, 67 } },
+        { "0", 0.0f, { 60 } },
+        { "bd", 0.0f, { 36 } },
+        { "c3'maj'inv1", 0.0f, { 64, 67, 72 } },
+        { "c3'maj'drop2", 0.0f, { 52, 60, 67 } },
+        { "c3'maj7'inv1'drop2", 0.0f, { 59, 64, 67, 72 } },
+        { "c3'maj", 1.0f, { 64, 67, 72 } },
+        { "c3'maj'inv0", 1.0f, { 60, 64, 67 } },
     };
 
-    for (const auto& [word, notes] : cases)
-        EXPECT_EQ (processor->notesOfWord (word), notes) << word;
+    for (const auto& c : cases)
+    {
+        setParameter ("inversion", c.inversion);
+        EXPECT_EQ (processor->notesOfWord (c.word), c.notes) << c.word << " at inversion " << c.inversion;
+    }
 }
 } // namespace
 } // namespace ostinel::test

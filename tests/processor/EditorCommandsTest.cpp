@@ -145,9 +145,9 @@ TEST_F (EditorCommandsTest, PresetSetsItsThirteenParametersInOrderThenCompilesIt
     EXPECT_EQ (log.entries, expected);
 
     EXPECT_FALSE (processor->readingChanged.load());
-    const auto compiled = processor->current;
+    const auto compiled = processor->compileSnapshot().current;
     tick();
-    EXPECT_EQ (processor->current, compiled) << "no second compile at the next tick";
+    EXPECT_EQ (processor->compileSnapshot().current, compiled) << "no second compile at the next tick";
 
     for (auto* id : keptParameters)
         EXPECT_EQ (plain (*processor, id), kept[id]) << id;

@@ -197,7 +197,8 @@ TEST (FactoryPresets, EveryPresetCompilesAndSounds)
         for (const auto& [id, value] : settings)
             setParameter (processor, id, value);
         processor.setPattern (preset.pattern);
-        ASSERT_TRUE (processor.errorMessage.isEmpty()) << processor.errorMessage;
+        const auto compiled = processor.compileSnapshot();
+        ASSERT_TRUE (compiled.errorMessage.isEmpty()) << compiled.errorMessage;
 
         bool sounds = false;
         for (int64_t cycle = 0; cycle < 4; ++cycle)

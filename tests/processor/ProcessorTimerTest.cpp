@@ -15,7 +15,7 @@ TEST_F (ProcessorTimerTest, KeyChangeWhilePlayingRecompilesAtTheNextTickAndSound
     setParameter ("root", 2.0f);
     tick();
     EXPECT_FALSE (processor->readingChanged.load());
-    EXPECT_EQ (processor->switchCycle, 2);
+    EXPECT_EQ (processor->compileSnapshot().switchCycle, 2);
 
     const auto later = playTickingUntil (3);
     played.insert (played.end(), later.begin(), later.end());
@@ -29,9 +29,9 @@ TEST_F (ProcessorTimerTest, DisplayFollowsTheTextThatPlaysAfterAJumpBack)
     processor->setPattern ("c3");
     playTickingUntil (3);
     processFor (5000);
-    const auto before = processor->current;
+    const auto before = processor->compileSnapshot().current;
     processor->setPattern ("e3");
-    ASSERT_EQ (processor->switchCycle, 4);
+    ASSERT_EQ (processor->compileSnapshot().switchCycle, 4);
 
     // The host jumps back into the middle of cycle 1: the old text plays out that cycle.
     ppq = 1.5;
@@ -41,17 +41,17 @@ TEST_F (ProcessorTimerTest, DisplayFollowsTheTextThatPlaysAfterAJumpBack)
         tick();
     }
     ASSERT_EQ (processor->player.cycle.load(), 1);
-    EXPECT_EQ (processor->current, before);
-    ASSERT_NE (processor->pending, nullptr);
+    EXPECT_EQ (processor->compileSnapshot().current, before);
+    ASSERT_NE (processor->compileSnapshot().pending, nullptr);
 
     // At cycle 2, short of the switch cycle, the player takes the new text and so does the display.
     const auto next = noteOns (process());
     tick();
     ASSERT_EQ (next.size(), 1u);
     EXPECT_EQ (next[0].message.getNoteNumber(), 64);
-    EXPECT_EQ (processor->pending, nullptr);
-    EXPECT_NE (processor->current, before);
-    EXPECT_EQ (processor->switchCycle, -1);
+    EXPECT_EQ (processor->compileSnapshot().pending, nullptr);
+    EXPECT_NE (processor->compileSnapshot().current, before);
+    EXPECT_EQ (processor->compileSnapshot().switchCycle, -1);
 }
 
 TEST_F (ProcessorTimerTest, StoppingTheHostShowsTheWaitingTextAtOnce)
@@ -59,13 +59,13 @@ TEST_F (ProcessorTimerTest, StoppingTheHostShowsTheWaitingTextAtOnce)
     processor->setPattern ("c3");
     playTickingUntil (1);
     processor->setPattern ("e3");
-    ASSERT_NE (processor->pending, nullptr);
+    ASSERT_NE (processor->compileSnapshot().pending, nullptr);
 
     setHost (120.0, false);
     process();
     tick();
-    EXPECT_EQ (processor->pending, nullptr);
-    EXPECT_EQ (processor->switchCycle, -1);
+    EXPECT_EQ (processor->compileSnapshot().pending, nullptr);
+    EXPECT_EQ (processor->compileSnapshot().switchCycle, -1);
 }
 } // namespace
 } // namespace ostinel::test

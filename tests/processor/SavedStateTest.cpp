@@ -43,9 +43,9 @@ TEST_F (SavedStateTest, FreshInstanceHoldsTheDefaultPatternAndTheFirstRunMark)
     EXPECT_EQ (processor->getPattern(),
                "// change Key or Scale and this whole line moves with it\n0 ~ 2 [4 2] ~ 2 4 ~");
     EXPECT_TRUE (static_cast<bool> (processor->parameters.state.getProperty ("firstrun")));
-    EXPECT_TRUE (processor->errorMessage.isEmpty());
-    ASSERT_NE (processor->current, nullptr);
-    EXPECT_FALSE (processor->current->isEmpty());
+    EXPECT_TRUE (processor->compileSnapshot().errorMessage.isEmpty());
+    ASSERT_NE (processor->compileSnapshot().current, nullptr);
+    EXPECT_FALSE (processor->compileSnapshot().current->isEmpty());
 }
 
 TEST_F (SavedStateTest, BlockHasTheBinaryXmlLayout)
@@ -89,8 +89,41 @@ TEST_F (SavedStateTest, RestoresExactlyInAnotherInstance)
     for (auto* key : stateProperties)
         EXPECT_EQ (restored.parameters.state.getProperty (key), state.getProperty (key)) << key;
     EXPECT_TRUE (saveState (restored) == block);
-    ASSERT_NE (restored.current, nullptr);
-    EXPECT_FALSE (restored.current->isEmpty());
+    ASSERT_NE (restored.compileSnapshot().current, nullptr);
+    EXPECT_FALSE (restored.compileSnapshot().current->isEmpty());
+}
+
+TEST_F (SavedStateTest, EveryParameterReturnsToTheValueTheHostSaved)
+{
+    // A host may leave an on/off parameter anywhere between 0 and 1; it reads back what it saved.
+    struct Case
+    {
+        const char* id;
+        float saved, changed;
+    };
+    const Case cases[] = {
+        { "driftvary", 0.37f, 0.9f }, { "driftvary", 0.0f, 0.37f }, { "audition", 0.62f, 1.0f },
+        { "audition", 1.0f, 0.55f },  { "bypass", 0.2f, 0.0f },     { "bypass", 0.49f, 0.51f },
+        { "swing", 0.25f, 0.75f },    { "octave", 0.625f, 0.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.id) + " saved at " + juce::String (c.saved));
+        auto* parameter = processor->parameters.getParameter (c.id);
+        ASSERT_NE (parameter, nullptr);
+        parameter->setValueNotifyingHost (c.saved);
+        const auto saved = saveState (*processor);
+
+        parameter->setValueNotifyingHost (c.changed);
+        processor->setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+        EXPECT_EQ (parameter->getValue(), c.saved);
+        EXPECT_EQ (ParameterValues::flag (processor->parameters.getRawParameterValue (c.id)), c.saved > 0.5f);
+
+        OstinelProcessor other;
+        other.setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+        EXPECT_EQ (other.parameters.getParameter (c.id)->getValue(), c.saved);
+    }
 }
 
 TEST_F (SavedStateTest, LoadedStateReplacesTheWholeTree)
@@ -104,8 +137,8 @@ TEST_F (SavedStateTest, LoadedStateReplacesTheWholeTree)
 
     EXPECT_FALSE (processor->parameters.state.hasProperty ("firstrun"));
     EXPECT_FALSE (processor->parameters.state.hasProperty ("pattern"));
-    ASSERT_NE (processor->current, nullptr);
-    EXPECT_TRUE (processor->current->isEmpty());
+    ASSERT_NE (processor->compileSnapshot().current, nullptr);
+    EXPECT_TRUE (processor->compileSnapshot().current->isEmpty());
 }
 
 TEST_F (SavedStateTest, InvalidBlocksChangeNothing)
@@ -113,7 +146,7 @@ TEST_F (SavedStateTest, InvalidBlocksChangeNothing)
     processor->setPattern ("c3 e3");
     setParameter ("octave", 6.0f);
     const auto before = saveState (*processor);
-    const auto currentBefore = processor->current;
+    const auto currentBefore = processor->compileSnapshot().current;
 
     const auto valid = saveState (*processor);
     auto wrongMagic = valid;
@@ -144,7 +177,7 @@ TEST_F (SavedStateTest, InvalidBlocksChangeNothing)
         processor->setStateInformation (block.getData(), static_cast<int> (block.getSize()));
 
     EXPECT_TRUE (saveState (*processor) == before);
-    EXPECT_EQ (processor->current, currentBefore);
+    EXPECT_EQ (processor->compileSnapshot().current, currentBefore);
 }
 
 TEST_F (SavedStateTest, ValuesThatAreNotNumbersTakeTheirDefaults)
@@ -242,8 +275,8 @@ TEST_F (SavedStateTest, HostThreadSavesAndLoadsWhileTheMessageThreadEdits)
     }
     host.join();
 
-    EXPECT_TRUE (processor->errorMessage.isEmpty());
-    ASSERT_NE (processor->current, nullptr);
+    EXPECT_TRUE (processor->compileSnapshot().errorMessage.isEmpty());
+    ASSERT_NE (processor->compileSnapshot().current, nullptr);
 }
 
 TEST_F (SavedStateTest, OutputBusLayoutsThatAreSupported)

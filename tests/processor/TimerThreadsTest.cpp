@@ -55,7 +55,7 @@ TEST_F (TimerThreadsTest, TimerAndCommandsRunBesideTheAudioThread)
 
     EXPECT_GT (processor->textVersion, 0);
     EXPECT_FALSE (processor->undoHistory.isEmpty());
-    EXPECT_TRUE (processor->errorMessage.isEmpty());
+    EXPECT_TRUE (processor->compileSnapshot().errorMessage.isEmpty());
 }
 } // namespace
 } // namespace ostinel::test

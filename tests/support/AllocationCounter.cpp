@@ -3,17 +3,31 @@
 #include <cstdlib>
 #include <new>
 
+// The linker sends every malloc, calloc, realloc and free of the test executable and the
+// libraries linked into it statically here; __real_* are the C library's own.
+extern "C"
+{
+void* __real_malloc (std::size_t size);
+void* __real_calloc (std::size_t count, std::size_t size);
+void* __real_realloc (void* p, std::size_t size);
+void __real_free (void* p);
+}
+
 namespace
 {
 thread_local bool counting = false;
-thread_local size_t allocations = 0;
+thread_local size_t calls = 0;
+
+void countCall() noexcept
+{
+    if (counting)
+        ++calls;
+}
 
 void* allocate (std::size_t size)
 {
-    if (counting)
-        ++allocations;
-
-    if (void* p = std::malloc (size == 0 ? 1 : size))
+    countCall();
+    if (void* p = __real_malloc (size == 0 ? 1 : size))
         return p;
 
     throw std::bad_alloc();
@@ -21,34 +35,66 @@ void* allocate (std::size_t size)
 
 void* allocateAligned (std::size_t size, std::align_val_t alignment)
 {
-    if (counting)
-        ++allocations;
-
+    countCall();
     const auto a = static_cast<std::size_t> (alignment);
     if (void* p = std::aligned_alloc (a, (size + a - 1) / a * a))
         return p;
 
     throw std::bad_alloc();
 }
+
+// Freeing nothing is no heap call.
+void release (void* p) noexcept
+{
+    if (p != nullptr)
+        countCall();
+    __real_free (p);
+}
 } // namespace
+
+extern "C"
+{
+void* __wrap_malloc (std::size_t size)
+{
+    countCall();
+    return __real_malloc (size);
+}
+
+void* __wrap_calloc (std::size_t count, std::size_t size)
+{
+    countCall();
+    return __real_calloc (count, size);
+}
+
+void* __wrap_realloc (void* p, std::size_t size)
+{
+    countCall();
+    return __real_realloc (p, size);
+}
+
+void __wrap_free (void* p)
+{
+    release (p);
+}
+}
 
 void* operator new (std::size_t size) { return allocate (size); }
 void* operator new[] (std::size_t size) { return allocate (size); }
 void* operator new (std::size_t size, std::align_val_t a) { return allocateAligned (size, a); }
 void* operator new[] (std::size_t size, std::align_val_t a) { return allocateAligned (size, a); }
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete[] (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete (void* p, std::align_val_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::align_val_t) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
+void operator delete (void* p) noexcept { release (p); }
+void operator delete[] (void* p) noexcept { release (p); }
+void operator delete (void* p, std::size_t) noexcept { release (p); }
+void operator delete[] (void* p, std::size_t) noexcept { release (p); }
+void operator delete (void* p, std::align_val_t) noexcept { release (p); }
+void operator delete[] (void* p, std::align_val_t) noexcept { release (p); }
+void operator delete (void* p, std::size_t, std::align_val_t) noexcept { release (p); }
+void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { release (p); }
 
 namespace ostinel::test
 {
 
-AllocationCounter::AllocationCounter() : startCount (allocations), wasCounting (counting)
+AllocationCounter::AllocationCounter() : startCount (calls), wasCounting (counting)
 {
     counting = true;
 }
@@ -60,7 +106,7 @@ AllocationCounter::~AllocationCounter()
 
 size_t AllocationCounter::count() const
 {
-    return allocations - startCount;
+    return calls - startCount;
 }
 
 } // namespace ostinel::test

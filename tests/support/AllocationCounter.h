@@ -5,7 +5,9 @@
 namespace ostinel::test
 {
 
-// Counts heap allocations made on the constructing thread while it lives.
+// Counts the heap calls made on the constructing thread while it lives: operator new and
+// delete of every form, and malloc, calloc, realloc and free of anything but null (the test
+// executables link with -Wl,--wrap for those, so JUCE's own heap blocks are seen too).
 class AllocationCounter
 {
 public:

@@ -91,6 +91,12 @@ void RunningProgram::interrupt()
         kill (pid, SIGINT);
 }
 
+void RunningProgram::terminate()
+{
+    if (pid > 0)
+        kill (pid, SIGTERM);
+}
+
 int RunningProgram::waitForExit (int timeoutMs)
 {
     if (pid <= 0 || exitStatus >= 0)

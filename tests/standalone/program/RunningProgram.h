@@ -21,6 +21,7 @@ public:
     bool waitForOutput (const juce::String& text, int timeoutMs);
     juce::String output() const;
     void interrupt();
+    void terminate();
     // The exit status once the program ends within `timeoutMs`, or -1.
     int waitForExit (int timeoutMs);
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <unistd.h>
 
 namespace ostinel::test
 {
@@ -20,29 +21,44 @@ constexpr int startTimeoutMs = 30000;
 class JackServer
 {
 public:
-    JackServer()
-        : name ("ostinel-test-" + juce::String (juce::Time::getMillisecondCounter())),
-          server ({ "/usr/bin/jackd", "-n", name, "--no-realtime", "-d", "dummy", "-r", "48000", "-p", "512" })
+    JackServer() : name ("ostinel-test-" + juce::String (getpid()))
     {
+        forgetServersThatDied();
         setenv ("JACK_DEFAULT_SERVER", name.toRawUTF8(), 1);
+        server = std::make_unique<RunningProgram> (
+            juce::StringArray { "/usr/bin/jackd", "-n", name, "--no-realtime", "-d", "dummy", "-r", "48000", "-p", "512" });
         RunningProgram wait ({ "/usr/bin/jack_wait", "-w", "-t", "10" });
         wait.waitForExit (15000);
     }
 
+    ~JackServer()
+    {
+        // A server that ends cleanly gives its registry entry back; a killed one keeps it.
+        server->terminate();
+        server->waitForExit (10000);
+    }
+
+private:
+    // JACK keeps a few server entries in shared memory, and servers that were killed keep
+    // theirs; with no server running at all, the stale registry can go.
+    static void forgetServersThatDied()
+    {
+        RunningProgram running ({ "/usr/bin/pgrep", "-x", "jackd" });
+        if (running.waitForExit (10000) != 1)
+            return;
+        for (const auto& file : juce::File ("/dev/shm").findChildFiles (juce::File::findFiles, false, "jack*"))
+            file.deleteFile();
+    }
+
     juce::String name;
-    RunningProgram server;
+    std::unique_ptr<RunningProgram> server;
 };
 
 class StandaloneProgram : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite() { jack = std::make_unique<JackServer>(); }
-    static void TearDownTestSuite()
-    {
-        if (jack != nullptr)
-            jack->server.interrupt();
-        jack.reset();
-    }
+    static void TearDownTestSuite() { jack.reset(); }
 
     StandaloneProgram()
     {

@@ -11,6 +11,8 @@ X11Session::X11Session() : display (XOpenDisplay (nullptr))
 {
     if (display == nullptr)
         return;
+    // Windows come and go while the tree is walked; a window that vanished is no error here.
+    XSetErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
     // Interned before the program starts, so that it finds them and accepts a close request
     // on a bare server without a window manager.
     protocols = XInternAtom (display, "WM_PROTOCOLS", False);
@@ -59,11 +61,21 @@ std::optional<X11Session::Window> X11Session::findWindow (Window root, const cha
 
 std::optional<X11Session::Window> X11Session::waitForWindow (const char* title, int timeoutMs)
 {
+    // The program maps its window and then settles its size and place: wait until the window
+    // has stood still for a few polls, so that a move made now is not undone by the program.
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    juce::Rectangle<int> last;
+    int steady = 0;
     while (juce::Time::getMillisecondCounter() < end)
     {
         if (auto window = findWindow (DefaultRootWindow (display), title))
-            return window;
+        {
+            const auto bounds = screenBounds (*window);
+            steady = bounds == last && bounds.getWidth() > 200 ? steady + 1 : 0;
+            last = bounds;
+            if (steady >= 3)
+                return window;
+        }
         juce::Thread::sleep (100);
     }
     return {};

@@ -1,5 +1,5 @@
-// Runs the hosting tests on the message thread of a JUCE application, as a host would call
-// the plug-in, and quits with their result.
+// Runs a test executable's tests on the message thread of a JUCE application, which gives them
+// JUCE's X error handler and a desktop, and quits with their result.
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -10,10 +10,10 @@
 
 namespace
 {
-class HostingTestApplication : public juce::JUCEApplication
+class GTestApplication : public juce::JUCEApplication
 {
 public:
-    const juce::String getApplicationName() override { return "Ostinel Hosting Tests"; }
+    const juce::String getApplicationName() override { return "Ostinel Tests"; }
     const juce::String getApplicationVersion() override { return "1"; }
     bool moreThanOneInstanceAllowed() override { return true; }
 
@@ -28,7 +28,7 @@ public:
 private:
     void runTests()
     {
-        std::vector<std::string> arguments{"ostinel_hosting_tests"};
+        std::vector<std::string> arguments{"ostinel_tests"};
         for (const auto& argument : getCommandLineParameterArray())
             arguments.push_back (argument.toStdString());
 
@@ -44,4 +44,6 @@ private:
 };
 } // namespace
 
-START_JUCE_APPLICATION (HostingTestApplication)
+// Spelt out rather than START_JUCE_APPLICATION, which a build with the plug-in's definitions refuses.
+JUCE_CREATE_APPLICATION_DEFINE (GTestApplication)
+JUCE_MAIN_FUNCTION_DEFINITION

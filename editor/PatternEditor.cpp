@@ -1,0 +1,278 @@
+#include "editor/PatternEditor.h"
+
+#include "editor/MonospacedFont.h"
+#include "editor/Palette.h"
+#include "language/NotationCharacters.h"
+
+#include <cwctype>
+
+namespace
+{
+constexpr int tickMilliseconds = 33;
+
+bool isHoverCharacter (juce::juce_wchar c)
+{
+    return juce::CharacterFunctions::isLetterOrDigit (c) || c == '#' || c == '\'' || c == '+' || c == '-';
+}
+
+bool isUnderlinedCharacter (juce::juce_wchar c)
+{
+    const bool symbol = c < 128 && quillmere::isNotationSymbol (static_cast<char> (c));
+    return c != 0 && ! std::iswspace (static_cast<wint_t> (c)) && ! symbol;
+}
+} // namespace
+
+PatternEditor::PatternEditor()
+{
+    document.setNewLineCharacters ("\r\n");
+
+    editor = std::make_unique<Editor> (*this);
+    editor->setLineNumbersShown (false);
+    editor->setScrollbarThickness (8);
+    editor->setTabSize (2, true);
+    editor->setFont (monospacedFont (20.0f));
+    editor->setColourScheme (tokeniser.getDefaultColourScheme());
+    editor->setColour (juce::CodeEditorComponent::backgroundColourId, Palette::panel);
+    editor->setColour (juce::CodeEditorComponent::highlightColourId, Palette::amber.withAlpha (juce::uint8 (0x40)));
+    editor->setColour (juce::CodeEditorComponent::defaultTextColourId, Palette::ink);
+    editor->setColour (juce::CodeEditorComponent::lineNumberBackgroundId, Palette::panel);
+    editor->setColour (juce::CaretComponent::caretColourId, Palette::amber);
+    editor->setColour (juce::ScrollBar::thumbColourId, Palette::brightened (Palette::line, 0.3f));
+    addAndMakeVisible (*editor);
+
+    overlay = std::make_unique<Overlay> (*this);
+    addAndMakeVisible (*overlay);
+
+    signature = std::make_unique<Signature>();
+    addChildComponent (*signature);
+
+    completion = std::make_unique<Completion>();
+    completion->onAccept = [this] { acceptCompletion(); };
+    addChildComponent (*completion);
+
+    document.addListener (this);
+    startTimer (tickMilliseconds);
+}
+
+PatternEditor::~PatternEditor()
+{
+    stopTimer();
+    document.removeListener (this);
+}
+
+void PatternEditor::setText (const juce::String& text)
+{
+    if (text == document.getAllContent())
+        return;
+
+    document.removeListener (this);
+    const auto caret = editor->getCaretPos().getPosition();
+    document.replaceAllContent (text);
+    editor->moveCaretTo ({document, juce::jmin (caret, document.getNumCharacters())}, false);
+    document.addListener (this);
+
+    completion->setVisible (false);
+    signature->setVisible (false);
+    overlay->repaint();
+}
+
+juce::String PatternEditor::getText() const
+{
+    return document.getAllContent();
+}
+
+void PatternEditor::setDefinedNames (std::vector<std::string> names)
+{
+    tokeniser.definedNames = std::move (names);
+    editor->retokenise (0, document.getNumCharacters());
+}
+
+void PatternEditor::setPending (bool isPending)
+{
+    if (pending == isPending)
+        return;
+    pending = isPending;
+    overlay->repaint();
+}
+
+void PatternEditor::setError (int byteOffset, const juce::String& message)
+{
+    errorPosition = characterIndexOfByte (getText(), byteOffset);
+    errorMessage = message;
+    overlay->repaint();
+}
+
+bool PatternEditor::hasEditorFocus() const
+{
+    return editor->hasKeyboardFocus (true);
+}
+
+void PatternEditor::paint (juce::Graphics& g)
+{
+    const auto w = static_cast<float> (getWidth());
+    const auto h = static_cast<float> (getHeight());
+    g.setColour (Palette::panel);
+    g.fillRoundedRectangle (0.0f, 0.0f, w, h, 10.0f);
+
+    if (hasEditorFocus())
+    {
+        g.setColour (Palette::amber.withAlpha (juce::uint8 (0x59)));
+        g.drawRoundedRectangle (0.75f, 0.75f, juce::jmax (0.0f, w - 1.5f), juce::jmax (0.0f, h - 1.5f), 10.0f, 1.0f);
+    }
+}
+
+void PatternEditor::resized()
+{
+    editor->setBounds (6, 4, juce::jmax (0, getWidth() - 12), juce::jmax (0, getHeight() - 8));
+    overlay->setBounds (editor->getBounds());
+}
+
+void PatternEditor::focusOfChildComponentChanged (FocusChangeType)
+{
+    // The focus outline follows the code editor's focus.
+    repaint();
+}
+
+void PatternEditor::timerCallback()
+{
+    if (changed)
+    {
+        changed = false;
+        if (onChange)
+            onChange();
+        updateCompletion();
+        updateSignature();
+    }
+    overlay->repaint();
+}
+
+void PatternEditor::codeDocumentTextInserted (const juce::String&, int)
+{
+    changed = true;
+}
+
+void PatternEditor::codeDocumentTextDeleted (int, int)
+{
+    changed = true;
+}
+
+juce::String PatternEditor::wordBeforeCaret (int& start) const
+{
+    return ::wordBeforeCaret (getText(), editor->getCaretPos().getPosition(), start);
+}
+
+CallAtCaret PatternEditor::callAroundCaret() const
+{
+    return ::callAroundCaret (getText(), editor->getCaretPos().getPosition());
+}
+
+PatternEditor::Editor::Editor (PatternEditor& o) : juce::CodeEditorComponent (o.document, &o.tokeniser), owner (o) {}
+
+bool PatternEditor::Editor::keyPressed (const juce::KeyPress& key)
+{
+    const bool plain = ! key.getModifiers().isAnyModifierKeyDown();
+    auto& popup = *owner.completion;
+    const auto rows = static_cast<int> (popup.rows.size());
+
+    if (popup.isVisible() && plain && rows > 0)
+    {
+        if (key.isKeyCode (juce::KeyPress::downKey) || key.isKeyCode (juce::KeyPress::upKey))
+        {
+            const int step = key.isKeyCode (juce::KeyPress::downKey) ? 1 : rows - 1;
+            popup.selected = (popup.selected + step) % rows;
+            popup.repaint();
+            return true;
+        }
+        if (key.isKeyCode (juce::KeyPress::returnKey) || key.isKeyCode (juce::KeyPress::tabKey))
+        {
+            owner.acceptCompletion();
+            return true;
+        }
+        if (key.isKeyCode (juce::KeyPress::escapeKey))
+        {
+            popup.setVisible (false);
+            return true;
+        }
+    }
+
+    if (plain && key.isKeyCode (juce::KeyPress::escapeKey))
+    {
+        giveAwayKeyboardFocus();
+        return true;
+    }
+
+    return juce::CodeEditorComponent::keyPressed (key);
+}
+
+void PatternEditor::Editor::mouseMove (const juce::MouseEvent& event)
+{
+    if (! owner.describeWord)
+        return;
+
+    const auto text = owner.getText();
+    const auto length = text.length();
+    const auto p = getPositionAt (event.getPosition().x, event.getPosition().y).getPosition();
+    if (p < 0 || p > length)
+    {
+        setTooltip ({});
+        return;
+    }
+
+    int start = p;
+    while (start > 0 && isHoverCharacter (text[start - 1]))
+        --start;
+    int end = p;
+    while (end < length && isHoverCharacter (text[end]))
+        ++end;
+
+    setTooltip (start < end ? owner.describeWord (text.substring (start, end)) : juce::String());
+}
+
+PatternEditor::Overlay::Overlay (PatternEditor& o) : owner (o)
+{
+    setInterceptsMouseClicks (false, false);
+}
+
+void PatternEditor::Overlay::paint (juce::Graphics& g)
+{
+    if (owner.errorPosition >= 0)
+        paintErrorUnderline (g);
+
+    if (owner.pending)
+    {
+        g.setColour (Palette::amber.withAlpha (juce::uint8 (0xe6)));
+        g.setFont (juce::Font (11.0f));
+        g.drawText ("at the next bar", 10, 4, juce::jmax (0, getWidth() - 20), juce::jmax (0, getHeight() - 8),
+                    juce::Justification::topRight, true);
+    }
+}
+
+void PatternEditor::Overlay::paintErrorUnderline (juce::Graphics& g)
+{
+    const auto& document = owner.document;
+    const auto r = owner.editor->getCharacterBounds ({document, owner.errorPosition});
+
+    // The error's character and the rest of its word, all at the first character's width.
+    auto width = static_cast<float> (r.getWidth());
+    auto position = juce::CodeDocument::Position (document, owner.errorPosition);
+    if (isUnderlinedCharacter (position.getCharacter()))
+        for (int added = 0; added < 24; ++added)
+        {
+            position.moveBy (1);
+            if (position.getPosition() >= document.getNumCharacters() ||
+                ! isUnderlinedCharacter (position.getCharacter()))
+                break;
+            width += static_cast<float> (r.getWidth());
+        }
+    width = juce::jmax (width, 8.0f);
+
+    const auto x = static_cast<float> (r.getX());
+    const auto y0 = static_cast<float> (r.getBottom() - 2);
+    juce::Path wave;
+    wave.startNewSubPath (x, y0);
+    for (auto px = x; px < x + width; px += 4.0f)
+        wave.lineTo (px + 2.0f, static_cast<int> (px / 4.0f) % 2 != 0 ? y0 + 2.0f : y0 - 2.0f);
+
+    g.setColour (Palette::alert);
+    g.strokePath (wave, juce::PathStrokeType (1.5f));
+}

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "editor/NotationTokeniser.h"
+#include "editor/TextAroundCaret.h"
+
+#include <juce_gui_extra/juce_gui_extra.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The text editor of the pattern program: coloured by the notation tokeniser, reporting edits
+// at most once per 33 ms tick, underlining the compile error, noting a switch that waits for
+// the bar line, and hosting completion, signature help and hover explanations.
+class PatternEditor : public juce::Component, public juce::CodeDocument::Listener, public juce::Timer
+{
+public:
+    struct Suggestion
+    {
+        juce::String word;        // replaces the typed word
+        juce::String description; // shown beside it
+    };
+
+    class Editor;
+    class Overlay;
+    class Completion;
+    class Signature;
+
+    PatternEditor();
+    ~PatternEditor() override;
+
+    // Replaces the document when the text differs; never reported through onChange.
+    void setText (const juce::String& text);
+    juce::String getText() const;
+    void setDefinedNames (std::vector<std::string> names);
+    void setPending (bool isPending);
+    // byteOffset is the compiler's position in the text's UTF-8 form; -1 clears the underline.
+    void setError (int byteOffset, const juce::String& message);
+    bool hasEditorFocus() const;
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    void focusOfChildComponentChanged (FocusChangeType cause) override;
+    void timerCallback() override;
+    void codeDocumentTextInserted (const juce::String& newText, int insertIndex) override;
+    void codeDocumentTextDeleted (int startIndex, int endIndex) override;
+
+    juce::String wordBeforeCaret (int& start) const;
+    CallAtCaret callAroundCaret() const;
+    void updateCompletion();
+    void updateSignature();
+    void acceptCompletion();
+
+    std::function<void()> onChange;
+    std::function<std::vector<Suggestion> (const juce::String& word)> suggest;
+    std::function<juce::String (const juce::String& word)> describeWord;
+
+    juce::CodeDocument document;
+    NotationTokeniser tokeniser;
+    std::unique_ptr<Editor> editor;
+    std::unique_ptr<Overlay> overlay;
+    std::unique_ptr<Completion> completion;
+    std::unique_ptr<Signature> signature;
+    int errorPosition = -1; // a character index
+    juce::String errorMessage;
+    bool pending = false;
+    bool changed = false;
+};
+
+class PatternEditor::Editor : public juce::CodeEditorComponent, public juce::SettableTooltipClient
+{
+public:
+    explicit Editor (PatternEditor& owner);
+
+    bool keyPressed (const juce::KeyPress& key) override;
+    void mouseMove (const juce::MouseEvent& event) override;
+
+    PatternEditor& owner;
+};
+
+class PatternEditor::Overlay : public juce::Component
+{
+public:
+    explicit Overlay (PatternEditor& owner);
+
+    void paint (juce::Graphics& g) override;
+
+    PatternEditor& owner;
+
+private:
+    void paintErrorUnderline (juce::Graphics& g);
+};
+
+class PatternEditor::Completion : public juce::Component
+{
+public:
+    static constexpr int rowHeight = 24;
+    static constexpr int width = 320;
+
+    void mouseUp (const juce::MouseEvent& event) override;
+    void paint (juce::Graphics& g) override;
+
+    std::vector<Suggestion> rows;
+    int selected = 0;
+    std::function<void()> onAccept;
+};
+
+class PatternEditor::Signature : public juce::Component
+{
+public:
+    static constexpr int width = 340;
+    static constexpr int height = 40;
+
+    Signature();
+
+    void paint (juce::Graphics& g) override;
+
+    juce::String verb;
+    int argument = 0;
+};

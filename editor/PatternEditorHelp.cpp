@@ -1,0 +1,216 @@
+// The pattern editor's language help: the completion and signature popups.
+
+#include "editor/MonospacedFont.h"
+#include "editor/NotationColours.h"
+#include "editor/Palette.h"
+#include "editor/PatternEditor.h"
+#include "language/FunctionWords.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace
+{
+constexpr size_t maxRows = 8;
+
+// Shows the popup without a focused editor, so that pictures of it can be taken.
+bool snapshotMode()
+{
+    static const bool on = std::getenv ("OSTINEL_SNAPSHOT") != nullptr;
+    return on;
+}
+
+void paintPopupFrame (juce::Graphics& g, const juce::Component& popup)
+{
+    const auto w = static_cast<float> (popup.getWidth());
+    const auto h = static_cast<float> (popup.getHeight());
+    g.setColour (Palette::field);
+    g.fillRoundedRectangle (0.0f, 0.0f, w, h, 6.0f);
+    g.setColour (Palette::line);
+    g.drawRoundedRectangle (0.5f, 0.5f, juce::jmax (0.0f, w - 1.0f), juce::jmax (0.0f, h - 1.0f), 6.0f, 1.0f);
+}
+} // namespace
+
+void PatternEditor::updateCompletion()
+{
+    int start = 0;
+    const auto word = wordBeforeCaret (start);
+
+    if (word.isEmpty() || ! suggest || (! hasEditorFocus() && ! snapshotMode()))
+    {
+        completion->setVisible (false);
+        return;
+    }
+
+    auto list = suggest (word);
+    list.erase (std::remove_if (list.begin(), list.end(), [&] (const Suggestion& s) { return s.word == word; }),
+                list.end());
+    if (list.empty())
+    {
+        completion->setVisible (false);
+        return;
+    }
+    if (list.size() > maxRows)
+        list.resize (maxRows);
+
+    completion->rows = std::move (list);
+    completion->selected = 0;
+
+    const auto r = editor->getCharacterBounds (editor->getCaretPos());
+    const auto height = static_cast<int> (completion->rows.size()) * Completion::rowHeight;
+    const auto x = juce::jlimit (0, juce::jmax (0, getWidth() - Completion::width), editor->getX() + r.getX());
+    const auto below = editor->getY() + r.getBottom();
+    const auto y =
+        below + 4 + height > getHeight() ? juce::jmax (0, editor->getY() + r.getY() - 4 - height) : below + 4;
+
+    completion->setBounds (x, y, Completion::width, height);
+    completion->setVisible (true);
+    completion->toFront (false);
+    completion->repaint();
+}
+
+void PatternEditor::updateSignature()
+{
+    const auto call = callAroundCaret();
+    if (call.verb.isEmpty())
+    {
+        signature->setVisible (false);
+        return;
+    }
+
+    signature->verb = call.verb;
+    signature->argument = call.argument;
+
+    const auto r = editor->getCharacterBounds (editor->getCaretPos());
+    const auto x = juce::jlimit (0, juce::jmax (0, getWidth() - Signature::width), editor->getX() + r.getX() - 20);
+    const auto top = editor->getY() + r.getY();
+    const auto bottom = top + r.getHeight();
+    auto y = getHeight() >= bottom + 44 ? bottom + 4 : juce::jmax (0, top - 44);
+
+    // Over the completion list it would hide the row that Return takes: it moves to the caret
+    // line's other side, or past the list, where there is room.
+    if (completion->isVisible())
+    {
+        const auto list = completion->getBounds();
+        const auto clear = [&] (int candidate)
+        {
+            const juce::Rectangle<int> placed (x, candidate, Signature::width, Signature::height);
+            return candidate >= 0 && placed.getBottom() <= getHeight() && ! list.intersects (placed);
+        };
+        for (const auto candidate : { y, y > top ? top - 44 : bottom + 4, list.getBottom() + 4, list.getY() - 44 })
+            if (clear (candidate))
+            {
+                y = candidate;
+                break;
+            }
+    }
+
+    signature->setBounds (x, y, Signature::width, Signature::height);
+    signature->setVisible (true);
+    signature->toFront (false);
+    signature->repaint();
+}
+
+void PatternEditor::acceptCompletion()
+{
+    if (! completion->isVisible() || completion->rows.empty())
+        return;
+
+    int start = 0;
+    wordBeforeCaret (start);
+    const auto chosen = completion->rows[static_cast<size_t> (completion->selected)].word;
+    const auto caret = editor->getCaretPos().getPosition();
+
+    document.deleteSection (start, caret);
+    document.insertText (start, chosen);
+    editor->moveCaretTo ({document, start + chosen.length()}, false);
+    completion->setVisible (false);
+}
+
+void PatternEditor::Completion::mouseUp (const juce::MouseEvent& event)
+{
+    if (rows.empty())
+        return;
+    selected = juce::jlimit (0, static_cast<int> (rows.size()) - 1, event.getPosition().y / rowHeight);
+    if (onAccept)
+        onAccept();
+}
+
+void PatternEditor::Completion::paint (juce::Graphics& g)
+{
+    paintPopupFrame (g, *this);
+
+    const auto w = getWidth();
+    const auto wordWidth = juce::jmin (92, juce::jmax (0, w - 16));
+    const auto wordFont = monospacedFont (14.0f);
+    const juce::Font descriptionFont (12.0f);
+
+    for (int i = 0; i < static_cast<int> (rows.size()); ++i)
+    {
+        const auto& row = rows[static_cast<size_t> (i)];
+        const auto top = i * rowHeight + 1;
+        const bool isSelected = i == selected;
+
+        if (isSelected)
+        {
+            g.setColour (Palette::amber.withAlpha (juce::uint8 (0x33)));
+            g.fillRoundedRectangle (4.0f, static_cast<float> (top), static_cast<float> (juce::jmax (0, w - 8)), 22.0f,
+                                    4.0f);
+        }
+
+        g.setFont (wordFont);
+        g.setColour (isSelected ? Palette::ink : Palette::brightened (Palette::muted, 0.35f));
+        g.drawText (row.word, 12, top, wordWidth, 22, juce::Justification::centredLeft, true);
+
+        g.setFont (descriptionFont);
+        g.setColour (isSelected ? Palette::ink.withAlpha (juce::uint8 (0xd9)) : Palette::muted);
+        g.drawText (row.description, wordWidth + 12, top, juce::jmax (0, (w - 16) - wordWidth - 6), 22,
+                    juce::Justification::centredLeft, true);
+    }
+}
+
+PatternEditor::Signature::Signature()
+{
+    setInterceptsMouseClicks (false, false);
+}
+
+void PatternEditor::Signature::paint (juce::Graphics& g)
+{
+    const auto& args = quillmere::signatureHelp (verb.toStdString());
+    if (args.empty())
+        return;
+
+    paintPopupFrame (g, *this);
+
+    const auto count = static_cast<int> (args.size());
+    const auto active = argument < 0 ? 0 : juce::jmin (argument, count - 1);
+    const auto m = static_cast<float> (juce::jmax (0, getHeight() - 10));
+    const auto lineH = juce::jmin (m, 17.0f);
+    const auto textW = static_cast<float> (juce::jmax (0, getWidth() - 20));
+
+    const auto font = monospacedFont (13.0f);
+    g.setFont (font);
+    const auto opening = verb + "(";
+    g.setColour (NotationColours::verb);
+    g.drawText (opening, juce::Rectangle<float> (10.0f, 5.0f, textW, lineH), juce::Justification::centredLeft);
+    auto x = 10.0f + font.getStringWidthFloat (opening);
+
+    for (int i = 0; i < count; ++i)
+    {
+        const auto& arg = args[static_cast<size_t> (i)];
+        auto label = arg.optional ? "[" + juce::String (arg.name) + "]" : juce::String (arg.name);
+        if (i + 1 < count)
+            label += ", ";
+        g.setColour (i == active ? Palette::amber : Palette::muted);
+        g.drawText (label, juce::Rectangle<float> (x, 5.0f, 200.0f, lineH), juce::Justification::centredLeft);
+        x += font.getStringWidthFloat (label);
+    }
+    g.setColour (Palette::muted);
+    g.drawText (")", juce::Rectangle<float> (x, 5.0f, 20.0f, lineH), juce::Justification::centredLeft);
+
+    const auto helpH = juce::jmin (m, 16.0f);
+    g.setFont (juce::Font (12.0f));
+    g.setColour (Palette::ink.withAlpha (juce::uint8 (0xe6)));
+    g.drawText (args[static_cast<size_t> (active)].text, juce::Rectangle<float> (10.0f, m + 5.0f - helpH, textW, helpH),
+                juce::Justification::centredLeft);
+}

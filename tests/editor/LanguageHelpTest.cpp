@@ -1,0 +1,190 @@
+#include "editor/LanguageHelp.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+// The processor's side as fixed answers: C3 major, the key note C3, and a few words' notes.
+class FixedContext : public HelpContext
+{
+public:
+    ostinel::Reading reading() const override { return {}; }
+    int keyNote() const override { return key; }
+    juce::String chordName() const override { return chord; }
+    juce::String documentText() const override { return text; }
+
+    std::vector<int> notesOfWord (const juce::String& word) const override
+    {
+        const auto found = notes.find (word.toStdString());
+        return found == notes.end() ? std::vector<int>() : found->second;
+    }
+
+    int key = 60;
+    juce::String chord;
+    juce::String text;
+    std::map<std::string, std::vector<int>> notes{{"e1", {40}},
+                                                  {"e2", {52}},
+                                                  {"lt", {41}},
+                                                  {"bd", {36}},
+                                                  {"hh", {42}},
+                                                  {"oh", {46}},
+                                                  {"2", {64}},
+                                                  {"c3", {60}},
+                                                  {"c3'maj", {60, 64, 67}},
+                                                  {"c3'm", {60, 63, 67}},
+                                                  {"c3'maj7'drop2", {55, 60, 64, 71}}};
+};
+
+using Rows = std::vector<std::pair<std::string, std::string>>;
+
+Rows rowsOf (const std::vector<PatternEditor::Suggestion>& list, size_t first = 0, size_t count = 100)
+{
+    Rows rows;
+    for (size_t i = first; i < list.size() && i < first + count; ++i)
+        rows.emplace_back (list[i].word.toStdString(), list[i].description.toStdString());
+    return rows;
+}
+
+std::vector<std::string> wordsOf (const std::vector<PatternEditor::Suggestion>& list)
+{
+    std::vector<std::string> words;
+    for (const auto& s : list)
+        words.push_back (s.word.toStdString());
+    return words;
+}
+
+TEST (Completion, OffersFunctionWordsDrumsAndOctavesInThatOrder)
+{
+    const FixedContext context;
+
+    EXPECT_EQ (rowsOf (completionsFor ("o", context)),
+               (Rows{{"off(", "and again, a fraction of a cycle later, over the top"},
+                     {"oh", "an open hat, A#1"},
+                     {"open", "an open hat, A#1"}}));
+
+    // The typed word itself stays in the list; the pattern editor drops it.
+    EXPECT_EQ (rowsOf (completionsFor ("k", context)), (Rows{{"kick", "a kick, C1"}, {"k", "a kick, C1"}}));
+
+    EXPECT_EQ (rowsOf (completionsFor ("e", context)), (Rows{{"every(", "do something to it every nth cycle"},
+                                                             {"e1", "the note E1"},
+                                                             {"e2", "the note E2"},
+                                                             {"e3", "the note "},
+                                                             {"e4", "the note "},
+                                                             {"e5", "the note "}}));
+
+    EXPECT_EQ (wordsOf (completionsFor ("c", context)),
+               (std::vector<std::string>{"chunk(", "channel(", "cc(", "cp", "clap", "ch", "cr", "crash", "cb",
+                                         "cowbell", "cl", "clave", "cg", "conga", "c1", "c2", "c3", "c4", "c5"}));
+
+    EXPECT_EQ (rowsOf (completionsFor ("c3", context)), (Rows{{"c31", "the note "},
+                                                              {"c32", "the note "},
+                                                              {"c33", "the note "},
+                                                              {"c34", "the note "},
+                                                              {"c35", "the note "}}));
+
+    EXPECT_TRUE (completionsFor ("zq", context).empty());
+}
+
+TEST (Completion, NamesTheKitPieceWithItsArticle)
+{
+    const FixedContext context;
+    EXPECT_EQ (rowsOf (completionsFor ("rim", context)), (Rows{{"rim", "a rimshot, C#1"}}));
+    EXPECT_EQ (rowsOf (completionsFor ("hh", context)), (Rows{{"hh", "a closed hat, F#1"}}));
+    EXPECT_EQ (rowsOf (completionsFor ("lt", context)), (Rows{{"lt", "a low tom, F1"}}));
+}
+
+TEST (Completion, AfterAQuoteOffersChordSuffixesAsTheVocabularySpellsThem)
+{
+    const FixedContext context;
+    EXPECT_EQ (wordsOf (completionsFor ("c3'm", context)),
+               (std::vector<std::string>{"c3'maj", "c3'M", "c3'min", "c3'm", "c3'maj7", "c3'M7", "c3'm7", "c3'min7",
+                                         "c3'm7b5", "c3'm6", "c3'maj9", "c3'm9", "c3'madd9"}));
+    EXPECT_EQ (rowsOf (completionsFor ("c3'maj", context), 0, 1), (Rows{{"c3'maj", "C3 E3 G3"}}));
+    EXPECT_EQ (wordsOf (completionsFor ("C3'Su", context)), (std::vector<std::string>{"C3'sus2", "C3'sus4"}));
+}
+
+TEST (Completion, AfterASecondQuoteOffersVoicingsThenInversions)
+{
+    const FixedContext context;
+    const auto all = completionsFor ("c3'maj7'", context);
+    EXPECT_EQ (wordsOf (all),
+               (std::vector<std::string>{
+                   "c3'maj7'close", "c3'maj7'open", "c3'maj7'drop2", "c3'maj7'drop3", "c3'maj7'spread", "c3'maj7'shell",
+                   "c3'maj7'fourths", "c3'maj7'lead", "c3'maj7'drop24", "c3'maj7'rootless", "c3'maj7'quintal",
+                   "c3'maj7'cluster", "c3'maj7'wide", "c3'maj7'bell", "c3'maj7'inv1", "c3'maj7'inv2", "c3'maj7'inv3"}));
+    EXPECT_EQ (rowsOf (all, 1, 2), (Rows{{"c3'maj7'open", "open"}, {"c3'maj7'drop2", "drop 2: G2 C3 E3 B3"}}));
+    EXPECT_EQ (rowsOf (completionsFor ("c3'maj7'I", context)), (Rows{{"c3'maj7'inv1", "first inversion"},
+                                                                     {"c3'maj7'inv2", "second inversion"},
+                                                                     {"c3'maj7'inv3", "third inversion"}}));
+}
+
+TEST (Completion, OffersTheUsersDefinitionsFirst)
+{
+    FixedContext context;
+    context.text = "riff = c3 d3 e3 g3 // the hook\nRide = a very long value that runs on past the cut\nriff";
+
+    EXPECT_EQ (rowsOf (completionsFor ("ri", context)), (Rows{{"riff", "yours: c3 d3 e3 g3"},
+                                                              {"Ride", "yours: a very long value that runs on pas"},
+                                                              {"rim", "a rimshot, C#1"},
+                                                              {"ride", "a ride, D#2"}}));
+}
+
+struct ExplainCase
+{
+    const char* word;
+    const char* explanation;
+};
+
+TEST (HoverExplanation, SaysHowEachKindOfWordIsRead)
+{
+    FixedContext context;
+    context.text = "riff = c3 d3 e3 g3 // the hook\nriff";
+
+    const ExplainCase cases[] = {
+        {"", ""},
+        {"~", "a rest: nothing sounds on this step"},
+        {"_", "hold the step before this one longer"},
+        {"every", "every: do something to it every nth cycle"},
+        {"riff", "riff: your own pattern, c3 d3 e3 g3"},
+        {"bd", "bd: a kick on C1, never transposed"},
+        {"hh", "hh: a hat on F#1, never transposed"},
+        {"oh", "oh: a open on A#1, never transposed"},
+        {"lt", "lt: a drum on F1, never transposed"}, // no word of three letters for its note
+        {"2", "2: degree 2, which is E3 here, counted from C3 major"},
+        {"c3", "c3: the note C3"},
+        {"c3'maj", "c3'maj: a chord, C3 E3 G3"},
+        {"c3'mja", "c3'mja: a hit on the key, C3"},
+        {"zz", "zz: a hit on the key, C3"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (explainWord (c.word, context).toStdString(), c.explanation) << c.word;
+
+    context.chord = "Am";
+    context.key = 57;
+    EXPECT_EQ (explainWord ("2", context), "2: degree 2, which is E3 here, counted from the Am under it");
+    EXPECT_EQ (explainWord ("zz", context), "zz: a hit on the key, A2");
+}
+
+TEST (HoverExplanation, QuotesAtMostTheFirst46CharactersOfADefinition)
+{
+    FixedContext context;
+    context.text = "long =   0 1 2 3 4 5 6 7 0 1 2 3 4 5 6 7 0 1 2 3 4 5 6 7   \nlong";
+    EXPECT_EQ (explainWord ("long", context).toStdString(),
+               "long: your own pattern, 0 1 2 3 4 5 6 7 0 1 2 3 4 5 6 7 0 1 2 3 4 5 6 ");
+}
+
+TEST (NoteNames, UseSharpsAndMiddleCAsC3)
+{
+    EXPECT_EQ (noteName (60), "C3");
+    EXPECT_EQ (noteName (61), "C#3");
+    EXPECT_EQ (noteName (0), "C-2");
+    EXPECT_EQ (noteName (127), "G8");
+    EXPECT_EQ (noteName (-1), "");
+    EXPECT_EQ (noteName (128), "");
+}
+} // namespace

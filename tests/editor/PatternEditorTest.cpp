@@ -1,0 +1,249 @@
+#include "PatternEditorFixture.h"
+
+#include "editor/NotationColours.h"
+#include "editor/Palette.h"
+#include "editor/QuillmereLookAndFeel.h"
+#include "language/Compiler.h"
+
+namespace ostinel::test
+{
+namespace
+{
+using PatternEditorTest = PatternEditorFixture;
+
+TEST_F (PatternEditorTest, EditsWithinOneTickAreReportedOnce)
+{
+    int changes = 0;
+    patternEditor.onChange = [&] { ++changes; };
+
+    patternEditor.editor->insertTextAtCaret ("b");
+    patternEditor.editor->insertTextAtCaret ("d");
+    patternEditor.editor->insertTextAtCaret (" ");
+    EXPECT_EQ (changes, 0);
+
+    patternEditor.timerCallback();
+    EXPECT_EQ (changes, 1);
+    patternEditor.timerCallback();
+    EXPECT_EQ (changes, 1);
+
+    patternEditor.editor->deleteBackwards (false);
+    patternEditor.timerCallback();
+    EXPECT_EQ (changes, 2);
+    EXPECT_EQ (patternEditor.getText(), "bd");
+}
+
+TEST_F (PatternEditorTest, TextFromOutsideIsNeverReported)
+{
+    int changes = 0;
+    patternEditor.onChange = [&] { ++changes; };
+
+    patternEditor.setText ("bd sn hh oh");
+    patternEditor.editor->moveCaretToEnd (false);
+    patternEditor.setText ("bd");
+    patternEditor.timerCallback();
+
+    EXPECT_EQ (changes, 0);
+    EXPECT_EQ (patternEditor.editor->getCaretPos().getPosition(), 2);
+    EXPECT_FALSE (patternEditor.completion->isVisible());
+    EXPECT_FALSE (patternEditor.signature->isVisible());
+
+    // The code editor's own undo steps back across the replacement.
+    patternEditor.editor->undo();
+    EXPECT_EQ (patternEditor.getText(), "bd sn hh oh");
+}
+
+TEST_F (PatternEditorTest, TheSameTextChangesNothing)
+{
+    patternEditor.setText ("bd sn");
+    patternEditor.editor->moveCaretToEnd (false);
+    patternEditor.editor->insertTextAtCaret (" hh");
+    patternEditor.editor->selectRegion ({patternEditor.document, 3}, {patternEditor.document, 5});
+
+    patternEditor.setText ("bd sn hh");
+
+    EXPECT_EQ (patternEditor.editor->getSelectionStart().getPosition(), 3);
+    EXPECT_EQ (patternEditor.editor->getSelectionEnd().getPosition(), 5);
+    patternEditor.editor->undo();
+    EXPECT_EQ (patternEditor.getText(), "bd sn");
+}
+
+TEST_F (PatternEditorTest, TypesInAMonospacedFaceWhateverTheInterfaceFace)
+{
+    // The interface's look-and-feel hands its proportional face to every font it resolves.
+    QuillmereLookAndFeel lookAndFeel;
+    juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
+    {
+        PatternEditor underInterfaceFace;
+        const auto& font = underInterfaceFace.editor->getFont();
+        EXPECT_EQ (font.getTypefaceName(), "DejaVu Sans Mono");
+        EXPECT_EQ (font.getTypefacePtr()->getName(), "DejaVu Sans Mono");
+        EXPECT_FLOAT_EQ (font.getHeight(), 20.0f);
+        EXPECT_FLOAT_EQ (font.getStringWidthFloat ("iiii"), font.getStringWidthFloat ("WWWW"));
+        EXPECT_NE (juce::Font (12.0f).getTypefacePtr()->getName(), "DejaVu Sans Mono");
+    }
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+}
+
+TEST_F (PatternEditorTest, ColoursEachWordByHowItIsRead)
+{
+    patternEditor.setText ("riff = bd c3 every(2, riff)\nriff ~ riff");
+    patternEditor.setDefinedNames ({"riff"});
+    settle();
+
+    const auto image = patternEditor.createComponentSnapshot (patternEditor.getLocalBounds());
+    saveSnapshot (image, "pattern-editor-colours");
+
+    const auto colourOf = [] (int type) { return NotationColours::table()[static_cast<size_t> (type)].colour; };
+    const auto word = [this] (int index, int length)
+    { return characterBounds (index).getUnion (characterBounds (index + length - 1)).translated (6, 4); };
+    const std::tuple<int, int, int> tokens[] = {
+        {0, 4, NotationTokeniser::name},  {7, 2, NotationTokeniser::drum},  {10, 2, NotationTokeniser::note},
+        {13, 5, NotationTokeniser::verb}, {28, 4, NotationTokeniser::name}, {35, 4, NotationTokeniser::name},
+    };
+    for (const auto& [index, length, type] : tokens)
+    {
+        EXPECT_GT (countNear (image, word (index, length), colourOf (type)), 5) << index;
+        EXPECT_EQ (countNear (image, word (index, length), Palette::ink), 0) << index;
+    }
+}
+
+TEST_F (PatternEditorTest, DefinedNamesTakeTheirColourWithoutAnEdit)
+{
+    patternEditor.setText ("hook hook");
+    settle();
+    const auto violet = NotationColours::table()[NotationTokeniser::name].colour;
+    const auto hook = characterBounds (5).getUnion (characterBounds (8)).translated (6, 4);
+    EXPECT_EQ (countNear (patternEditor.createComponentSnapshot (patternEditor.getLocalBounds()), hook, violet), 0);
+
+    patternEditor.setDefinedNames ({"hook"});
+    settle();
+    EXPECT_GT (countNear (patternEditor.createComponentSnapshot (patternEditor.getLocalBounds()), hook, violet), 5);
+}
+
+// The compiler reports byte offsets; the underline must land on the character they point at.
+TEST_F (PatternEditorTest, UnderlinesTheCharacterAtTheCompilersByteOffset)
+{
+    const auto text = juce::String::fromUTF8 ("// caf\xc3\xa9 \xc3\xa9t\xc3\xa9\nbd ]sn");
+    const auto result = quillmere::compile (text.toStdString(), {});
+    ASSERT_FALSE (result.ok);
+    const auto bracket = text.indexOfChar (']');
+    ASSERT_EQ (result.errorPosition, text.substring (0, bracket).getNumBytesAsUTF8());
+
+    patternEditor.setText (text);
+    patternEditor.setError (static_cast<int> (result.errorPosition), juce::String (result.message));
+    EXPECT_EQ (patternEditor.errorPosition, bracket);
+
+    settle();
+    const auto image = patternEditor.overlay->createComponentSnapshot (patternEditor.overlay->getLocalBounds());
+    saveSnapshot (patternEditor.createComponentSnapshot (patternEditor.getLocalBounds()), "pattern-editor-underline");
+
+    const auto r = characterBounds (bracket);
+    const auto columns = columnsNear (image, Palette::alert);
+    ASSERT_FALSE (columns.isEmpty());
+    EXPECT_NEAR (columns.getStart(), r.getX(), 1);
+    // A bracket gets its own width only, at least 8 pixels.
+    EXPECT_NEAR (columns.getLength(), juce::jmax (8, r.getWidth()), 2);
+}
+
+TEST_F (PatternEditorTest, UnderlineCoversTheRestOfTheWordUpTo25Characters)
+{
+    const juce::String text ("bd ");
+    patternEditor.setText (text + juce::String::repeatedString ("x", 40) + "\nsn" + "  hh");
+    const auto width = characterBounds (0).getWidth();
+
+    const std::pair<int, int> cases[] = {
+        {3, 25}, // the first of 40 word characters
+        {38, 5}, // five from the end of the word
+        {2, 1},  // a blank
+        {0, 2},  // bd stops at the blank
+        {46, 1}, // the first of two blanks
+        {48, 2}, // hh at the end of the text
+    };
+    for (const auto& [position, characters] : cases)
+    {
+        patternEditor.setError (patternEditor.getText().substring (0, position).getNumBytesAsUTF8(), "x");
+        const auto image = patternEditor.overlay->createComponentSnapshot (patternEditor.overlay->getLocalBounds());
+        EXPECT_NEAR (columnsNear (image, Palette::alert).getLength(), juce::jmax (8, characters * width), 2)
+            << position;
+    }
+}
+
+TEST_F (PatternEditorTest, OverlayDrawsOnlyWhatIsSet)
+{
+    patternEditor.setText ("bd sn");
+    const auto snapshot = [this]
+    { return patternEditor.overlay->createComponentSnapshot (patternEditor.overlay->getLocalBounds()); };
+    const auto amber = Palette::amber;
+    const auto topRight =
+        juce::Rectangle<int> (patternEditor.overlay->getWidth() / 2, 0, patternEditor.overlay->getWidth() / 2, 24);
+
+    EXPECT_TRUE (columnsNear (snapshot(), Palette::alert).isEmpty());
+    EXPECT_TRUE (columnsNear (snapshot(), amber).isEmpty());
+
+    patternEditor.setPending (true);
+    const auto pending = snapshot();
+    EXPECT_GT (countNear (pending, topRight, amber), 5);
+    EXPECT_EQ (countNear (pending, topRight.withX (0), amber), 0);
+    EXPECT_TRUE (columnsNear (pending, Palette::alert).isEmpty());
+    settle();
+    saveSnapshot (patternEditor.createComponentSnapshot (patternEditor.getLocalBounds()), "pattern-editor-pending");
+
+    patternEditor.setPending (false);
+    patternEditor.setError (-1, {});
+    EXPECT_TRUE (columnsNear (snapshot(), amber).isEmpty());
+}
+
+TEST_F (PatternEditorTest, HoverExplainsTheWholeWordUnderTheMouse)
+{
+    patternEditor.setText ("bd c3'maj7 ~ hh");
+    juce::StringArray asked;
+    patternEditor.describeWord = [&] (const juce::String& word)
+    {
+        asked.add (word);
+        return "about " + word;
+    };
+
+    auto& editor = *patternEditor.editor;
+    const auto hover = [&] (int index)
+    {
+        editor.mouseMove (mouseAt (editor, characterBounds (index).getCentre().toFloat()));
+        return editor.getTooltip();
+    };
+
+    for (int index = 3; index < 10; ++index)
+        EXPECT_EQ (hover (index), "about c3'maj7") << index;
+    EXPECT_EQ (hover (11), "");
+    EXPECT_EQ (hover (12), "");
+    EXPECT_EQ (hover (14), "about hh");
+
+    patternEditor.describeWord = nullptr;
+    asked.clear();
+    hover (0);
+    EXPECT_TRUE (asked.isEmpty());
+}
+} // namespace
+} // namespace ostinel::test
+
+namespace ostinel::test
+{
+namespace
+{
+// Snapshot mode is read once per process: nothing before this test may have asked for it.
+TEST_F (PatternEditorTest, SnapshotModeOffersCompletionsWithoutTheFocus)
+{
+    setenv ("OSTINEL_SNAPSHOT", "1", 1);
+    patternEditor.suggest = [] (const juce::String& word) {
+        return std::vector<PatternEditor::Suggestion>{{word + "1", "one"}, {word, "the typed word"}};
+    };
+    ASSERT_FALSE (patternEditor.hasEditorFocus());
+
+    patternEditor.document.insertText (0, "bd");
+    patternEditor.editor->moveCaretToEnd (false);
+    patternEditor.timerCallback();
+
+    ASSERT_TRUE (patternEditor.completion->isVisible());
+    ASSERT_EQ (patternEditor.completion->rows.size(), 1u);
+    EXPECT_EQ (patternEditor.completion->rows[0].word, "bd1");
+}
+} // namespace
+} // namespace ostinel::test

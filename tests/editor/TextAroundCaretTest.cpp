@@ -1,0 +1,85 @@
+#include "editor/TextAroundCaret.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+struct WordCase
+{
+    const char* text;
+    int caret;
+    const char* word;
+    int start;
+};
+
+TEST (TextAroundCaret, WordBeforeCaretEndsAtTheCaret)
+{
+    const WordCase cases[] = {
+        {"c3'ma", 5, "c3'ma", 0},
+        {"[bd sn", 6, "sn", 4},
+        {"every(", 6, "", 6},
+        {"my_ri", 5, "ri", 3},
+        {"bd sn", 1, "", 1}, // inside a word: nothing is being typed
+        {"bd sn", 2, "bd", 0},
+        {"bd sn", 0, "", 0},
+        {"bd  ", 3, "", 3},
+        {"x*2 c#3+", 8, "c#3+", 4},
+        {"caf\xc3\xa9 r\xc3\xa9", 7, "r\xc3\xa9", 5},
+        {"caf\xc3\xa9 r\xc3\xa9", 6, "", 6},
+    };
+    for (const auto& c : cases)
+    {
+        int start = -1;
+        const auto text = juce::String::fromUTF8 (c.text);
+        EXPECT_EQ (wordBeforeCaret (text, c.caret, start), juce::String::fromUTF8 (c.word))
+            << c.text << " @" << c.caret;
+        EXPECT_EQ (start, c.start) << c.text << " @" << c.caret;
+    }
+}
+
+struct CallCase
+{
+    const char* text; // the caret stands at its end
+    const char* verb;
+    int argument;
+};
+
+TEST (TextAroundCaret, CallAroundCaretFindsTheArgumentOnTheCaretsLine)
+{
+    const CallCase cases[] = {
+        {"every(", "every", 0},
+        {"every(4, ", "every", 1},
+        {"every(4, [c3, ", "", 0},
+        {"every(4, rev, c3(3,8) ", "every", 2},
+        {"every(4, <a b>, ", "every", 2},
+        {"ply(2, a, b, c", "ply", 3},
+        {"bd every(4, rev)", "", 0},
+        {"tempo(2, ", "", 0},
+        {"every (4, ", "", 0},
+        {"(4, ", "", 0},
+        {"every(4,\nx", "", 0},
+        {"off(0.25, rev, [bd sn] ", "off", 2},
+        {"", "", 0},
+    };
+    for (const auto& c : cases)
+    {
+        const juce::String text (c.text);
+        const auto call = callAroundCaret (text, text.length());
+        EXPECT_EQ (call.verb, c.verb) << c.text;
+        EXPECT_EQ (call.argument, c.argument) << c.text;
+    }
+
+    // A caret in the middle of the text reads only what stands before it.
+    EXPECT_EQ (callAroundCaret ("swing(0.5, bd) sn", 7).verb, "swing");
+    EXPECT_EQ (callAroundCaret ("swing(0.5, bd) sn", 7).argument, 0);
+}
+
+TEST (TextAroundCaret, ByteOffsetsBecomeCharacterIndices)
+{
+    // "é" takes two bytes, "♩" three.
+    const auto text = juce::String::fromUTF8 ("// \xc3\xa9\n\xe2\x99\xa9 [x");
+    const std::pair<int, int> cases[] = {{-1, -1}, {0, 0}, {3, 3}, {5, 4}, {6, 5}, {9, 6}, {11, 8}, {12, 9}, {40, 9}};
+    for (const auto& [byte, character] : cases)
+        EXPECT_EQ (characterIndexOfByte (text, byte), character) << byte;
+}
+} // namespace

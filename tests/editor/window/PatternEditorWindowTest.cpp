@@ -1,0 +1,231 @@
+// Focus, keys and popups of the pattern editor in a real window on the desktop, with the language
+// help bound to a processor as the editor window binds it.
+
+#include "editor/LanguageHelp.h"
+#include "editor/Palette.h"
+#include "editor/PatternEditor.h"
+#include "editor/ProcessorHelpContext.h"
+#include "editor/QuillmereLookAndFeel.h"
+#include "editor/WidgetTesting.h"
+#include "processor/OstinelProcessor.h"
+
+#include <gtest/gtest.h>
+
+namespace ostinel::test
+{
+namespace
+{
+class PatternEditorWindowTest : public ::testing::Test
+{
+public:
+    PatternEditorWindowTest()
+    {
+        juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
+        patternEditor.suggest = [this] (const juce::String& word) { return completionsFor (word, context); };
+        patternEditor.describeWord = [this] (const juce::String& word) { return explainWord (word, context); };
+        patternEditor.setSize (640, 220);
+        window.setContentNonOwned (&patternEditor, true);
+        window.setTopLeftPosition (40, 40);
+        window.setVisible (true);
+    }
+
+    ~PatternEditorWindowTest() override
+    {
+        window.clearContentComponent();
+        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+    }
+
+    void SetUp() override { focusEditor(); }
+
+    void focusEditor()
+    {
+        // The window has to be mapped before X lets it take the focus.
+        for (int attempt = 0; attempt < 200 && ! patternEditor.hasEditorFocus(); ++attempt)
+        {
+            patternEditor.editor->grabKeyboardFocus();
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        }
+        ASSERT_TRUE (patternEditor.hasEditorFocus());
+    }
+
+    bool press (const juce::KeyPress& key) { return window.getPeer()->handleKeyPress (key); }
+    bool press (int keyCode, juce::ModifierKeys modifiers = {})
+    {
+        return press (juce::KeyPress (keyCode, modifiers, 0));
+    }
+
+    // Types the text key by key and lets the editor's tick run once.
+    void type (const juce::String& text)
+    {
+        for (const auto c : text)
+            press (juce::KeyPress (static_cast<int> (c), {}, c));
+        patternEditor.timerCallback();
+    }
+
+    int caret() const { return patternEditor.editor->getCaretPos().getPosition(); }
+
+    std::vector<juce::String> rowWords() const
+    {
+        std::vector<juce::String> words;
+        for (const auto& row : patternEditor.completion->rows)
+            words.push_back (row.word);
+        return words;
+    }
+
+    juce::Image picture() { return patternEditor.createComponentSnapshot (patternEditor.getLocalBounds()); }
+
+    QuillmereLookAndFeel lookAndFeel;
+    OstinelProcessor processor;
+    PatternEditor patternEditor;
+    ProcessorHelpContext context{processor, patternEditor};
+    juce::DocumentWindow window{"Pattern editor", Palette::background, 0};
+};
+
+TEST_F (PatternEditorWindowTest, FirstEscapeClosesThePopupAndTheSecondLeavesTheEditor)
+{
+    type ("k");
+    ASSERT_TRUE (patternEditor.completion->isVisible());
+    EXPECT_EQ (rowWords(), std::vector<juce::String>{"kick"}); // k itself is what was typed
+
+    EXPECT_TRUE (press (juce::KeyPress::escapeKey));
+    EXPECT_FALSE (patternEditor.completion->isVisible());
+    EXPECT_TRUE (patternEditor.hasEditorFocus());
+
+    EXPECT_TRUE (press (juce::KeyPress::escapeKey));
+    EXPECT_FALSE (patternEditor.hasEditorFocus());
+    EXPECT_EQ (patternEditor.getText(), "k");
+
+    // Without the focus, an edit offers nothing.
+    patternEditor.document.insertText (1, " o");
+    patternEditor.editor->moveCaretToEnd (false);
+    patternEditor.timerCallback();
+    EXPECT_FALSE (patternEditor.completion->isVisible());
+}
+
+TEST_F (PatternEditorWindowTest, ReturnOrTabTakesTheSelectedCompletion)
+{
+    type ("o");
+    ASSERT_TRUE (patternEditor.completion->isVisible());
+    EXPECT_EQ (rowWords(), (std::vector<juce::String>{"off(", "oh", "open"}));
+    saveSnapshot (picture(), "window-completion");
+
+    press (juce::KeyPress::downKey);
+    EXPECT_EQ (patternEditor.completion->selected, 1);
+    press (juce::KeyPress::returnKey);
+    EXPECT_EQ (patternEditor.getText(), "oh");
+    EXPECT_EQ (caret(), 2);
+    EXPECT_FALSE (patternEditor.completion->isVisible());
+
+    type (" c3'm");
+    ASSERT_EQ (rowWords().size(), 8u);
+    EXPECT_EQ (rowWords().front(), "c3'maj");
+    press (juce::KeyPress::upKey); // wraps round to the last row
+    EXPECT_EQ (patternEditor.completion->selected, 7);
+    press (juce::KeyPress::tabKey);
+    EXPECT_EQ (patternEditor.getText(), "oh c3'm7b5");
+    EXPECT_EQ (caret(), patternEditor.getText().length());
+
+    // The accepted word is an edit like any other: the next tick reports it.
+    int changes = 0;
+    patternEditor.onChange = [&] { ++changes; };
+    patternEditor.timerCallback();
+    EXPECT_EQ (changes, 1);
+}
+
+TEST_F (PatternEditorWindowTest, ShiftedArrowsMoveTheCaretWhileThePopupShows)
+{
+    patternEditor.setText ("bd\nsn");
+    patternEditor.editor->moveCaretToEnd (false);
+    type (" o");
+    ASSERT_TRUE (patternEditor.completion->isVisible());
+
+    press (juce::KeyPress::upKey, juce::ModifierKeys::shiftModifier);
+    EXPECT_EQ (patternEditor.completion->selected, 0);
+    EXPECT_LT (caret(), 3); // up on the first line, selecting
+
+    // A click takes the row under the mouse.
+    patternEditor.editor->moveCaretToEnd (false);
+    auto& popup = *patternEditor.completion;
+    popup.mouseUp (mouseAt (popup, {40.0f, 2.0f * 24.0f + 5.0f}));
+    EXPECT_EQ (patternEditor.getText(), "bd\nsn open");
+}
+
+TEST_F (PatternEditorWindowTest, SignatureFollowsTheArgumentUnderTheCaret)
+{
+    type ("every(");
+    ASSERT_TRUE (patternEditor.signature->isVisible());
+    EXPECT_EQ (patternEditor.signature->verb, "every");
+    EXPECT_EQ (patternEditor.signature->argument, 0);
+
+    type ("4, r");
+    EXPECT_EQ (patternEditor.signature->argument, 1);
+    ASSERT_TRUE (patternEditor.completion->isVisible());
+    EXPECT_EQ (rowWords().front(), "rev(");
+    saveSnapshot (picture(), "window-completion-and-signature");
+
+    // The list opens below the caret line; the signature keeps clear of it, so the row that
+    // Return takes stays in sight.
+    const auto line = patternEditor.editor->getCharacterBounds (patternEditor.editor->getCaretPos())
+                          .translated (patternEditor.editor->getX(), patternEditor.editor->getY());
+    EXPECT_EQ (patternEditor.completion->getY(), line.getBottom() + 4);
+    EXPECT_FALSE (patternEditor.signature->getBounds().intersects (patternEditor.completion->getBounds()));
+
+    press (juce::KeyPress::escapeKey);
+    type ("ev, [c3");
+    EXPECT_FALSE (patternEditor.signature->isVisible());
+    saveSnapshot (picture(), "window-no-signature-inside-a-group");
+
+    type ("]");
+    EXPECT_TRUE (patternEditor.signature->isVisible());
+    EXPECT_EQ (patternEditor.signature->argument, 2);
+    saveSnapshot (picture(), "window-signature");
+}
+
+TEST_F (PatternEditorWindowTest, PopupsOpenAboveTheCaretNearTheBottomAndStayInside)
+{
+    patternEditor.setText ("bd\nbd\nbd\nbd\nbd\nbd\nbd\n");
+    patternEditor.editor->moveCaretToEnd (false);
+    type ("o");
+    ASSERT_TRUE (patternEditor.completion->isVisible());
+    const auto line = patternEditor.editor->getCharacterBounds (patternEditor.editor->getCaretPos())
+                          .translated (patternEditor.editor->getX(), patternEditor.editor->getY());
+    EXPECT_EQ (patternEditor.completion->getBottom(), line.getY() - 4);
+    EXPECT_EQ (patternEditor.completion->getHeight(), 3 * 24);
+    saveSnapshot (picture(), "window-completion-above");
+
+    patternEditor.setSize (300, 90);
+    patternEditor.setText ("x\n");
+    patternEditor.editor->moveCaretToEnd (false);
+    type ("o");
+    ASSERT_TRUE (patternEditor.completion->isVisible());
+    EXPECT_EQ (patternEditor.completion->getY(), 0);
+    EXPECT_EQ (patternEditor.completion->getX(), 0); // 320 wide in a 300 wide editor
+}
+
+TEST_F (PatternEditorWindowTest, ShowsTheErrorAndThePendingSwitchOverTheText)
+{
+    const auto text = juce::String::fromUTF8 ("// caf\xc3\xa9 riff\nriff = bd [sn hh\nevery(4, rev, riff) ~ c3'maj7");
+    patternEditor.setText (text);
+    patternEditor.setDefinedNames ({"riff"});
+    patternEditor.setError (static_cast<int> (text.substring (0, text.indexOfChar ('[')).getNumBytesAsUTF8()), "x");
+    patternEditor.setPending (true);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+
+    EXPECT_EQ (patternEditor.errorPosition, text.indexOfChar ('['));
+    EXPECT_GT (patternEditor.getIndexOfChildComponent (patternEditor.overlay.get()),
+               patternEditor.getIndexOfChildComponent (patternEditor.editor.get()));
+    saveSnapshot (picture(), "window-colours-underline-pending");
+}
+
+TEST_F (PatternEditorWindowTest, FocusedEditorIsOutlined)
+{
+    patternEditor.setText ("bd sn");
+    const auto edge = [this] { return picture().getPixelAt (0, patternEditor.getHeight() / 2); };
+    const auto focused = edge();
+    press (juce::KeyPress::escapeKey);
+    ASSERT_FALSE (patternEditor.hasEditorFocus());
+    EXPECT_TRUE (coloursNear (edge(), Palette::panel, 2));
+    EXPECT_FALSE (coloursNear (focused, Palette::panel, 8));
+}
+} // namespace
+} // namespace ostinel::test

@@ -1,0 +1,102 @@
+#include "ProcessorFixture.h"
+
+#include "support/AllocationCounter.h"
+
+#include <array>
+
+namespace ostinel::test
+{
+namespace
+{
+using RealTimeTest = ProcessorFixture;
+
+constexpr int64_t barSamples = 88200;
+
+// JUCE keeps messages of up to 8 bytes inside juce::MidiMessage and allocates for longer ones.
+juce::MidiMessage longSysex()
+{
+    std::array<juce::uint8, 30> body {};
+    for (size_t i = 0; i < body.size(); ++i)
+        body[i] = static_cast<juce::uint8> (i);
+    return juce::MidiMessage::createSysExMessage (body.data(), static_cast<int> (body.size()));
+}
+
+TEST (AllocationCounterWithJuce, SeesTheHeapBlocksOfJuceContainers)
+{
+    juce::MidiBuffer buffer;
+    {
+        AllocationCounter counter;
+        for (int i = 0; i < 2000; ++i)
+            buffer.addEvent (juce::MidiMessage::noteOn (1, 60, 0.5f), i);
+        EXPECT_GT (counter.count(), 0u) << "a MidiBuffer grown to " << buffer.data.size() << " bytes";
+    }
+
+    const auto sysex = longSysex();
+    AllocationCounter counter;
+    const juce::MidiMessage copy (sysex);
+    EXPECT_GT (counter.count(), 0u) << "a copied sysex";
+}
+
+// Busy blocks with the host's input: notes, controllers, a sysex and on-screen keyboard notes,
+// in a buffer reserved as the VST3 wrapper reserves it.
+TEST_F (RealTimeTest, BlocksWithInputMidiAllocateNothingInEveryTriggerMode)
+{
+    const auto sysex = longSysex();
+    constexpr int keyboardNote = 100;
+
+    for (const float trigger : { 0.0f, 1.0f, 2.0f })
+    {
+        SCOPED_TRACE (trigger);
+        restart();
+        setParameter ("trigger", trigger);
+        setParameter ("swing", 0.6f);
+        setParameter ("drift", 0.3f);
+        setParameter ("humanise", 0.4f);
+        setParameter ("audition", 1.0f);
+        processor->setPattern ("chords = <c3'maj a2'min>\n"
+                               "[c3'maj7 e3& g3 b3, bd*8, hh*16, 0 2 4 6, x*4, cc(74, ramp(1, 127, x*8))]");
+        ASSERT_TRUE (processor->compileSnapshot().errorMessage.isEmpty()) << processor->compileSnapshot().errorMessage;
+        processFor (barSamples);
+
+        juce::AudioBuffer<float> audio (2, blockSize);
+        juce::MidiBuffer midi;
+        midi.ensureSize (2048);
+        size_t allocations = 0;
+        int notesOut = 0, keyboardNotesOut = 0;
+        for (int block = 0; block < 400; ++block)
+        {
+            midi.clear();
+            midi.addEvent (juce::MidiMessage::noteOn (1, 48 + block % 24, static_cast<juce::uint8> (100)), 10);
+            midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, block % 128), 20);
+            midi.addEvent (sysex, 100);
+            midi.addEvent (juce::MidiMessage::noteOff (1, 48 + (block + 23) % 24), 300);
+            if (block % 16 == 0)
+                processor->keyboardState.noteOn (16, keyboardNote, 0.8f);
+            if (block % 16 == 8)
+                processor->keyboardState.noteOff (16, keyboardNote, 0.0f);
+
+            playHead.info.setPpqPosition (ppq);
+            {
+                AllocationCounter counter;
+                processor->processBlock (audio, midi);
+                allocations += counter.count();
+            }
+            ppq += blockSize * 2.0 / rate;
+
+            for (const auto metadata : midi)
+            {
+                const auto message = metadata.getMessage();
+                EXPECT_FALSE (message.isSysEx());
+                notesOut += message.isNoteOn();
+                keyboardNotesOut += message.isNoteOn() && message.getChannel() == 16 && message.getNoteNumber() == keyboardNote;
+            }
+        }
+
+        EXPECT_EQ (allocations, 0u);
+        EXPECT_GT (notesOut, 400);
+        // Free mode passes the keyboard's notes on; the trigger modes take them as triggers.
+        EXPECT_EQ (keyboardNotesOut, trigger == 0.0f ? 25 : 0);
+    }
+}
+} // namespace
+} // namespace ostinel::test
