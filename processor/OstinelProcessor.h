@@ -196,13 +196,7 @@ private:
     juce::MidiBuffer keyboardInput;
 
     // Message-side results of the last compile, under messageLock.
-    juce::String errorMessage;
-    int32_t errorPosition = -1;
-    ReadoutFlags readout;
-    std::shared_ptr<const quillmere::Pattern> current;
-    std::shared_ptr<const quillmere::Pattern> pending;
-    int64_t switchCycle = -1;
-    std::shared_ptr<const quillmere::Pattern> chords;
+    CompileSnapshot compiled;
     int64_t evolveAt = -1;
 
     // Guards the state tree, the message-side results and the compile against a host that saves
