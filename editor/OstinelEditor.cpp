@@ -111,7 +111,7 @@ OstinelEditor::OstinelEditor (OstinelProcessor& p)
 
     buildSettings();
 
-    seenTextVersion = processor.textVersion;
+    seenTextVersion = processor.textVersion.load();
     seenNoteOnCount = static_cast<int32_t> (processor.noteOnRing.total());
     shownSlot = processor.currentSlot();
 

@@ -35,7 +35,7 @@ void OstinelEditor::commitText()
     // Typed for a slot the chain has left: the text stays there, and the playing slot's text is
     // taken back once the editor loses the focus.
     if (shownSlot == processor.currentSlot())
-        seenTextVersion = processor.textVersion;
+        seenTextVersion = processor.textVersion.load();
     patternEditor.setDefinedNames (definedNamesOf (text));
     resized();
 }
@@ -44,7 +44,7 @@ void OstinelEditor::refreshFromProcessor()
 {
     const auto text = processor.getPattern();
     patternEditor.setText (text);
-    seenTextVersion = processor.textVersion;
+    seenTextVersion = processor.textVersion.load();
     shownSlot = processor.currentSlot();
     patternEditor.setDefinedNames (definedNamesOf (text));
 }

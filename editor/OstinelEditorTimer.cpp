@@ -65,7 +65,7 @@ void OstinelEditor::timerCallback()
     cycleBar.repaint();
     undoButton.setEnabled (! processor.undoHistory.isEmpty());
 
-    if (seenTextVersion != processor.textVersion && ! patternEditor.hasEditorFocus())
+    if (seenTextVersion != processor.textVersion.load() && ! patternEditor.hasEditorFocus())
         refreshFromProcessor();
 
     if (dragOver)

@@ -142,36 +142,36 @@ void OstinelProcessor::compileAndPublish (bool immediate)
 
     if (! result.ok)
     {
-        errorMessage = juce::String::fromUTF8 (result.message.data(), static_cast<int> (result.message.size()));
-        errorPosition = static_cast<int32_t> (result.errorPosition);
+        compiled.errorMessage = juce::String::fromUTF8 (result.message.data(), static_cast<int> (result.message.size()));
+        compiled.errorPosition = static_cast<int32_t> (result.errorPosition);
         return;
     }
 
-    errorMessage.clear();
-    errorPosition = -1;
+    compiled.errorMessage.clear();
+    compiled.errorPosition = -1;
 
     const auto utf8 = text.toStdString();
     auto chordsPattern = compileChordsInReading (text, reading);
-    readout = scanReadout (utf8, definedNames (utf8));
-    readout.playsChords = chordsInFirstCycles (result.pattern, chordsPattern, reading);
+    compiled.flags = scanReadout (utf8, definedNames (utf8));
+    compiled.flags.playsChords = chordsInFirstCycles (result.pattern, chordsPattern, reading);
 
     auto newPattern = std::make_shared<const Pattern> (result.pattern);
-    chords = std::make_shared<const Pattern> (chordsPattern);
+    compiled.chords = std::make_shared<const Pattern> (chordsPattern);
     auto source = std::make_unique<VoicedSource> (result.pattern, reading, chordsPattern);
 
     if (immediate || ! player.sounding.load())
     {
         player.setSource (std::move (source), quillmere::CyclePlayer::atOnce);
-        current = std::move (newPattern);
-        pending = nullptr;
-        switchCycle = -1;
+        compiled.current = std::move (newPattern);
+        compiled.pending = nullptr;
+        compiled.switchCycle = -1;
     }
     else
     {
         const auto next = player.cycle.load() + 1;
         player.setSource (std::move (source), next);
-        pending = std::move (newPattern);
-        switchCycle = next;
+        compiled.pending = std::move (newPattern);
+        compiled.switchCycle = next;
     }
 
     evolveAt = -1;
@@ -190,21 +190,21 @@ quillmere::Pattern OstinelProcessor::compileChords (const juce::String& text) co
 CompileSnapshot OstinelProcessor::compileSnapshot() const
 {
     const juce::ScopedLock lock (messageLock);
-    return { errorMessage, errorPosition, readout, current, pending, switchCycle, chords };
+    return compiled;
 }
 
 void OstinelProcessor::renderCycle (int64_t cycle, EventList& out) const
 {
     const juce::ScopedLock lock (messageLock);
     out.clear();
-    const auto shown = current;
+    const auto shown = compiled.current;
     if (shown == nullptr)
         return;
 
     shown->render (cycle, out);
     const auto reading = currentReading();
     EventList chordEvents (128);
-    renderResolvedChords (chords, cycle, reading, chordEvents);
+    renderResolvedChords (compiled.chords, cycle, reading, chordEvents);
     ostinel::resolveDegrees (out, reading, chordEvents.count > 0 ? &chordEvents : nullptr);
     ostinel::applyVoicing (out, reading);
 }
@@ -212,13 +212,13 @@ void OstinelProcessor::renderCycle (int64_t cycle, EventList& out) const
 void OstinelProcessor::renderChords (int64_t cycle, EventList& out) const
 {
     const juce::ScopedLock lock (messageLock);
-    renderResolvedChords (chords, cycle, currentReading(), out);
+    renderResolvedChords (compiled.chords, cycle, currentReading(), out);
 }
 
 juce::String OstinelProcessor::currentChordName() const
 {
     const juce::ScopedLock lock (messageLock);
-    const auto shared = chords;
+    const auto shared = compiled.chords;
     if (shared == nullptr || shared->isEmpty())
         return {};
 
@@ -246,7 +246,7 @@ std::vector<int> OstinelProcessor::notesOfWord (const juce::String& word) const
     }
 
     EventList chordEvents (128);
-    renderResolvedChords (chords, player.cycle.load(), reading, chordEvents);
+    renderResolvedChords (compiled.chords, player.cycle.load(), reading, chordEvents);
     ostinel::resolveDegrees (wordEvents, reading, chordEvents.count > 0 ? &chordEvents : nullptr);
     ostinel::applyVoicing (wordEvents, reading);
 

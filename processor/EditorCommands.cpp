@@ -2,6 +2,7 @@
 
 #include "mutation/Mutate.h"
 #include "processor/ParameterWrites.h"
+#include "processor/PresetStore.h"
 #include "vocabulary/Vocabulary.h"
 
 namespace
@@ -111,6 +112,11 @@ Preset OstinelProcessor::currentAsPreset (const juce::String& name) const
     preset.driftVary = ParameterValues::flag (values.driftvary);
     preset.user = true;
     return preset;
+}
+
+void OstinelProcessor::reloadUserPresets()
+{
+    userPresets = loadUserPresets();
 }
 
 void OstinelProcessor::applyImported (const Imported& imported)

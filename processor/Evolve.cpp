@@ -39,7 +39,7 @@ int64_t OstinelProcessor::cyclesUntilEvolve() const
     return k == 0 ? 0 : every - k;
 }
 
-int64_t OstinelProcessor::evolveCycle() const
+int64_t OstinelProcessor::scheduledEvolveCycle() const
 {
     const juce::ScopedLock lock (messageLock);
     return evolveAt;
@@ -64,9 +64,9 @@ void OstinelProcessor::evolve (int64_t cycle)
         if (tracing())
             std::fprintf (stderr, "[evolve] cycle=%lld next=%lld sched=%lld pending=%d phase=%.2f\n",
                           static_cast<long long> (cycle), static_cast<long long> (next),
-                          static_cast<long long> (evolveAt), pending != nullptr ? 1 : 0, phase);
+                          static_cast<long long> (evolveAt), compiled.pending != nullptr ? 1 : 0, phase);
 
-        if (next == evolveAt || pending != nullptr || next % every != 0 || phase < schedulePhase)
+        if (next == evolveAt || compiled.pending != nullptr || next % every != 0 || phase < schedulePhase)
             return;
 
         scheduleEvolution (next);
@@ -117,7 +117,7 @@ void OstinelProcessor::commitEvolution()
     // Written directly rather than set: the anchor stays the text the user last gave.
     parameters.state.setProperty ("pattern", evolved, nullptr);
     if (auto result = compileText (evolved); result.ok)
-        current = std::make_shared<const quillmere::Pattern> (result.pattern);
+        compiled.current = std::make_shared<const quillmere::Pattern> (result.pattern);
     ++textVersion;
     evolveAt = -1;
 }

@@ -224,13 +224,9 @@ bool writeWhole (const juce::MidiFile& midi, const juce::File& target)
 
 juce::File OstinelProcessor::writeMidiClip()
 {
-    std::shared_ptr<const quillmere::Pattern> measured;
-    std::shared_ptr<const quillmere::Pattern> chordsPattern;
-    {
-        const juce::ScopedLock lock (messageLock);
-        measured = pending != nullptr ? pending : current;
-        chordsPattern = chords;
-    }
+    const auto compiledNow = compileSnapshot();
+    const auto measured = compiledNow.pending != nullptr ? compiledNow.pending : compiledNow.current;
+    const auto& chordsPattern = compiledNow.chords;
 
     ClipContents clip;
     if (measured != nullptr && ! measured->isEmpty())
@@ -240,7 +236,7 @@ juce::File OstinelProcessor::writeMidiClip()
         clip = renderClip (*this, source, std::clamp<int64_t> (measured->loopLength(), 1, mostCycles));
     }
 
-    const double bpm = lastBpm;
+    const double bpm = lastBpm.load (std::memory_order_relaxed);
     juce::MidiFile midi;
     midi.setTicksPerQuarterNote (ticksPerQuarterNote);
     midi.addTrack (tempoTrack (bpm));

@@ -34,14 +34,14 @@ public:
     {
         const auto index = count.load (std::memory_order_relaxed);
         started.store (index + 1, std::memory_order_relaxed);
-        std::atomic_thread_fence (std::memory_order_release);
 
+        // Release stores: a reader that sees any of them also sees `started` moved.
         auto& slot = slots[index % size];
-        slot.pitchWord.store (record.pitchWord, std::memory_order_relaxed);
-        slot.note.store (record.note, std::memory_order_relaxed);
-        slot.velocity.store (record.velocity, std::memory_order_relaxed);
-        slot.sampleTime.store (record.sampleTime, std::memory_order_relaxed);
-        slot.phase.store (record.phase, std::memory_order_relaxed);
+        slot.pitchWord.store (record.pitchWord, std::memory_order_release);
+        slot.note.store (record.note, std::memory_order_release);
+        slot.velocity.store (record.velocity, std::memory_order_release);
+        slot.sampleTime.store (record.sampleTime, std::memory_order_release);
+        slot.phase.store (record.phase, std::memory_order_release);
 
         count.store (index + 1, std::memory_order_release);
     }
@@ -57,12 +57,12 @@ public:
         for (auto i = begin; i < end; ++i)
         {
             const auto& slot = slots[i % size];
-            copies[i - begin] = { slot.pitchWord.load (std::memory_order_relaxed), slot.note.load (std::memory_order_relaxed),
-                                  slot.velocity.load (std::memory_order_relaxed), slot.sampleTime.load (std::memory_order_relaxed),
-                                  slot.phase.load (std::memory_order_relaxed) };
+            copies[i - begin] = { slot.pitchWord.load (std::memory_order_acquire), slot.note.load (std::memory_order_acquire),
+                                  slot.velocity.load (std::memory_order_acquire), slot.sampleTime.load (std::memory_order_acquire),
+                                  slot.phase.load (std::memory_order_acquire) };
         }
 
-        std::atomic_thread_fence (std::memory_order_acquire);
+        // Acquire loads above: `started` is read after them and shows every record they touched.
         const auto written = started.load (std::memory_order_relaxed);
         // The record at index i was overwritten once index i + size was started.
         const auto firstIntact = written > size ? std::max (begin, written - size) : begin;

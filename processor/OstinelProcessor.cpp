@@ -110,6 +110,8 @@ void OstinelProcessor::setStateInformation (const void* data, int sizeInBytes)
         setPlainValueNotifyingHost (parameters, "audition", 1.0f);
 
     compileAndPublish (true);
+    // An open editor takes the loaded text instead of handing its own back over it.
+    ++textVersion;
 }
 
 void OstinelProcessor::resetToDefaultState()

@@ -73,11 +73,6 @@ public:
     int velocityOf (const quillmere::Event& event) const;
     quillmere::GrooveTemplate currentGroove() const;
 
-    // Writes the loop about to play as a MIDI file of this instance's own; the returned file
-    // does not exist when it could not be written.
-    juce::File writeMidiClip();
-    Imported textFromMidi (const juce::File& file) const;
-
     // The 25 ms timer's work, callable on its own so that tests can drive it tick by tick.
     void timerTick();
     std::vector<int> chainSlots() const;
@@ -99,12 +94,18 @@ public:
     void setParameter (const char* id, float plainValue);
     void applyPreset (const Preset& preset);
     Preset currentAsPreset (const juce::String& name) const;
+    void reloadUserPresets();
     void applyImported (const Imported& imported);
     FeelSnapshot feelSnapshot() const;
     bool grooveAffectsCycle() const;
     int64_t cyclesUntilEvolve() const;
-    // The cycle an evolved text waits for, -1 when none is scheduled.
-    int64_t evolveCycle() const;
+    // The cycle at which the scheduled evolution is committed; -1 when none is scheduled.
+    int64_t scheduledEvolveCycle() const;
+
+    // Writes the loop about to play as a MIDI file of this instance's own; the returned file
+    // does not exist when it could not be written.
+    juce::File writeMidiClip();
+    Imported textFromMidi (const juce::File& file) const;
 
     juce::AudioProcessorValueTreeState parameters;
     quillmere::CyclePlayer player;
@@ -135,8 +136,9 @@ public:
     // Source of the mutation and evolve seeds.
     juce::Random random;
     UndoHistory undoHistory;
-    // Counts the text changes the processor made itself, so the editor knows to reload.
-    int32_t textVersion = 0;
+    // Counts the text changes the processor made itself, so the editor knows to reload. Atomic
+    // because a host may load a state, which replaces the text, on a thread of its own.
+    std::atomic<int32_t> textVersion { 0 };
 
     // The user's own presets, read from their folder.
     std::vector<Preset> userPresets;
@@ -192,13 +194,7 @@ private:
     juce::MidiBuffer keyboardInput;
 
     // Message-side results of the last compile, under messageLock.
-    juce::String errorMessage;
-    int32_t errorPosition = -1;
-    ReadoutFlags readout;
-    std::shared_ptr<const quillmere::Pattern> current;
-    std::shared_ptr<const quillmere::Pattern> pending;
-    int64_t switchCycle = -1;
-    std::shared_ptr<const quillmere::Pattern> chords;
+    CompileSnapshot compiled;
     int64_t evolveAt = -1;
 
     // Guards the state tree, the message-side results and the compile against a host that saves

@@ -26,11 +26,12 @@ void OstinelProcessor::followPlayedPattern (int64_t cycle)
 {
     // The player may take a source before its switch cycle, at the first cycle start it reaches
     // after a loop or a jump back; the display follows it there too.
-    if (pending != nullptr && (cycle >= switchCycle || ! player.sounding.load() || ! player.hasPendingSource()))
+    if (compiled.pending != nullptr &&
+        (cycle >= compiled.switchCycle || ! player.sounding.load() || ! player.hasPendingSource()))
     {
-        current = std::move (pending);
-        pending = nullptr;
-        switchCycle = -1;
+        compiled.current = std::move (compiled.pending);
+        compiled.pending = nullptr;
+        compiled.switchCycle = -1;
     }
 }
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the whole suite, then the JUCE-free tests under sanitizers.
+# Builds and runs every test: the whole suite, the tests again under sanitizers, and the plug-in
+# validator on the built VST3 when its folder is beside the clone.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -7,15 +8,27 @@ cd "$root"
 
 bash scripts/install-deps.sh
 
-bash scripts/build.sh build/test Debug -DOSTINEL_BENCHMARKS=OFF
-ctest --test-dir build/test --output-on-failure -j "$(nproc)"
+# Everything in Debug, the benchmarks included so that they keep building (they are not run here).
+bash scripts/build.sh build/test Debug -DOSTINEL_BENCHMARKS=ON
+ctest --test-dir build/test --output-on-failure --no-tests=error -j "$(nproc)"
 
-# The JUCE-free code (pattern language, mutation) once more under AddressSanitizer and UndefinedBehaviorSanitizer.
-bash scripts/build.sh build/asan Debug -DOSTINEL_WITH_JUCE=OFF -DOSTINEL_BENCHMARKS=OFF \
+# The language, mutation, vocabulary and processor tests again under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
+TARGETS="ostinel_language_tests ostinel_mutation_tests ostinel_vocabulary_tests ostinel_processor_tests" \
+  bash scripts/build.sh build/asan Debug -DOSTINEL_BENCHMARKS=OFF \
   -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
-ctest --test-dir build/asan --output-on-failure -j "$(nproc)"
+ctest --test-dir build/asan --output-on-failure --no-tests=error -j "$(nproc)" -L '^(language|mutation|vocabulary|processor)$'
 
-# The threads that share the player's source hand-over, under ThreadSanitizer.
-bash scripts/build.sh build/tsan Debug -DOSTINEL_WITH_JUCE=OFF -DOSTINEL_BENCHMARKS=OFF \
-  -DCMAKE_CXX_FLAGS="-fsanitize=thread"
-ctest --test-dir build/tsan --output-on-failure -j "$(nproc)" -R 'Threads'
+# Every test that runs threads against each other, under ThreadSanitizer. Each filter must match.
+TARGETS="ostinel_language_tests ostinel_processor_tests" \
+  bash scripts/build.sh build/tsan Debug -DOSTINEL_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS="-fsanitize=thread"
+for threaded in '^PlayerThreads\.' '^SavedStateTest\.HostThread' '^ProcessorThreads\.' '^TimerThreadsTest\.' '^AllocationCounter\.CountsNothingForNullOrOtherThreads$'; do
+  TSAN_OPTIONS="halt_on_error=1" ctest --test-dir build/tsan --output-on-failure --no-tests=error -j "$(nproc)" -R "$threaded"
+done
+
+# The plug-in validator: headless, with its editor tests under Xvfb, and shuffled and repeated.
+# Its binary is built once and kept outside the clone (run.sh prints where).
+validator="$root/../shared/tools/pluginval/run.sh"
+if [ -f "$validator" ]; then
+  bash "$validator" build/test/Ostinel_artefacts/Debug/VST3/Ostinel.vst3 build/test/pluginval
+fi

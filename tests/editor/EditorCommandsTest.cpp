@@ -83,7 +83,7 @@ TEST_F (EditorCommandsTest, UndoStepsBackThroughThreeMutationsOneAClick)
 
     for (int i = 2; i >= 0; --i)
     {
-        const auto version = processor->textVersion;
+        const auto version = processor->textVersion.load();
         editor->undoButton.onClick();
         EXPECT_EQ (processor->getPattern(), texts[i]);
         EXPECT_EQ (editor->patternEditor.getText(), texts[i]);

@@ -1,3 +1,4 @@
+#include "PresetFields.h"
 #include "TimerFixture.h"
 
 #include <functional>
@@ -131,21 +132,8 @@ TEST_F (EditorCommandsTest, PresetSetsItsThirteenParametersInOrderThenCompilesIt
     for (auto* id : keptParameters)
         kept[id] = plain (*processor, id);
 
-    Preset preset;
+    auto preset = unusualPreset();
     preset.pattern = "0";
-    preset.octave = 4;
-    preset.velocity = 90;
-    preset.gate = 0.8f;
-    preset.swing = 0.3f;
-    preset.drift = 0.1f;
-    preset.driftVary = true;
-    preset.cycle = 0;
-    preset.scale = 2;
-    preset.root = 2;
-    preset.snap = 1;
-    preset.voicing = 3;
-    preset.inversion = -1;
-    preset.humanise = 0.25f;
 
     HostLog log (*processor);
     processor->applyPreset (preset);
@@ -166,35 +154,26 @@ TEST_F (EditorCommandsTest, PresetSetsItsThirteenParametersInOrderThenCompilesIt
     EXPECT_EQ (processor->getPattern(), "0");
     EXPECT_EQ (processor->textVersion, 0);
 
-    // The text compiled in the preset's key: degree 0 of D at octave 4 is 74.
+    // The text compiled in the preset's key: degree 0 of G at octave 2 is 55.
     setHost (120.0, true);
-    const auto ons = noteOns (process());
-    ASSERT_EQ (ons.size(), 1u);
-    EXPECT_EQ (ons[0].message.getNoteNumber(), 74);
+    const auto ons = noteOns (processFor (44100));
+    ASSERT_FALSE (ons.empty());
+    EXPECT_EQ (ons[0].message.getNoteNumber(), 55);
 }
 
 TEST_F (EditorCommandsTest, CurrentAsPresetAppliedAgainGivesBackTheSameSettings)
 {
-    const std::pair<const char*, float> settings[] = {
-        {"octave", 6.0f},    {"velocity", 77.0f}, {"gate", 0.35f},    {"swing", 0.6f}, {"drift", 0.2f},
-        {"driftvary", 1.0f}, {"cycle", 3.0f},     {"scale", 5.0f},    {"root", 9.0f},  {"snap", 2.0f},
-        {"voicing", 4.0f},   {"inversion", 2.0f}, {"humanise", 0.4f},
-    };
-    for (const auto& [id, value] : settings)
-        setParameter (id, value);
-    processor->setPattern ("// mine\n0 2 4");
+    processor->applyPreset (unusualPreset());
+    auto expected = unusualPreset();
+    expected.category = "User";
+    expected.user = true;
 
-    const auto preset = processor->currentAsPreset ("Mine");
-    EXPECT_EQ (preset.category, "User");
-    EXPECT_EQ (preset.name, "Mine");
-    EXPECT_TRUE (preset.user);
-    EXPECT_TRUE (preset.driftVary);
+    const auto captured = processor->currentAsPreset (expected.name);
+    expectSamePreset (captured, expected);
 
     restart();
-    processor->applyPreset (preset);
-    for (const auto& [id, value] : settings)
-        EXPECT_NEAR (plain (*processor, id), value, 1e-6) << id;
-    EXPECT_EQ (processor->getPattern(), "// mine\n0 2 4");
+    processor->applyPreset (captured);
+    expectSamePreset (processor->currentAsPreset (expected.name), expected);
 }
 
 TEST_F (EditorCommandsTest, ImportedClipSetsItsSettingsWithoutAGesture)
@@ -289,7 +268,10 @@ TEST_F (EditorCommandsTest, SlotsAndTheMutateKindAreSavedButNotTheHistory)
     processor->selectSlot (2, true);
     processor->setPattern ("// three\ne3");
     processor->setMutateIntent (11);
+    processor->selectSlot (3, false);
+    processor->selectSlot (2, false);
     ASSERT_FALSE (processor->undoHistory.isEmpty());
+    ASSERT_EQ (processor->textVersion, 3);
 
     juce::MemoryBlock block;
     processor->getStateInformation (block);
@@ -303,7 +285,9 @@ TEST_F (EditorCommandsTest, SlotsAndTheMutateKindAreSavedButNotTheHistory)
     EXPECT_TRUE (restored.isSlotEmpty (6));
     EXPECT_EQ (restored.mutateIntent(), 11);
     EXPECT_TRUE (restored.undoHistory.isEmpty());
-    EXPECT_EQ (restored.textVersion, 0);
+    EXPECT_EQ (restored.textVersion, 1) << "counted from zero, raised once by the load";
+    restored.setStateInformation (nullptr, 0);
+    EXPECT_EQ (restored.textVersion, 1) << "a refused state changes no text";
 }
 } // namespace
 } // namespace ostinel::test

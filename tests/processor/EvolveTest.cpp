@@ -47,10 +47,10 @@ TEST_F (EvolveTest, Every4SchedulesInTheLastFifthAndCommitsAsTheCandidateStartsT
     double scheduledAt = 0.0;
     while (samples < 9 * samplesPerCycle)
     {
-        const auto version = processor->textVersion;
+        const auto version = processor->textVersion.load();
         auto block = step();
         played.insert (played.end(), block.begin(), block.end());
-        if (scheduledIn < 0 && processor->evolveCycle() >= 0)
+        if (scheduledIn < 0 && processor->scheduledEvolveCycle() >= 0)
         {
             scheduledIn = processor->player.cycle.load();
             scheduledAt = processor->player.phase.load();
@@ -75,7 +75,7 @@ TEST_F (EvolveTest, Every4SchedulesInTheLastFifthAndCommitsAsTheCandidateStartsT
     const std::vector<juce::String> history{userText, commits[0].text};
     EXPECT_EQ (processor->undoHistory.entries(), history);
     EXPECT_EQ (processor->evolveAnchor.get(), userText) << "the commit keeps the user's text as the anchor";
-    EXPECT_EQ (processor->evolveCycle(), -1);
+    EXPECT_EQ (processor->scheduledEvolveCycle(), -1);
 
     // Cycle 8 plays the second evolution from its first note on, and so does the display.
     quillmere::EventList shown (64);
@@ -99,7 +99,7 @@ TEST_F (EvolveTest, AHostLoopingBeforeTheScheduledCycleCannotStrandEvolve)
             tick();
             position += n;
         }
-        EXPECT_EQ (processor->evolveCycle(), 4) << "pass " << pass;
+        EXPECT_EQ (processor->scheduledEvolveCycle(), 4) << "pass " << pass;
     }
 
     // Each pass's candidate sounded from the loop's start, and was committed there.
@@ -108,42 +108,42 @@ TEST_F (EvolveTest, AHostLoopingBeforeTheScheduledCycleCannotStrandEvolve)
     ppq = 0.0;
     step();
     EXPECT_EQ (processor->textVersion, 3);
-    EXPECT_EQ (processor->evolveCycle(), -1);
+    EXPECT_EQ (processor->scheduledEvolveCycle(), -1);
 }
 
 TEST_F (EvolveTest, EditingOrSwitchingOffDropsAScheduledCommit)
 {
     setParameter ("evolve", everyCycle);
-    while (processor->evolveCycle() < 0)
+    while (processor->scheduledEvolveCycle() < 0)
         step();
-    ASSERT_EQ (processor->evolveCycle(), 1);
+    ASSERT_EQ (processor->scheduledEvolveCycle(), 1);
 
     processor->setPattern ("bd bd");
-    EXPECT_EQ (processor->evolveCycle(), -1);
-    const auto version = processor->textVersion;
+    EXPECT_EQ (processor->scheduledEvolveCycle(), -1);
+    const auto version = processor->textVersion.load();
     auto played = playTickingUntil (2);
     EXPECT_EQ (notesByCycle (played, 2)[1], (std::vector<int>{36, 36})) << "the edit sounds from the next cycle";
     EXPECT_EQ (processor->textVersion, version);
     EXPECT_EQ (processor->getPattern(), "bd bd");
 
-    while (processor->evolveCycle() < 0)
+    while (processor->scheduledEvolveCycle() < 0)
         step();
     setParameter ("evolve", 0.0f);
     tick();
-    EXPECT_EQ (processor->evolveCycle(), -1);
+    EXPECT_EQ (processor->scheduledEvolveCycle(), -1);
 }
 
 TEST_F (EvolveTest, AScheduleSurvivesAStopAndCommitsWhenPlayResumes)
 {
     setParameter ("evolve", everyCycle);
-    while (processor->evolveCycle() < 0)
+    while (processor->scheduledEvolveCycle() < 0)
         step();
-    const auto scheduled = processor->evolveCycle();
+    const auto scheduled = processor->scheduledEvolveCycle();
 
     setHost (120.0, false);
     for (int i = 0; i < 10; ++i)
         step();
-    EXPECT_EQ (processor->evolveCycle(), scheduled);
+    EXPECT_EQ (processor->scheduledEvolveCycle(), scheduled);
     EXPECT_EQ (processor->textVersion, 0);
 
     // Play resumes from the start: the candidate sounds from there, and is committed.
@@ -165,7 +165,7 @@ TEST_F (EvolveTest, LoadingAStateMakesItsTextTheAnchor)
     processor->setStateInformation (block.getData(), static_cast<int> (block.getSize()));
 
     setParameter ("evolve", everyCycle);
-    while (processor->evolveCycle() < 0 && samples < 4 * samplesPerCycle)
+    while (processor->scheduledEvolveCycle() < 0 && samples < 4 * samplesPerCycle)
         step();
     EXPECT_EQ (processor->evolveAnchor.get(), "0 2 4 2");
 }
@@ -191,7 +191,7 @@ TEST_F (EvolveTest, MutateRecordsUndoAndResetsTheAnchorWhenItChangesTheText)
     {
         processor->setPattern (c.text);
         const auto history = processor->undoHistory.size();
-        const auto version = processor->textVersion;
+        const auto version = processor->textVersion.load();
         const auto seed = static_cast<uint32_t> (expectedSeeds.nextInt());
         const auto expected = juce::String (quillmere::mutate (c.text, seed, c.intent, options));
 

@@ -29,7 +29,7 @@ TEST_F (EvolveTraceRun, PlaysWithTracingOn)
     process();
     tick();
     setHost (120.0, true);
-    while (processor->evolveCycle() < 0 && samples < samplesPerCycle)
+    while (processor->scheduledEvolveCycle() < 0 && samples < samplesPerCycle)
     {
         process();
         tick();
