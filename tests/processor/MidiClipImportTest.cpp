@@ -195,7 +195,9 @@ TEST_F (MidiClipImport, GivesItsMessagesAndDefaultsForWhatItCannotRead)
     ASSERT_TRUE (text.replaceWithText ("c3 e3 g3"));
 
     juce::MidiFile smpte;
-    smpte.setSmpteTimeFormat (25, 40);
+    // 25 frames of 40 ticks: the division's high byte is -25. Set as a whole, because JUCE's
+    // setSmpteTimeFormat shifts a negative number left, which the sanitizer run rejects.
+    smpte.setTicksPerQuarterNote (-25 * 256 + 40);
     juce::MidiMessageSequence smpteTrack;
     smpteTrack.addEvent (juce::MidiMessage::noteOn (1, 60, juce::uint8 (100)), 0.0);
     smpteTrack.addEvent (juce::MidiMessage::noteOff (1, 60), 500.0);
