@@ -133,9 +133,10 @@ std::string withMainPattern (std::string_view program, const SplitProgram& split
             continue;
         }
 
-        // A line of code only goes with one line feed: its own, or the one before the last line.
+        // A line of code only goes with one line feed: its own, or the one before the last line
+        // unless a line dropped before took that one.
         const size_t lineStart = program.rfind ('\n', code.start) + 1;
-        const size_t dropFrom = feed == std::string_view::npos ? lineStart - 1 : lineStart;
+        const size_t dropFrom = std::max (copied, feed == std::string_view::npos ? lineStart - 1 : lineStart);
         const size_t dropTo = feed == std::string_view::npos ? lineEnd : lineEnd + 1;
         out.append (program.substr (copied, dropFrom - copied));
         copied = dropTo;

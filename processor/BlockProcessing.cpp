@@ -75,7 +75,7 @@ void OstinelProcessor::prepareToPlay (double newSampleRate, int)
     player.prepare (newSampleRate);
     auditionSynth.prepare (newSampleRate);
     auditionSynth.bendRange = 12;
-    passThrough.ensureSize (4096);
+    passThrough.ensureSize (keyboardInputBytes);
     keyboardInput.ensureSize (keyboardInputBytes);
     // The player forgets its voices here; their notes are ended by the next block.
     silencePending = true;
@@ -138,11 +138,29 @@ void OstinelProcessor::centreBends (int offset, juce::MidiBuffer& midi)
     }
 }
 
+// The input as it is, but for note-offs of notes that never went out; an input too long for the
+// reserved buffer goes out as it is.
+void OstinelProcessor::passInputNotes (juce::MidiBuffer& midi)
+{
+    if (midi.data.size() > keyboardInputBytes)
+        return;
+
+    passThrough.clear();
+    for (const auto metadata : midi)
+        if (! PassedNotes::isNote (metadata.data, metadata.numBytes) || passedNotes.admit (metadata.data, true))
+            passThrough.addEvent (metadata.data, metadata.numBytes, metadata.samplePosition);
+
+    // The host's buffer held more than this, so refilling it allocates nothing.
+    midi.clear();
+    midi.addEvents (passThrough, 0, -1, 0);
+}
+
 void OstinelProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     // The host's bypass lets the input through but leaves no note of ours hanging.
     juce::ScopedNoDenormals noDenormals;
     buffer.clear();
+    passInputNotes (midi);
     silenceIfPending (midi);
     endSoundingNotes (0, midi);
     centreBends (0, midi);
@@ -225,12 +243,12 @@ void OstinelProcessor::readInputNotes (const juce::MidiBuffer& midi, int trigger
             lastInputSample.store (sampleCounter.load (std::memory_order_relaxed) + metadata.samplePosition,
                                    std::memory_order_relaxed);
 
+        // The trigger modes take the note-ons; a note that went out before a mode change still ends.
+        if (PassedNotes::isNote (data, metadata.numBytes) && passedNotes.admit (data, trigger == 0))
+            passThrough.addEvent (data, metadata.numBytes, metadata.samplePosition);
+
         if (trigger == 0)
-        {
-            if (isNote)
-                passThrough.addEvent (data, metadata.numBytes, metadata.samplePosition);
             continue;
-        }
 
         const bool isNoteOn = (data[0] & 0xF0) == 0x90 && metadata.numBytes >= 3 && data[2] > 0;
         if (! isNoteOn)

@@ -17,6 +17,26 @@ const char* const defaultPattern = "// change Key or Scale and this whole line m
                                    "0 ~ 2 [4 2] ~ 2 4 ~";
 
 const char* const readingParameters[] = { "scale", "root", "octave", "snap", "voicing", "inversion" };
+
+// The framework's tree keeps an attribute written twice as two properties, reads the first and
+// saves the last; only the first is kept, so that what plays is what the next save holds.
+void keepFirstOfEachProperty (juce::ValueTree tree)
+{
+    juce::NamedValueSet first;
+    for (int i = 0; i < tree.getNumProperties(); ++i)
+        if (const auto name = tree.getPropertyName (i); ! first.contains (name))
+            first.set (name, tree.getProperty (name));
+
+    if (first.size() != tree.getNumProperties())
+    {
+        tree.removeAllProperties (nullptr);
+        for (const auto& property : first)
+            tree.setProperty (property.name, property.value, nullptr);
+    }
+
+    for (auto child : tree)
+        keepFirstOfEachProperty (child);
+}
 } // namespace
 
 OstinelProcessor::OstinelProcessor()
@@ -88,21 +108,26 @@ void OstinelProcessor::getStateInformation (juce::MemoryBlock& destination)
 void OstinelProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     const juce::ScopedLock lock (messageLock);
+    // The framework's XML reader runs past the end of text that is not UTF-8, which no saved state is.
+    if (sizeInBytes <= 8 || ! juce::CharPointer_UTF8::isValidString (static_cast<const char*> (data) + 8, sizeInBytes - 8))
+        return;
     const auto xml = getXmlFromBinary (data, sizeInBytes);
     if (xml == nullptr || ! xml->hasTagName (parameters.state.getType()))
         return;
 
+    const auto saved = juce::ValueTree::fromXml (*xml);
+    keepFirstOfEachProperty (saved);
     bool hasAudition = false;
-    for (auto* child : xml->getChildIterator())
+    for (auto child : saved)
     {
-        hasAudition = hasAudition || child->getStringAttribute ("id") == "audition";
+        hasAudition = hasAudition || child.getProperty ("id").toString() == "audition";
         // A value that is not a number would reach every reader; such a parameter takes its default.
-        if (child->hasAttribute ("value") && std::isnan (child->getDoubleAttribute ("value")))
-            child->removeAttribute ("value");
+        if (child.hasProperty ("value") && std::isnan (static_cast<double> (child.getProperty ("value"))))
+            child.removeProperty ("value", nullptr);
     }
 
-    parameters.replaceState (juce::ValueTree::fromXml (*xml));
-    restoreSavedParameterValues (parameters, *xml);
+    parameters.replaceState (saved.createCopy());
+    restoreSavedParameterValues (parameters, saved);
     // Evolve stays akin to the loaded text, not to the one it replaced.
     evolveAnchor.set ({});
 

@@ -12,6 +12,7 @@
 #include "processor/Imported.h"
 #include "processor/NoteOnRing.h"
 #include "processor/ParameterValues.h"
+#include "processor/PassedNotes.h"
 #include "processor/Preset.h"
 #include "processor/UndoHistory.h"
 #include "vocabulary/Reading.h"
@@ -168,6 +169,7 @@ private:
 
     quillmere::PlayPosition readPosition (double& quarterNotesPerBar);
     void mergeKeyboard (const juce::MidiBuffer& midi, int numSamples);
+    void passInputNotes (juce::MidiBuffer& midi);
     void readInputNotes (const juce::MidiBuffer& midi, int trigger);
     void writeController (const quillmere::PlayedMessage& message, const BlockOutput& block, juce::MidiBuffer& midi);
     void writeNote (const quillmere::PlayedMessage& message, const BlockOutput& block, juce::MidiBuffer& midi);
@@ -190,6 +192,7 @@ private:
     Glide glides[17] {};
     bool bendRangeSent[17] {};
     juce::MidiBuffer passThrough;
+    PassedNotes passedNotes;
     // The host's short input messages with the on-screen keyboard's notes merged in.
     juce::MidiBuffer keyboardInput;
 

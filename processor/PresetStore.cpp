@@ -1,6 +1,7 @@
 #include "processor/PresetStore.h"
 
 #include "BinaryData.h"
+#include "vocabulary/JsonText.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,10 +14,6 @@ const char* const exampleName = "Night bass";
 // A preset is a few hundred bytes; anything far larger is not one of ours.
 constexpr juce::int64 largestPresetFile = 1 << 20;
 
-// The framework's JSON reader recurses once per bracket, so deeply nested brackets could run
-// the stack out; a preset is one flat object.
-constexpr int deepestNesting = 16;
-
 juce::File userApplicationDataFolder()
 {
 #if JUCE_LINUX || JUCE_BSD
@@ -26,33 +23,6 @@ juce::File userApplicationDataFolder()
         return juce::File (juce::CharPointer_UTF8 (configHome));
 #endif
     return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
-}
-
-bool nestsAtMost (const juce::String& text, int limit)
-{
-    int depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (auto character = text.getCharPointer(); ! character.isEmpty(); ++character)
-    {
-        const auto c = *character;
-        if (inString)
-        {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-        }
-        else if (c == '"')
-            inString = true;
-        else if ((c == '[' || c == '{') && ++depth > limit)
-            return false;
-        else if (c == ']' || c == '}')
-            --depth;
-    }
-    return true;
 }
 
 // Windows opens a device, not a file, for these names whatever extension follows.
@@ -84,11 +54,7 @@ std::optional<Preset> readUserPresetFile (const juce::File& file)
     if (file.getSize() > largestPresetFile)
         return std::nullopt;
 
-    const auto text = file.loadFileAsString();
-    if (! nestsAtMost (text, deepestNesting))
-        return std::nullopt;
-
-    const auto json = juce::JSON::parse (text);
+    const auto json = ostinel::parseJson (file.loadFileAsString());
     if (! json.isObject())
         return std::nullopt;
 
@@ -138,7 +104,7 @@ std::vector<Preset> parseFactoryPresets()
 std::vector<Preset> parseFactoryPresets (const juce::String& json)
 {
     std::vector<Preset> presets;
-    const auto root = juce::JSON::parse (json);
+    const auto root = ostinel::parseJson (json);
     if (const auto* entries = root["presets"].getArray())
         for (const auto& entry : *entries)
         {

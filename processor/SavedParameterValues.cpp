@@ -26,16 +26,20 @@ void keepExactOnOffValues (const juce::AudioProcessorValueTreeState& parameters,
     }
 }
 
-void restoreSavedParameterValues (juce::AudioProcessorValueTreeState& parameters, const juce::XmlElement& saved)
+void restoreSavedParameterValues (juce::AudioProcessorValueTreeState& parameters, const juce::ValueTree& saved)
 {
-    for (const auto* child : saved.getChildWithTagNameIterator (paramType.toString()))
+    for (const auto child : saved)
     {
-        auto* parameter = parameters.getParameter (child->getStringAttribute (idProperty.toString()));
+        if (! child.hasType (paramType))
+            continue;
+
+        auto* parameter = parameters.getParameter (child.getProperty (idProperty).toString());
         if (parameter == nullptr)
             continue;
 
         const auto defaultValue = parameter->convertFrom0to1 (parameter->getDefaultValue());
-        const auto target = normalisedOf (*parameter, static_cast<float> (child->getDoubleAttribute (valueProperty.toString(), defaultValue)));
+        const auto value = child.getProperty (valueProperty, defaultValue);
+        const auto target = normalisedOf (*parameter, static_cast<float> (static_cast<double> (value)));
         if (parameter->getValue() != target)
             parameter->setValueNotifyingHost (target);
     }

@@ -9,5 +9,6 @@ void keepExactOnOffValues (const juce::AudioProcessorValueTreeState& parameters,
 
 // Puts every parameter with a "PARAM" child in the saved state back to that child's value, also
 // where the framework's own restore finds the same plain value and leaves the parameter as it was
-// (it also writes plain values over the exact ones in its tree, so they are read from `saved`).
-void restoreSavedParameterValues (juce::AudioProcessorValueTreeState& parameters, const juce::XmlElement& saved);
+// (it also writes plain values over the exact ones in its tree, so they are read from `saved`, a
+// copy of the tree it was given, which reads the saved text as that tree does).
+void restoreSavedParameterValues (juce::AudioProcessorValueTreeState& parameters, const juce::ValueTree& saved);

@@ -26,6 +26,10 @@ for threaded in '^PlayerThreads\.' '^SavedStateTest\.HostThread' '^ProcessorThre
   TSAN_OPTIONS="halt_on_error=1" ctest --test-dir build/tsan --output-on-failure --no-tests=error -j "$(nproc)" -R "$threaded"
 done
 
+# The fuzz targets, a smoke run: each reader takes its seed corpus and a fixed number of inputs
+# made from it, under AddressSanitizer and UndefinedBehaviorSanitizer (scripts/fuzz.sh runs longer).
+bash scripts/fuzz.sh --runs 2000
+
 # The plug-in validator: headless, with its editor tests under Xvfb, and shuffled and repeated.
 # Its binary is built once and kept outside the clone (run.sh prints where).
 validator="$root/../shared/tools/pluginval/run.sh"

@@ -2,6 +2,7 @@
 
 #include "BinaryData.h"
 #include "vocabulary/JsonNumbers.h"
+#include "vocabulary/JsonText.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -125,7 +126,7 @@ Vocabulary::Vocabulary()
 
 Vocabulary::Vocabulary (const juce::String& json)
 {
-    const auto root = juce::JSON::parse (json);
+    const auto root = parseJson (json);
 
     readScales (root["scales"], scales);
     readDrums (root["drums"], drums);

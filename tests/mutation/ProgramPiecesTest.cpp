@@ -72,6 +72,8 @@ TEST (ProgramPieces, ANewMainPatternTakesTheFirstMainLineAndEveryOtherLineStays)
         { "x\n  y // s\nz\n", "NEW\n  // s\n" },
         { "  x x  // k\r\n  y\r\n// z", "  NEW  // k\r\n// z" },
         { "x\n// between\ny\na = x", "NEW\n// between\na = x" },
+        { "x // k\ny\nz", "NEW // k\n" },
+        { "[x // k\n~\n]", "NEW // k\n" },
     };
     for (const auto& c : cases)
         EXPECT_EQ (withMainPattern (c.program, splitProgram (c.program), "NEW"), c.result) << c.program;

@@ -295,6 +295,51 @@ TEST_F (BlockProcessingTest, PlayTheKeyMovesTheKeyUntilTheModeChanges)
     EXPECT_EQ (processor->key.load().offset, 0);
 }
 
+// An input note that went out ends when its key is let go, whatever changed in between, and a key
+// whose note-on was taken by a trigger mode sends no note-off.
+TEST_F (BlockProcessingTest, AnInputNoteOffFollowsItsNoteOnOutAcrossModesAndBypass)
+{
+    struct Case
+    {
+        const char* name;
+        float triggerAtNoteOn;
+        bool bypassedAtNoteOn;
+        float triggerAtNoteOff;
+        bool noteOffGoesOut;
+    };
+    const Case cases[] = {
+        { "passed, then restart on note", 0.0f, false, 1.0f, true },
+        { "passed, then play the key", 0.0f, false, 2.0f, true },
+        { "passed by the host's bypass, then restart on note", 1.0f, true, 1.0f, true },
+        { "taken by restart on note, then passing", 1.0f, false, 0.0f, false },
+        { "taken by play the key, then passing", 2.0f, false, 0.0f, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        restart();
+        processor->setPattern ("~");
+        setParameter ("trigger", c.triggerAtNoteOn);
+        const auto noteOn = inputOf ({ { juce::MidiMessage::noteOn (2, 70, (juce::uint8) 90), 10 } });
+        if (c.bypassedAtNoteOn)
+        {
+            juce::AudioBuffer<float> audio (2, blockSize);
+            juce::MidiBuffer midi (noteOn);
+            processor->processBlockBypassed (audio, midi);
+            EXPECT_EQ (midi.getNumEvents(), 1);
+        }
+        else
+            process (blockSize, noteOn);
+
+        setParameter ("trigger", c.triggerAtNoteOff);
+        const auto out = process (blockSize, inputOf ({ { juce::MidiMessage::noteOff (2, 70), 20 } }));
+        const bool noteOffOut = std::any_of (out.begin(), out.end(), [] (const TimedMessage& m)
+                                             { return m.message.isNoteOff() && m.message.getNoteNumber() == 70; });
+        EXPECT_EQ (noteOffOut, c.noteOffGoesOut);
+    }
+}
+
 TEST_F (BlockProcessingTest, NoteForCodeResolvesEveryKindOfPitchWord)
 {
     const std::pair<int, int> cases[] = { { 60, 60 }, { 0, 60 }, { 128 + 64, 64 }, { 256 + 36, 36 }, { 512 + 2, 64 }, { 512 + 7, 72 } };

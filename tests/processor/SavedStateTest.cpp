@@ -1,6 +1,8 @@
 #include "ProcessorFixture.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <thread>
 
 namespace ostinel::test
@@ -159,6 +161,15 @@ TEST_F (SavedStateTest, InvalidBlocksChangeNothing)
     juce::MemoryBlock otherRoot;
     juce::AudioProcessor::copyXmlToBinary (juce::XmlElement ("OTHER"), otherRoot);
 
+    // Bytes that are not UTF-8 inside an attribute would send the framework's reader past the end.
+    auto notUtf8 = valid;
+    auto* const bytes = static_cast<char*> (notUtf8.getData());
+    auto* const end = bytes + notUtf8.getSize();
+    const std::string_view pattern = "c3 e3";
+    auto* const patternAt = std::search (bytes, end, pattern.begin(), pattern.end());
+    ASSERT_NE (patternAt, end);
+    std::fill (patternAt, patternAt + pattern.size(), '\xff');
+
     juce::MemoryBlock garbledXml;
     juce::AudioProcessor::copyXmlToBinary (juce::XmlElement ("STATE"), garbledXml);
     static_cast<char*> (garbledXml.getData())[8] = '#';
@@ -170,6 +181,7 @@ TEST_F (SavedStateTest, InvalidBlocksChangeNothing)
         { "length with its top bit set", topBitLength },
         { "root other than STATE", otherRoot },
         { "XML that does not parse", garbledXml },
+        { "text that is not UTF-8", notUtf8 },
     };
 
     processor->setStateInformation (nullptr, 0);
@@ -178,6 +190,28 @@ TEST_F (SavedStateTest, InvalidBlocksChangeNothing)
 
     EXPECT_TRUE (saveState (*processor) == before);
     EXPECT_EQ (processor->compileSnapshot().current, currentBefore);
+}
+
+// A hand-edited or damaged state may name an attribute twice; the playing value and the next save
+// must agree on which one counts, or the save would not give back what played.
+TEST_F (SavedStateTest, AValueWrittenTwicePlaysAndSavesAsOne)
+{
+    const juce::String text = "<STATE pattern=\"x\"><PARAM id=\"velocity\" value=\"99\" value=\"20\"/>"
+                              "<PARAM id=\"swing\" value=\"nan\" value=\"0.25\"/></STATE>";
+    juce::MemoryOutputStream block;
+    block.writeInt (0x21324356);
+    block.writeInt (static_cast<int> (text.getNumBytesAsUTF8()));
+    block.write (text.toRawUTF8(), text.getNumBytesAsUTF8() + 1);
+
+    processor->setStateInformation (block.getData(), static_cast<int> (block.getDataSize()));
+    const auto played = parameterValues (*processor);
+
+    OstinelProcessor other;
+    const auto saved = saveState (*processor);
+    other.setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+    EXPECT_EQ (parameterValues (other), played);
+    EXPECT_EQ (played.at ("velocity"), 99.0f) << "the first value counts";
+    EXPECT_EQ (played.at ("swing"), 0.0f) << "the first value is not a number, so the default";
 }
 
 TEST_F (SavedStateTest, ValuesThatAreNotNumbersTakeTheirDefaults)

@@ -1,4 +1,5 @@
 #include "ProcessorFixture.h"
+#include "SoakPatterns.h"
 
 #include <random>
 
@@ -7,17 +8,6 @@ namespace ostinel::test
 namespace
 {
 using SoakTest = ProcessorFixture;
-
-const char* const patterns[] = {
-    "[c3 e3& g3 b3&]*2",
-    "[bd*4, hh*16, ~ sn]",
-    "0 2 4 <6 7>",
-    "chords = <c3'maj a2'min>\n0 2 4",
-    "c3'maj7'drop2 ~ e3'min&",
-    "channel(3, c3*3) channel(12, bd)",
-    "x? x*2 [x x x]",
-    "",
-};
 
 struct Change
 {
@@ -54,7 +44,7 @@ TEST_F (SoakTest, RandomTransportAndChangesLeaveNoNoteSounding)
         if (chance (0.02))
             setParameter ("bypass", chance (0.3) ? 1.0f : 0.0f);
         if (chance (0.02))
-            processor->setPattern (patterns[pick (static_cast<int> (std::size (patterns)))]);
+            processor->setPattern (soakPatterns[pick (static_cast<int> (std::size (soakPatterns)))]);
         if (chance (0.05))
         {
             const auto& change = changes[pick (static_cast<int> (std::size (changes)))];

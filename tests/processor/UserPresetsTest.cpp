@@ -193,6 +193,7 @@ TEST_F (UserPresetsTest, LoadingSkipsWhatIsNotAPresetAndKeepsWhatIs)
     writeFile ("deep.json", juce::String::repeatedString ("[", 200000));
     writeFile ("deep object.json",
                "{\"name\": \"deep\", \"pattern\": \"x\", \"a\": " + juce::String::repeatedString ("{\"a\": ", 100000));
+    writeFile ("long number.json", "{\"name\": \"long\", \"pattern\": \"x\", \"octave\": 88888888888888888888}");
     writeFile ("notes.txt", "{\"name\": \"text\", \"pattern\": \"x\"}");
     writeFile ("inner/inner.json", "{\"name\": \"inner\", \"pattern\": \"x\"}");
     writeFile ("kept.json", R"({"name": "kept", "category": "Drums", "pattern": "bd [sn {\"]", "cycle": 7})");
