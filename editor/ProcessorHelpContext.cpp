@@ -14,6 +14,7 @@ ostinel::Reading ProcessorHelpContext::reading() const
 
 int ProcessorHelpContext::keyNote() const
 {
+    // Written by the audio thread; a stale value only names the wrong note for a tick.
     return processor.key.load().note;
 }
 

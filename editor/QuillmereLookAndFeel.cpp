@@ -55,6 +55,8 @@ QuillmereLookAndFeel::QuillmereLookAndFeel()
     setColour (juce::PopupMenu::highlightedBackgroundColourId, Palette::atAlpha (Palette::violet, 0.35f));
     setColour (juce::PopupMenu::highlightedTextColourId, Palette::ink);
     setColour (juce::TextButton::buttonColourId, Palette::field);
+    // A chosen button (a preset category) shows like a chosen menu item.
+    setColour (juce::TextButton::buttonOnColourId, Palette::atAlpha (Palette::violet, 0.35f));
     setColour (juce::TextButton::textColourOffId, Palette::ink);
     setColour (juce::TextButton::textColourOnId, Palette::ink);
     setColour (juce::ToggleButton::textColourId, Palette::ink);

@@ -1,6 +1,8 @@
 #include "processor/OstinelProcessor.h"
 
+#include "editor/OstinelEditor.h"
 #include "processor/ParameterLayout.h"
+#include "processor/ParameterWrites.h"
 #include "processor/PresetStore.h"
 #include "processor/SavedParameterValues.h"
 #include "vocabulary/Vocabulary.h"
@@ -15,12 +17,6 @@ const char* const defaultPattern = "// change Key or Scale and this whole line m
                                    "0 ~ 2 [4 2] ~ 2 4 ~";
 
 const char* const readingParameters[] = { "scale", "root", "octave", "snap", "voicing", "inversion" };
-
-void setPlainValueNotifyingHost (juce::AudioProcessorValueTreeState& tree, const char* id, float plainValue)
-{
-    if (auto* parameter = tree.getParameter (id))
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
-}
 
 // The framework's tree keeps an attribute written twice as two properties, reads the first and
 // saves the last; only the first is kept, so that what plays is what the next save holds.
@@ -125,7 +121,7 @@ bool OstinelProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 
 juce::AudioProcessorEditor* OstinelProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new OstinelEditor (*this);
 }
 
 void OstinelProcessor::getStateInformation (juce::MemoryBlock& destination)
@@ -159,11 +155,15 @@ void OstinelProcessor::setStateInformation (const void* data, int sizeInBytes)
 
     parameters.replaceState (saved.createCopy());
     restoreSavedParameterValues (parameters, saved);
+    // Evolve stays akin to the loaded text, not to the one it replaced.
+    evolveAnchor.set ({});
 
     if (! hasAudition && wrapperType == wrapperType_Standalone)
         setPlainValueNotifyingHost (parameters, "audition", 1.0f);
 
     compileAndPublish (true);
+    // An open editor takes the loaded text instead of handing its own back over it.
+    ++textVersion;
 }
 
 void OstinelProcessor::resetToDefaultState()
@@ -193,25 +193,6 @@ void OstinelProcessor::resetToDefaultState()
 void OstinelProcessor::parameterChanged (const juce::String&, float)
 {
     readingChanged.exchange (true, std::memory_order_acq_rel);
-}
-
-void OstinelProcessor::timerCallback()
-{
-    const juce::ScopedLock lock (messageLock);
-    player.collectRetired();
-
-    // The player may take a source before its switch cycle, at the first cycle start it reaches
-    // after a loop or a jump back; the display follows it there too.
-    if (compiled.pending != nullptr
-        && (player.cycle.load() >= compiled.switchCycle || ! player.sounding.load() || ! player.hasPendingSource()))
-    {
-        compiled.current = std::move (compiled.pending);
-        compiled.pending = nullptr;
-        compiled.switchCycle = -1;
-    }
-
-    if (readingChanged.exchange (false, std::memory_order_acq_rel))
-        compileAndPublish (false);
 }
 
 ostinel::Reading OstinelProcessor::currentReading() const

@@ -7,12 +7,14 @@
 #include "processor/AtomicText.h"
 #include "processor/AuditionSynth.h"
 #include "processor/CompileSnapshot.h"
+#include "processor/FeelSnapshot.h"
 #include "processor/Glide.h"
 #include "processor/Imported.h"
 #include "processor/NoteOnRing.h"
 #include "processor/ParameterValues.h"
 #include "processor/PassedNotes.h"
 #include "processor/Preset.h"
+#include "processor/UndoHistory.h"
 #include "vocabulary/Reading.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -72,6 +74,35 @@ public:
     int velocityOf (const quillmere::Event& event) const;
     quillmere::GrooveTemplate currentGroove() const;
 
+    // The 25 ms timer's work, callable on its own so that tests can drive it tick by tick.
+    void timerTick();
+    std::vector<int> chainSlots() const;
+    juce::String chainText() const;
+
+    // Commands of the editor; all on the message thread.
+    int currentSlot() const;
+    juce::String slotText (int slot) const;
+    bool isSlotEmpty (int slot) const;
+    juce::String slotName (int slot) const;
+    void selectSlot (int slot, bool pushUndo);
+    // The user's text for the slot that was showing when it was typed.
+    void setTypedText (int slot, const juce::String& text);
+    int mutateIntent() const;
+    void setMutateIntent (int intent);
+    bool mutate (int intent);
+    void pushUndo (const juce::String& text);
+    void undo();
+    void setParameter (const char* id, float plainValue);
+    void applyPreset (const Preset& preset);
+    Preset currentAsPreset (const juce::String& name) const;
+    void reloadUserPresets();
+    void applyImported (const Imported& imported);
+    FeelSnapshot feelSnapshot() const;
+    bool grooveAffectsCycle() const;
+    int64_t cyclesUntilEvolve() const;
+    // The cycle at which the scheduled evolution is committed; -1 when none is scheduled.
+    int64_t scheduledEvolveCycle() const;
+
     // Writes the loop about to play as a MIDI file of this instance's own; the returned file
     // does not exist when it could not be written.
     juce::File writeMidiClip();
@@ -99,6 +130,16 @@ public:
 
     // The text the user last set, which evolve keeps its candidates related to.
     AtomicText evolveAnchor;
+    AtomicText evolvedText;
+    int32_t chainIndex = -1;
+    int64_t lastChainCycle = -1;
+
+    // Source of the mutation and evolve seeds.
+    juce::Random random;
+    UndoHistory undoHistory;
+    // Counts the text changes the processor made itself, so the editor knows to reload. Atomic
+    // because a host may load a state, which replaces the text, on a thread of its own.
+    std::atomic<int32_t> textVersion { 0 };
 
     // The user's own presets, read from their folder.
     std::vector<Preset> userPresets;
@@ -107,6 +148,12 @@ private:
     static juce::AudioProcessorValueTreeState::ParameterLayout createLayout();
 
     void timerCallback() override;
+    void followPlayedPattern (int64_t cycle);
+    void playChain (int64_t cycle);
+    void evolve (int64_t cycle);
+    void scheduleEvolution (int64_t nextCycle);
+    void commitEvolution();
+    int evolveEvery() const;
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
     // What every output message of one block shares.
@@ -146,8 +193,6 @@ private:
     bool bendRangeSent[17] {};
     juce::MidiBuffer passThrough;
     PassedNotes passedNotes;
-    // Made on the first export, so that two instances never write one clip file.
-    juce::File clipFolder;
     // The host's short input messages with the on-screen keyboard's notes merged in.
     juce::MidiBuffer keyboardInput;
 
@@ -158,6 +203,9 @@ private:
     // Guards the state tree, the message-side results and the compile against a host that saves
     // or loads state on its own thread; the audio thread never takes it.
     juce::CriticalSection messageLock;
+
+    // Made on the first export, so that two instances never write one clip file.
+    juce::File clipFolder;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OstinelProcessor)
 };

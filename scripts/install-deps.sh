@@ -9,6 +9,7 @@ packages=(
   xvfb xauth jackd2
   python3-mido
   fonts-dejavu-core # the pattern editor's monospaced face
+  xdotool imagemagick # keys into and pictures of the hosted editor window
   clang libclang-rt-14-dev
 )
 

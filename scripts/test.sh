@@ -22,7 +22,7 @@ ctest --test-dir build/asan --output-on-failure --no-tests=error -j "$(nproc)" -
 # Every test that runs threads against each other, under ThreadSanitizer. Each filter must match.
 TARGETS="ostinel_language_tests ostinel_processor_tests" \
   bash scripts/build.sh build/tsan Debug -DOSTINEL_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS="-fsanitize=thread"
-for threaded in '^PlayerThreads\.' '^SavedStateTest\.HostThread' '^ProcessorThreads\.' '^AllocationCounter\.CountsNothingForNullOrOtherThreads$'; do
+for threaded in '^PlayerThreads\.' '^SavedStateTest\.HostThread' '^ProcessorThreads\.' '^TimerThreadsTest\.' '^AllocationCounter\.CountsNothingForNullOrOtherThreads$'; do
   TSAN_OPTIONS="halt_on_error=1" ctest --test-dir build/tsan --output-on-failure --no-tests=error -j "$(nproc)" -R "$threaded"
 done
 

@@ -1,3 +1,4 @@
+#include "MovingPlayHead.h"
 #include "processor/OstinelProcessor.h"
 
 #include <benchmark/benchmark.h>
@@ -11,13 +12,6 @@ constexpr int blockSize = 512;
 constexpr double bpm = 120.0;
 constexpr double blockSeconds = blockSize / rate;
 
-class MovingPlayHead : public juce::AudioPlayHead
-{
-public:
-    juce::Optional<PositionInfo> getPosition() const override { return info; }
-    PositionInfo info;
-};
-
 void setPlain (OstinelProcessor& processor, const char* id, float value)
 {
     auto* parameter = processor.parameters.getParameter (id);
@@ -29,9 +23,7 @@ void setPlain (OstinelProcessor& processor, const char* id, float value)
 void processBusyBlocks (benchmark::State& state, bool audition)
 {
     const juce::ScopedJuceInitialiser_GUI juceInitialiser;
-    MovingPlayHead playHead;
-    playHead.info.setBpm (bpm);
-    playHead.info.setIsPlaying (true);
+    MovingPlayHead playHead (bpm);
 
     OstinelProcessor processor;
     processor.setPlayHead (&playHead);

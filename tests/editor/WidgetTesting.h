@@ -32,8 +32,9 @@ inline juce::Image render (juce::Component& component, juce::Colour backdrop = j
     return image;
 }
 
-// Writes the image to snapshots/<name>.png beside the test executable, for people to look at.
-inline void saveSnapshot (const juce::Image& image, const juce::String& name)
+// snapshots/<name>.png beside the test executable, where pictures are left for people to look at;
+// the folder exists and the file does not.
+inline juce::File snapshotFile (const juce::String& name)
 {
     const auto folder = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
                             .getParentDirectory()
@@ -41,6 +42,13 @@ inline void saveSnapshot (const juce::Image& image, const juce::String& name)
     folder.createDirectory();
     const auto file = folder.getChildFile (name + ".png");
     file.deleteFile();
+    return file;
+}
+
+// Writes the image to its snapshot file.
+inline void saveSnapshot (const juce::Image& image, const juce::String& name)
+{
+    const auto file = snapshotFile (name);
     juce::FileOutputStream out (file);
     juce::PNGImageFormat().writeImageToStream (image, out);
 }
@@ -70,5 +78,35 @@ inline juce::MouseEvent mouseAt (juce::Component& component, juce::Point<float> 
     const auto now = juce::Time::getCurrentTime();
     return juce::MouseEvent (source, position, modifiers, juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f,
                              0.0f, &component, &component, now, down, now, 1, false);
+}
+// Counts the repaints a component asks for, without a window. The component owns it.
+class RepaintCounter : public juce::CachedComponentImage
+{
+public:
+    explicit RepaintCounter (juce::Component& component) : owner (component) {}
+
+    void paint (juce::Graphics& g) override { owner.paintEntireComponent (g, false); }
+    bool invalidateAll() override { return invalidate ({}); }
+    bool invalidate (const juce::Rectangle<int>&) override
+    {
+        ++count;
+        return false;
+    }
+    void releaseResources() override {}
+
+    int count = 0;
+
+private:
+    juce::Component& owner;
+};
+
+// Makes the component visible and counts its repaints from now on.
+inline RepaintCounter& countRepaints (juce::Component& component)
+{
+    component.setVisible (true);
+    auto* counter = new RepaintCounter (component);
+    component.setCachedComponentImage (counter);
+    counter->count = 0;
+    return *counter;
 }
 } // namespace ostinel::test

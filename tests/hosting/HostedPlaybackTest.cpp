@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <sstream>
 #include <tuple>
 #include <vector>
@@ -129,8 +130,10 @@ struct Played
     bool channelsAgree = true; // left and right carry the same signal
 };
 
-// Plays the hosted plug-in with a moving transport in blocks of changing sizes.
-Played play (juce::AudioPluginInstance& plugin, const Transport& transport, int64_t totalSamples)
+// Plays the hosted plug-in with a moving transport in blocks of changing sizes; `afterBlock`
+// gets the position reached after each block.
+Played play (juce::AudioPluginInstance& plugin, const Transport& transport, int64_t totalSamples,
+             const std::function<void (int64_t)>& afterBlock = {})
 {
     constexpr int blockSizes[] = {512, 333, 64, 1, 480, 128, 511};
     const double beatsPerSample = transport.bpm / 60.0 / transport.sampleRate;
@@ -168,6 +171,8 @@ Played play (juce::AudioPluginInstance& plugin, const Transport& transport, int6
                                         metadata.numBytes > 1 ? bytes[1] : 0, metadata.numBytes > 2 ? bytes[2] : 0});
         }
         position += n;
+        if (afterBlock)
+            afterBlock (position);
     }
     plugin.releaseResources();
     plugin.setPlayHead (nullptr);
@@ -331,4 +336,55 @@ TEST (HostedPlayback, StoppedTransportPlaysNothing)
     }
     plugin->setPlayHead (nullptr);
     EXPECT_EQ (sent, 0);
+}
+
+TEST (HostedPlayback, SlotChainAlternatesTheSlotsFromTheCycleAfterTheTimerPickedThem)
+{
+    auto plugin = loadPlugin();
+    ASSERT_NE (plugin, nullptr);
+    auto tree = stateTree (*plugin);
+    ASSERT_NE (tree, nullptr);
+    tree->setAttribute ("pattern", "c3 c3");
+    tree->setAttribute ("slot1", "e3");
+    tree->setAttribute ("chain", "1 2");
+    loadComponentState (*plugin, blockOf (*tree));
+    for (auto* parameter : plugin->getParameters())
+        if (parameter->getName (100) == "Cycle")
+            parameter->setValueNotifyingHost (0.0f); // one beat
+
+    const Transport transport{"4/4 at 120 bpm", 48000.0, 120.0, 0.0, 4, 4, 6};
+    constexpr int64_t cycleSamples = 24000;
+    constexpr int64_t cycles = 6;
+
+    // Half-way through each cycle the plug-in's timer, on this message thread, gets to run until
+    // it has picked that cycle's slot.
+    int64_t waitedIn = -1;
+    bool timerKeptUp = true;
+    const auto letTheTimerPick = [&] (int64_t position)
+    {
+        const auto cycle = position / cycleSamples;
+        if (cycle == waitedIn || position % cycleSamples < cycleSamples / 2)
+            return;
+        waitedIn = cycle;
+        const auto expectedSlot = juce::String (cycle % 2);
+        for (int attempt = 0; attempt < 200; ++attempt)
+        {
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+            if (auto state = stateTree (*plugin);
+                state != nullptr && state->getStringAttribute ("slot", "0") == expectedSlot)
+                return;
+        }
+        timerKeptUp = false;
+    };
+
+    const auto played = play (*plugin, transport, cycles * cycleSamples, letTheTimerPick).messages;
+    ASSERT_TRUE (timerKeptUp) << "the plug-in's timer never picked the chain's slot";
+
+    std::vector<std::vector<int>> notes (cycles);
+    for (const auto& m : played)
+        if ((m.status & 0xf0) == 0x90 && m.data2 > 0)
+            notes[static_cast<size_t> (m.sample / cycleSamples)].push_back (m.data1);
+
+    const std::vector<std::vector<int>> expected{{60, 60}, {60, 60}, {64}, {60, 60}, {64}, {60, 60}};
+    EXPECT_EQ (notes, expected);
 }

@@ -105,7 +105,8 @@ TEST (HostedState, StateSavedByOneInstanceRestoresExactlyInAnother)
     edited->setAttribute ("slot", 2);
     edited->setAttribute ("slot0", "x*4");
     edited->setAttribute ("slot5", "[x x x]");
-    edited->setAttribute ("chain", "1 3 2");
+    // A chain that keeps to the current slot (3), so the plug-in's timer leaves the text as loaded.
+    edited->setAttribute ("chain", "3, 3 3");
     edited->setAttribute ("mutateIntent", 9);
     edited->removeAttribute ("firstrun");
     loadComponentState (*first, blockOf (*edited));
@@ -126,7 +127,7 @@ TEST (HostedState, StateSavedByOneInstanceRestoresExactlyInAnother)
     ASSERT_NE (firstTree, nullptr);
     ASSERT_NE (secondTree, nullptr);
     EXPECT_EQ (firstTree->getStringAttribute ("pattern"), "x [~ x] <x [x x]>");
-    EXPECT_EQ (firstTree->getStringAttribute ("chain"), "1 3 2");
+    EXPECT_EQ (firstTree->getStringAttribute ("chain"), "3, 3 3");
     EXPECT_FALSE (secondTree->hasAttribute ("firstrun"));
     EXPECT_TRUE (secondTree->isEquivalentTo (firstTree.get(), true)) << "saved:\n"
                                                                      << firstTree->toString() << "\nrestored:\n"

@@ -54,6 +54,8 @@ TEST (AllocationCounter, CountsEveryKindOfHeapCallOnce)
         { "delete[]", [&] { array.reset(); } },
         { "aligned new", [&] { wide = std::make_unique<Wide>(); } },
         { "aligned delete", [&] { wide.reset(); } },
+        { "nothrow new", [&] { object.reset (new (std::nothrow) int (2)); } },
+        { "delete of nothrow new", [&] { object.reset(); } },
     };
 
     for (const auto& c : cases)

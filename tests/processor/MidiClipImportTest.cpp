@@ -195,8 +195,8 @@ TEST_F (MidiClipImport, GivesItsMessagesAndDefaultsForWhatItCannotRead)
     ASSERT_TRUE (text.replaceWithText ("c3 e3 g3"));
 
     juce::MidiFile smpte;
-    // 25 frames a second, 40 ticks a frame; the framework's own setter shifts a negative number,
-    // which the sanitizers' run refuses.
+    // 25 frames of 40 ticks: the division's high byte is -25. Set as a whole, because JUCE's
+    // setSmpteTimeFormat shifts a negative number left, which the sanitizer run rejects.
     smpte.setTicksPerQuarterNote (-25 * 256 + 40);
     juce::MidiMessageSequence smpteTrack;
     smpteTrack.addEvent (juce::MidiMessage::noteOn (1, 60, juce::uint8 (100)), 0.0);

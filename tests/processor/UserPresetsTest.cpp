@@ -2,40 +2,17 @@
 
 #include "processor/OstinelProcessor.h"
 #include "processor/PresetStore.h"
-
-#include <cstdlib>
-#include <optional>
-#include <string>
+#include "support/ScratchUserData.h"
 
 namespace ostinel::test
 {
 namespace
 {
-// Points the user's application data at a scratch folder for the length of a test.
+// User preset files in a scratch folder for the length of a test.
 class UserPresetsTest : public ::testing::Test
 {
 public:
-    UserPresetsTest()
-    {
-        if (const char* previous = std::getenv ("XDG_CONFIG_HOME"))
-            savedConfigHome = previous;
-        scratch.createDirectory();
-        ::setenv ("XDG_CONFIG_HOME", scratch.getFullPathName().toRawUTF8(), 1);
-    }
-
-    ~UserPresetsTest() override
-    {
-        if (savedConfigHome.has_value())
-            ::setenv ("XDG_CONFIG_HOME", savedConfigHome->c_str(), 1);
-        else
-            ::unsetenv ("XDG_CONFIG_HOME");
-        scratch.deleteRecursively();
-    }
-
-    juce::File presetFolder() const
-    {
-        return scratch.getChildFile ("Quillmere Audio").getChildFile ("Ostinel").getChildFile ("Presets");
-    }
+    juce::File presetFolder() const { return userData.presetFolder(); }
 
     juce::StringArray fileNamesInFolder() const
     {
@@ -61,8 +38,8 @@ public:
         return preset;
     }
 
-    juce::File scratch = juce::File::createTempFile ("presets");
-    std::optional<std::string> savedConfigHome;
+    ScratchUserData userData;
+    const juce::File& scratch = userData.folder;
 };
 
 TEST_F (UserPresetsTest, FoldersLieUnderTheUserApplicationData)

@@ -17,10 +17,9 @@ public:
     const juce::String getApplicationVersion() override { return "1"; }
     bool moreThanOneInstanceAllowed() override { return true; }
 
-    void initialise (const juce::String&) override
-    {
-        juce::MessageManager::callAsync ([this] { runTests(); });
-    }
+    // The tests run before the dispatch loop starts rather than inside a dispatched message, so
+    // a test that pumps the loop itself (for the plug-in's timer) does not nest one dispatch in another.
+    void initialise (const juce::String&) override { runTests(); }
 
     void shutdown() override {}
     void systemRequestedQuit() override { quit(); }

@@ -145,6 +145,27 @@ TEST_F (StandaloneProgram, OpensTheJackDeviceAndLogsItBeforeTheWindow)
         { EXPECT_TRUE (program.output().contains ("QM_STANDALONE: device 'system' out 2 in 0 sr 48000\n")) << program.output(); });
 }
 
+TEST_F (StandaloneProgram, PlaysThroughTheDeviceAndShowsItsWindow)
+{
+    // Evolve's trace names the cycle the player is in: it moving on shows the device plays.
+    setenv ("OSTINEL_TRACE_EVOLVE", "1", 1);
+    runAndClose (
+        [] (RunningProgram& program, X11Session::Window)
+        {
+            EXPECT_TRUE (program.waitForOutput ("[evolve] cycle=0 ", startTimeoutMs)) << program.output();
+            EXPECT_TRUE (program.waitForOutput ("[evolve] cycle=1 ", startTimeoutMs)) << program.output();
+
+            const auto folder = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
+                                    .getParentDirectory()
+                                    .getChildFile ("snapshots");
+            folder.createDirectory();
+            RunningProgram picture ({ "/usr/bin/import", "-window", "root",
+                                      folder.getChildFile ("standalone-program.png").getFullPathName() });
+            EXPECT_EQ (picture.waitForExit (startTimeoutMs), 0) << picture.output();
+        });
+    unsetenv ("OSTINEL_TRACE_EVOLVE");
+}
+
 TEST_F (StandaloneProgram, CloseKeepsThePatternAndTheWindowPositionForTheNextRun)
 {
     writeSettingsWithPattern ("bd ~ sn ~");

@@ -1,0 +1,106 @@
+#include "editor/MidiClipHandle.h"
+
+#include "editor/Palette.h"
+
+namespace
+{
+constexpr float dragThreshold = 6.0f;
+}
+
+void MidiClipHandle::mouseEnter (const juce::MouseEvent&)
+{
+    hovered = true;
+    repaint();
+}
+
+void MidiClipHandle::mouseExit (const juce::MouseEvent&)
+{
+    hovered = false;
+    repaint();
+}
+
+void MidiClipHandle::mouseDown (const juce::MouseEvent& event)
+{
+    downPosition = event.position;
+    dragging = false;
+}
+
+void MidiClipHandle::mouseDrag (const juce::MouseEvent& event)
+{
+    if (dragging || ! fileProvider || downPosition.getDistanceFrom (event.position) < dragThreshold)
+        return;
+
+    dragging = true;
+    repaint();
+
+    // A render that wrote no file starts no drag; the next press starts afresh.
+    const auto file = fileProvider();
+    if (file.getFullPathName().isEmpty() || ! file.existsAsFile())
+        return;
+
+    juce::Component::SafePointer<MidiClipHandle> safeThis (this);
+    performExternalDragDropOfFiles ({file.getFullPathName()}, false, nullptr,
+                                    [safeThis]
+                                    {
+                                        if (safeThis == nullptr)
+                                            return;
+                                        safeThis->dragging = false;
+                                        safeThis->repaint();
+                                    });
+}
+
+void MidiClipHandle::mouseUp (const juce::MouseEvent&)
+{
+    if (dragging || ! fileProvider)
+        return;
+
+    const auto initial =
+        juce::File::getSpecialLocation (juce::File::userDesktopDirectory).getChildFile ("Ostinel pattern.mid");
+    chooser = std::make_unique<juce::FileChooser> ("Save the pattern as a MIDI file", initial, "*.mid", true);
+
+    juce::Component::SafePointer<MidiClipHandle> safeThis (this);
+    const auto flags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles |
+                       juce::FileBrowserComponent::warnAboutOverwriting;
+    chooser->launchAsync (flags,
+                          [safeThis] (const juce::FileChooser& dialog)
+                          {
+                              const auto destination = dialog.getResult();
+                              if (safeThis != nullptr && destination.getFullPathName().isNotEmpty())
+                                  safeThis->saveTo (destination);
+                          });
+}
+
+// The clip is rendered now, when the place is known, not when the dialog opened.
+void MidiClipHandle::saveTo (const juce::File& destination)
+{
+    const auto source = fileProvider();
+    if (source == destination)
+        return;
+
+    // Only a file is copied: a folder would cost the destination and give nothing back.
+    if (source.existsAsFile() && source.copyFileTo (destination))
+        return;
+
+    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "MIDI clip not saved",
+                                            "The clip could not be written to " + destination.getFullPathName() + ".",
+                                            {}, this);
+}
+
+void MidiClipHandle::paint (juce::Graphics& g)
+{
+    const auto bounds = getLocalBounds().toFloat();
+    g.setColour (dragging ? Palette::line : hovered ? Palette::brightened (Palette::field, 0.08f) : Palette::field);
+    g.fillRoundedRectangle (bounds, 8.0f);
+
+    g.setColour (hovered ? Palette::ink : Palette::ink.withAlpha ((juce::uint8)0xd9));
+    const auto y0 = bounds.getHeight() * 0.5f - 6.0f;
+    g.fillRoundedRectangle (10.0f, y0, 8.0f, 3.0f, 1.5f);
+    g.fillRoundedRectangle (14.0f, y0 + 4.5f, 10.0f, 3.0f, 1.5f);
+    g.fillRoundedRectangle (12.0f, y0 + 9.0f, 6.0f, 3.0f, 1.5f);
+
+    g.setColour (Palette::ink);
+    g.setFont (juce::Font (14.0f));
+    g.drawText ("MIDI clip",
+                juce::Rectangle<float> (32.0f, 0.0f, juce::jmax (0.0f, bounds.getWidth() - 32.0f), bounds.getHeight()),
+                juce::Justification::centredLeft, true);
+}

@@ -1,0 +1,223 @@
+#include "editor/OstinelEditor.h"
+
+#include "editor/LanguageHelp.h"
+#include "editor/Palette.h"
+#include "processor/OstinelProcessor.h"
+#include "standalone/StatusStrings.h"
+#include "vocabulary/Vocabulary.h"
+
+#include <cstdlib>
+#include <optional>
+
+namespace
+{
+constexpr float flashStep = 0.08f;
+constexpr float lightFade = 0.07f;
+constexpr float meterDecay = 0.86f;
+const juce::String separator = juce::String::fromUTF8 ("  \xc2\xb7  ");
+
+// A fixed header line for screenshots, read once per process.
+const std::optional<juce::String>& snapshotDevice()
+{
+    static const auto device = []() -> std::optional<juce::String>
+    {
+        if (const auto* value = std::getenv ("OSTINEL_SNAPSHOT_DEVICE"))
+            return juce::String::fromUTF8 (value);
+        return std::nullopt;
+    }();
+    return device;
+}
+
+void fade (ActivityLight& light)
+{
+    if (light.level > 0.0f)
+    {
+        light.level = juce::jmax (0.0f, light.level - lightFade);
+        light.repaint();
+    }
+}
+
+// Where each caption's setting makes a difference to the text.
+bool keyApplies (const ReadoutFlags& f)
+{
+    return f.usesKeyNote || f.usesDegrees;
+}
+
+bool scaleApplies (const ReadoutFlags& f, const ostinel::Reading& r)
+{
+    return f.usesDegrees || r.snap != 0;
+}
+
+bool snapApplies (const ReadoutFlags& f)
+{
+    return f.usesNoteNames || f.usesChordSuffix || f.playsChords;
+}
+
+bool chordsApply (const ReadoutFlags& f)
+{
+    return f.usesChordSuffix || f.playsChords;
+}
+} // namespace
+
+void OstinelEditor::timerCallback()
+{
+    const auto compiled = processor.compileSnapshot();
+    cycleBar.repaint();
+    undoButton.setEnabled (! processor.undoHistory.isEmpty());
+
+    if (seenTextVersion != processor.textVersion.load() && ! patternEditor.hasEditorFocus())
+        refreshFromProcessor();
+
+    if (dragOver)
+        setHint ("Drop a MIDI clip to read it as notation", 400);
+
+    if (flash > 0.0f)
+    {
+        flash = juce::jmax (0.0f, flash - flashStep);
+        mutateButton.flash = flash;
+        mutateButton.repaint();
+        cycleBar.flash = flash;
+        cycleBar.repaint();
+    }
+
+    takeLoopLength (compiled.current);
+    slotStrip.repaint();
+    showKeyboardForTrigger();
+    fadeLights();
+
+    const float peak =
+        auditionToggle.getToggleState() ? processor.auditionSynth.peak.load (std::memory_order_relaxed) : 0.0f;
+    levelMeter.level = juce::jmax (peak, levelMeter.level * meterDecay);
+    levelMeter.repaint();
+
+    writeHostLine();
+    readoutLabel.setText (readoutText(), juce::dontSendNotification);
+    dimCaptions (compiled.flags);
+    lockTempoField();
+    patternEditor.setPending (compiled.pending != nullptr);
+    writeStatusLine (compiled);
+}
+
+void OstinelEditor::takeLoopLength (const std::shared_ptr<const quillmere::Pattern>& current)
+{
+    if (current == nullptr || current == loopPattern.lock())
+        return;
+
+    loopPattern = current;
+    cycleBar.period = juce::jmax<int64_t> (1, current->loopLength());
+}
+
+void OstinelEditor::showKeyboardForTrigger()
+{
+    const bool show = triggerBox.getSelectedId() > 1;
+    if (show == keyboard.isVisible())
+        return;
+
+    keyboard.setVisible (show);
+    resized();
+}
+
+void OstinelEditor::fadeLights()
+{
+    const auto noteOns = static_cast<int32_t> (processor.noteOnRing.total());
+    if (noteOns != seenNoteOnCount)
+    {
+        seenNoteOnCount = noteOns;
+        outLight.level = 1.0f;
+        outLight.repaint();
+    }
+    fade (outLight);
+
+    const auto inputSample = processor.lastInputSample.load (std::memory_order_relaxed);
+    if (inputSample != seenInputSample)
+    {
+        seenInputSample = inputSample;
+        inLight.level = 1.0f;
+        inLight.repaint();
+    }
+    fade (inLight);
+}
+
+void OstinelEditor::writeHostLine()
+{
+    juce::String text;
+    if (snapshotDevice().has_value())
+        text = *snapshotDevice();
+    else if (inHost())
+        text = hostHint.line;
+    else
+        text = auditionToggle.getToggleState() ? audioDeviceStatus() : juce::String ("audition off: MIDI only");
+    hostLine.setText (text, juce::dontSendNotification);
+}
+
+juce::String OstinelEditor::readoutText() const
+{
+    const auto key = processor.key.load();
+    auto text = "x = " + noteName (key.note);
+    if (key.offset != 0)
+        text << " held";
+    text << separator << ostinel::Vocabulary::instance().keyText (processor.currentReading());
+    if (const auto chord = processor.currentChordName(); chord.isNotEmpty())
+        text << separator << "on " << chord;
+    if (const auto readout = readoutHint(); readout.isNotEmpty())
+        text << separator << readout;
+    return text;
+}
+
+juce::String OstinelEditor::readoutHint() const
+{
+    if (! processor.grooveAffectsCycle())
+        return grooveBox.getText() + " finds nothing to move here: it needs notes between the beats";
+
+    const auto flags = processor.compileSnapshot().flags;
+    const auto reading = processor.currentReading();
+    if (! scaleApplies (flags, reading))
+        return "Scale: type degrees (0 2 4), or set Snap";
+    if (flags.usesDegrees && processor.currentChordName().isEmpty())
+        return "Harmony: write chords = 1'm7 4'7 0'maj7 and degrees follow it";
+    if (! chordsApply (flags))
+        return "Chords: stack notes ([c3, e3, g3] or c3'maj)";
+    if (! keyApplies (flags))
+        return "Key: type x, or degrees (0 2 4)";
+    return {};
+}
+
+void OstinelEditor::dimCaptions (const ReadoutFlags& flags)
+{
+    const auto reading = processor.currentReading();
+    setDimmed (keyLabel, keyApplies (flags));
+    setDimmed (scaleLabel, scaleApplies (flags, reading));
+    setDimmed (snapLabel, snapApplies (flags));
+    setDimmed (chordsLabel, chordsApply (flags));
+}
+
+void OstinelEditor::lockTempoField()
+{
+    if (tempoField == nullptr)
+        return;
+
+    const bool locked = syncBox.getSelectedId() == 1 && processor.hostTempo.load (std::memory_order_relaxed);
+    tempoField->locked = locked;
+    tempoField->setInterceptsMouseClicks (! locked, ! locked);
+    tempoField->repaint();
+}
+
+void OstinelEditor::writeStatusLine (const CompileSnapshot& compiled)
+{
+    if (compiled.errorPosition >= 0)
+    {
+        patternEditor.setError (compiled.errorPosition, compiled.errorMessage);
+        statusLabel.setColour (juce::Label::textColourId, Palette::alert);
+        statusLabel.setText (compiled.errorMessage, juce::dontSendNotification);
+        return;
+    }
+
+    patternEditor.setError (-1, {});
+    if (juce::Time::currentTimeMillis() < hintExpiry)
+    {
+        statusLabel.setColour (juce::Label::textColourId, Palette::muted);
+        statusLabel.setText (hint, juce::dontSendNotification);
+    }
+    else
+        statusLabel.setText ({}, juce::dontSendNotification);
+}

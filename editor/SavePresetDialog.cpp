@@ -1,0 +1,45 @@
+#include "editor/SavePresetDialog.h"
+
+#include "editor/PresetBrowser.h"
+#include "processor/OstinelProcessor.h"
+#include "processor/PresetStore.h"
+
+namespace
+{
+void savePreset (OstinelProcessor& processor, PresetBrowser& browser, const juce::String& name)
+{
+    juce::String problem;
+    if (! saveUserPreset (processor.currentAsPreset (name), problem))
+    {
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Preset not saved",
+                                                problem.substring (0, 1).toUpperCase() + problem.substring (1) + ".");
+        return;
+    }
+
+    processor.userPresets = loadUserPresets();
+    browser.refresh (processor.userPresets);
+    browser.setCurrentName (name);
+}
+} // namespace
+
+void showSavePresetDialog (OstinelProcessor& processor, PresetBrowser& browser)
+{
+    auto* window =
+        new juce::AlertWindow ("Save preset", "Name this pattern and its settings.", juce::MessageBoxIconType::NoIcon);
+    window->addTextEditor ("name", {}, "Name");
+    window->addButton ("Save", 1, juce::KeyPress (juce::KeyPress::returnKey));
+    window->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+
+    juce::Component::SafePointer<PresetBrowser> safeBrowser (&browser);
+    window->enterModalState (true,
+                             juce::ModalCallbackFunction::create (
+                                 [&processor, safeBrowser, window] (int result)
+                                 {
+                                     const auto* box = window->getTextEditor ("name");
+                                     const auto name = box != nullptr ? box->getText().trim() : juce::String();
+                                     // A browser gone with its editor may have taken the processor along.
+                                     if (result == 1 && name.isNotEmpty() && safeBrowser != nullptr)
+                                         savePreset (processor, *safeBrowser, name);
+                                 }),
+                             true);
+}

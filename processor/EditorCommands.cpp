@@ -1,0 +1,162 @@
+#include "processor/OstinelProcessor.h"
+
+#include "mutation/Mutate.h"
+#include "processor/ParameterWrites.h"
+#include "processor/PresetStore.h"
+#include "vocabulary/Vocabulary.h"
+
+namespace
+{
+constexpr int intentCount = 16;
+constexpr size_t grooveCheckEvents = 1024;
+// Below this swing the groove is effectively off, and there is nothing to report.
+constexpr double grooveOffSwing = 0.02;
+} // namespace
+
+int OstinelProcessor::mutateIntent() const
+{
+    const juce::ScopedLock lock (messageLock);
+    return juce::jlimit (0, intentCount - 1, static_cast<int> (parameters.state.getProperty ("mutateIntent", 0)));
+}
+
+void OstinelProcessor::setMutateIntent (int intent)
+{
+    const juce::ScopedLock lock (messageLock);
+    parameters.state.setProperty ("mutateIntent", intent, nullptr);
+}
+
+bool OstinelProcessor::mutate (int intent)
+{
+    const juce::ScopedLock lock (messageLock);
+    const auto text = getPattern();
+    const auto options = ostinel::Vocabulary::instance().mutateOptions (currentReading());
+    const auto seed = static_cast<uint32_t> (random.nextInt());
+    const auto candidate = juce::String::fromUTF8 (
+        quillmere::mutate (text.toStdString(), seed, juce::jlimit (0, intentCount - 1, intent), options).c_str());
+
+    if (candidate == text)
+        return false;
+
+    pushUndo (text);
+    setPattern (candidate);
+    ++textVersion;
+    return true;
+}
+
+void OstinelProcessor::pushUndo (const juce::String& text)
+{
+    const juce::ScopedLock lock (messageLock);
+    undoHistory.push (text);
+}
+
+void OstinelProcessor::undo()
+{
+    const juce::ScopedLock lock (messageLock);
+    if (const auto text = undoHistory.pop())
+    {
+        setPattern (*text);
+        ++textVersion;
+    }
+}
+
+void OstinelProcessor::setParameter (const char* id, float plainValue)
+{
+    auto* parameter = parameters.getParameter (id);
+    if (parameter == nullptr)
+        return;
+
+    parameter->beginChangeGesture();
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+    parameter->endChangeGesture();
+}
+
+void OstinelProcessor::applyPreset (const Preset& preset)
+{
+    const juce::ScopedLock lock (messageLock);
+    setParameter ("octave", static_cast<float> (preset.octave));
+    setParameter ("velocity", static_cast<float> (preset.velocity));
+    setParameter ("gate", preset.gate);
+    setParameter ("swing", preset.swing);
+    setParameter ("drift", preset.drift);
+    setParameter ("driftvary", preset.driftVary ? 1.0f : 0.0f);
+    setParameter ("cycle", static_cast<float> (preset.cycle));
+    setParameter ("scale", static_cast<float> (preset.scale));
+    setParameter ("root", static_cast<float> (preset.root));
+    setParameter ("snap", static_cast<float> (preset.snap));
+    setParameter ("voicing", static_cast<float> (preset.voicing));
+    setParameter ("inversion", static_cast<float> (preset.inversion));
+    setParameter ("humanise", preset.humanise);
+    // The pattern below compiles with the new key already; the timer need not compile again.
+    readingChanged.exchange (false, std::memory_order_acq_rel);
+    setPattern (preset.pattern);
+}
+
+Preset OstinelProcessor::currentAsPreset (const juce::String& name) const
+{
+    Preset preset;
+    preset.category = "User";
+    preset.name = name;
+    preset.pattern = getPattern();
+    preset.octave = ParameterValues::integer (values.octave);
+    preset.velocity = ParameterValues::integer (values.velocity);
+    preset.gate = ParameterValues::plain (values.gate);
+    preset.swing = ParameterValues::plain (values.swing);
+    preset.drift = ParameterValues::plain (values.drift);
+    preset.cycle = ParameterValues::integer (values.cycle);
+    preset.scale = ParameterValues::integer (values.scale);
+    preset.root = ParameterValues::integer (values.root);
+    preset.snap = ParameterValues::integer (values.snap);
+    preset.voicing = ParameterValues::integer (values.voicing);
+    preset.inversion = ParameterValues::integer (values.inversion);
+    preset.humanise = ParameterValues::plain (values.humanise);
+    preset.driftVary = ParameterValues::flag (values.driftvary);
+    preset.user = true;
+    return preset;
+}
+
+void OstinelProcessor::reloadUserPresets()
+{
+    userPresets = loadUserPresets();
+}
+
+void OstinelProcessor::applyImported (const Imported& imported)
+{
+    if (imported.text.trim().isEmpty())
+        return;
+
+    const juce::ScopedLock lock (messageLock);
+    setPlainValueNotifyingHost (parameters, "cycle", static_cast<float> (imported.cycle));
+    setPlainValueNotifyingHost (parameters, "velocity", static_cast<float> (imported.velocity));
+    setPlainValueNotifyingHost (parameters, "gate", 1.0f);
+    pushUndo (getPattern());
+    setPattern (imported.text);
+    ++textVersion;
+}
+
+FeelSnapshot OstinelProcessor::feelSnapshot() const
+{
+    return {ParameterValues::plain (values.swing),    ParameterValues::plain (values.drift),
+            ParameterValues::plain (values.gate),     ParameterValues::flag (values.driftvary),
+            ParameterValues::plain (values.humanise), ParameterValues::integer (values.groove)};
+}
+
+bool OstinelProcessor::grooveAffectsCycle() const
+{
+    const double swing = ParameterValues::plain (values.swing);
+    if (swing <= grooveOffSwing)
+        return true;
+
+    const auto cycle = player.cycle.load();
+    quillmere::EventList straight (grooveCheckEvents), grooved (grooveCheckEvents);
+    renderCycle (cycle, straight);
+    renderCycle (cycle, grooved);
+    grooved.applyGroove (cycle, currentGroove(), swing, 0.0, false);
+
+    if (straight.count != grooved.count)
+        return true;
+    for (size_t i = 0; i < straight.count; ++i)
+        if (std::abs (straight[i].start - grooved[i].start) > 1e-9 ||
+            std::abs (straight[i].level - grooved[i].level) > 1e-9)
+            return true;
+    return false;
+}

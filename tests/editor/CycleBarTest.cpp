@@ -1,0 +1,190 @@
+#include "editor/CycleBar.h"
+#include "editor/Palette.h"
+#include "editor/QuillmereLookAndFeel.h"
+#include "editor/WidgetTesting.h"
+#include "processor/ProcessorFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using namespace ostinel::test;
+
+const juce::String dot = juce::String::fromUTF8 ("  \xc2\xb7  ");
+
+// A bar on a processor that plays 4-beat cycles at 120 bpm: 88200 samples a cycle.
+class CycleBarTest : public ProcessorFixture
+{
+protected:
+    static constexpr int64_t cycleSamples = 88200;
+
+    CycleBarTest() { bar.setSize (600, 160); }
+
+    // Plays whole blocks until the player reaches the phase of the given cycle.
+    void playUntil (int64_t cycle, double phase)
+    {
+        while (processor->player.cycle.load() < cycle ||
+               (processor->player.cycle.load() == cycle && processor->player.phase.load() < phase))
+            process();
+    }
+
+    juce::Image snapshot (const juce::String& name)
+    {
+        const auto image = render (bar, Palette::background);
+        saveSnapshot (image, name);
+        return image;
+    }
+
+    QuillmereLookAndFeel look;
+    CycleBar bar{*processor};
+};
+
+TEST_F (CycleBarTest, DrawsOneLanePerNoteLowestOnTopAndLightsTheNoteJustSent)
+{
+    processor->setPattern ("c3 e3 g3 e3");
+    playUntil (1, 0.26); // the second e3 of cycle 1 went out a moment ago
+    const auto image = snapshot ("cycle-bar");
+
+    EXPECT_EQ (bar.lanes, (std::vector<int>{60, 64, 67}));
+    ASSERT_EQ (bar.events.count, 4u);
+    ASSERT_EQ (bar.lit.size(), 4u);
+    EXPECT_GT (bar.lit[1], 0.6f) << "e3 at a quarter of the cycle";
+    EXPECT_EQ (bar.lit[0], 0.0f) << "c3 went out half a second ago";
+    EXPECT_EQ (bar.lit[3], 0.0f) << "the other e3 is further from the phase it was sent at";
+
+    // 572 px of plot: 52 for labels, 8 apart, 512 of grid from x 14; lanes of 122 / 3 px from y 28.
+    const float laneH = 122.0f / 3.0f;
+    const auto stripe = over (Palette::atAlpha (Palette::background, 0.35f), Palette::field);
+    const auto pixelInLane = [&] (int lane, float x)
+    { return image.getPixelAt ((int)x, (int)(28.0f + (lane + 0.5f) * laneH)); };
+    // Amber notes at velocity 100: brightness x (0.55 + 0.45 x 100/127); alpha 0.55 unlit.
+    const auto note = juce::Colour::fromHSV (Palette::amber.getHue(), Palette::amber.getSaturation(),
+                                             0.55f + 0.45f * 100.0f / 127.0f, 1.0f);
+    EXPECT_TRUE (coloursNear (pixelInLane (0, 14 + 31), over (note.withAlpha (0.55f), stripe), 4))
+        << "c3 at 0, top lane";
+    EXPECT_TRUE (coloursNear (pixelInLane (0, 14 + 62 + 2), stripe, 4))
+        << "gate 0.5 x a quarter x 512 - 2 = 62 px wide";
+    EXPECT_TRUE (coloursNear (pixelInLane (2, 14 + 256 + 31), over (note.withAlpha (0.55f), stripe), 4))
+        << "g3 at 0.5, bottom lane";
+    const auto litPixel = pixelInLane (1, 14 + 128 + 31);
+    EXPECT_TRUE (coloursNear (litPixel, over (note.withAlpha (0.55f + 0.45f * bar.lit[1]), Palette::field), 4));
+    EXPECT_TRUE (coloursNear (pixelInLane (1, 14 + 384 + 31), over (note.withAlpha (0.55f), Palette::field), 4));
+
+    // Grid lines at the quarters, a pixel wide and centred on the edge of two; the last at the grid's end.
+    const auto halfLine = [] (juce::Colour line, juce::Colour below) { return over (line.withAlpha (0.5f), below); };
+    for (const int x : {13, 14, 525, 526})
+        EXPECT_TRUE (coloursNear (image.getPixelAt (x, 80),
+                                  halfLine (Palette::brightened (Palette::line, 0.5f), Palette::field), 4))
+            << x;
+    for (const int x : {269, 270})
+        EXPECT_TRUE (coloursNear (image.getPixelAt (x, 100),
+                                  halfLine (Palette::brightened (Palette::line, 0.2f), Palette::field), 4))
+            << x;
+    EXPECT_FALSE (inkColumns (image, {14 + 512 + 8, 28, 52, 40}, Palette::field).isEmpty()) << "lane label";
+
+    EXPECT_EQ (bar.keyText(), "C3" + dot + "100");
+    EXPECT_EQ (bar.cycleText (processor->player.cycle.load()), "cycle 2");
+
+    // Three tenths of a second later nothing is lit.
+    processFor (13230);
+    bar.repaint();
+    render (bar);
+    EXPECT_EQ (std::count_if (bar.lit.begin(), bar.lit.end(), [] (float l) { return l > 0.0f; }), 0);
+}
+
+TEST_F (CycleBarTest, StatusRowCountsTheLoopEvolveAndAWaitingPattern)
+{
+    processor->setPattern ("<c3 e3 g3>");
+    playUntil (4, 0.5);
+    setParameter ("evolve", 3.0f); // every 4 cycles
+    bar.period = 40;
+    const auto image = snapshot ("cycle-bar-status");
+
+    // Cycle 4 is the fifth; the next evolve cycle is 8, three after the next one.
+    EXPECT_EQ (bar.cycleText (4), "cycle 5" + dot + "5/40" + dot + "evolves in 3");
+    // 16 dots in 200.2 px; the fifth is amber.
+    const auto dotWidth = 200.2f / 16.0f;
+    EXPECT_TRUE (coloursNear (image.getPixelAt ((int)(14 + 4 * dotWidth + 3), 18), Palette::amber, 30));
+    EXPECT_TRUE (coloursNear (image.getPixelAt ((int)(14 + 5 * dotWidth + 3), 18),
+                              Palette::brightened (Palette::line, 0.4f), 30));
+
+    playUntil (7, 0.5);
+    processor->setPattern ("c4");
+    render (bar);
+    EXPECT_EQ (bar.cycleText (7), "cycle 8" + dot + "8/40" + dot + "evolving" + dot + "new pattern at the next bar");
+
+    bar.period = 1;
+    setParameter ("evolve", 0.0f);
+    EXPECT_EQ (bar.cycleText (7), "cycle 8" + dot + "new pattern at the next bar");
+    bar.period = 40;
+    EXPECT_TRUE (inkColumns (snapshot ("cycle-bar-pos-above-16"), {14, 16, 200, 4}, Palette::field).getLength() > 150)
+        << "dots drawn";
+}
+
+TEST_F (CycleBarTest, RendersAgainOnlyWhenTheCycleFeelKeyOrPatternChanges)
+{
+    setHost (120.0, false); // a stopped host: the player stands at cycle 0
+    processor->setPattern ("c3 e3");
+    process();
+    render (bar);
+    ASSERT_EQ (bar.events.count, 2u);
+
+    // A repaint with nothing changed keeps the render (marked by hand here).
+    bar.events.count = 1;
+    render (bar);
+    EXPECT_EQ (bar.events.count, 1u);
+
+    setParameter ("swing", 0.3f);
+    render (bar);
+    EXPECT_EQ (bar.events.count, 2u) << "a feel value changed";
+
+    bar.events.count = 1;
+    setParameter ("root", 2.0f);
+    render (bar);
+    EXPECT_EQ (bar.events.count, 2u) << "the reading changed";
+    EXPECT_EQ (bar.lanes, (std::vector<int>{60, 64})) << "note names do not move with the key";
+
+    // A new text shows at once while the player stands still.
+    processor->setPattern ("c3 e3 g3");
+    render (bar);
+    EXPECT_EQ (bar.lanes, (std::vector<int>{60, 64, 67}));
+}
+
+TEST_F (CycleBarTest, ChordNamesSitAboveTheLanesAndEmptyCyclesSaySo)
+{
+    processor->setPattern ("chords = 0'maj 3'maj\n0 2 4 2");
+    playUntil (0, 0.6);
+    const auto image = snapshot ("cycle-bar-chords");
+    ASSERT_EQ (bar.chords.count, 6u) << "two triads";
+    EXPECT_FALSE (bar.lanes.empty());
+    // Ticks at the chord starts, 12 px above the lanes that now begin at 42.
+    for (const int x : {269, 270})
+        EXPECT_TRUE (coloursNear (image.getPixelAt (x, 34),
+                                  over (Palette::brightened (Palette::line, 0.35f).withAlpha (0.5f), Palette::field),
+                                  4));
+    EXPECT_FALSE (inkColumns (image, {14 + 3, 25, 60, 13}, Palette::field).isEmpty()) << "first chord's name";
+
+    processor->setPattern ("~ ~");
+    playUntil (1, 0.1);
+    processor->timerTick(); // the display takes the text the player took
+    const auto rest = snapshot ("cycle-bar-rest");
+    EXPECT_EQ (bar.events.count, 0u);
+    EXPECT_TRUE (bar.lanes.empty());
+    EXPECT_FALSE (inkColumns (rest, {14, 60, 512, 40}, Palette::field).isEmpty()) << "the rest message";
+}
+
+TEST_F (CycleBarTest, TheOutlineFollowsTheFlashLevelAndClicksPassThrough)
+{
+    bool self = true, children = true;
+    bar.getInterceptsMouseClicks (self, children);
+    EXPECT_FALSE (self);
+    EXPECT_FALSE (children);
+
+    bar.flash = 1.0f;
+    const auto lit = snapshot ("cycle-bar-flash");
+    EXPECT_TRUE (
+        coloursNear (lit.getPixelAt (300, 0), over (Palette::atAlpha (Palette::amber, 0.6f), Palette::field), 4));
+    bar.flash = 0.001f;
+    EXPECT_TRUE (coloursNear (render (bar, Palette::background).getPixelAt (300, 0), Palette::field, 3));
+}
+} // namespace

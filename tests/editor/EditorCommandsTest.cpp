@@ -1,0 +1,467 @@
+#include "EditorFixture.h"
+
+#include "editor/WidgetTesting.h"
+#include "language/FunctionWords.h"
+#include "processor/PresetStore.h"
+
+namespace
+{
+using namespace ostinel::test;
+
+const juce::String separator = juce::String::fromUTF8 ("  \xc2\xb7  ");
+
+class EditorCommandsTest : public EditorFixture
+{
+protected:
+    int64_t hintLeft() const { return editor->hintExpiry - juce::Time::currentTimeMillis(); }
+
+    // A MIDI file of one track holding the given notes, one a quarter note, at 960 ticks a beat.
+    juce::File writeMidiFile (const juce::String& name, std::initializer_list<int> notes)
+    {
+        juce::MidiMessageSequence track;
+        double tick = 0.0;
+        for (const int note : notes)
+        {
+            track.addEvent (juce::MidiMessage::noteOn (1, note, 0.8f).withTimeStamp (tick));
+            track.addEvent (juce::MidiMessage::noteOff (1, note).withTimeStamp (tick + 480.0));
+            tick += 960.0;
+        }
+        track.updateMatchedPairs();
+        juce::MidiFile midi;
+        midi.setTicksPerQuarterNote (960);
+        midi.addTrack (track);
+
+        const auto file = userData.folder.getChildFile (name);
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        midi.writeTo (out);
+        return file;
+    }
+};
+
+TEST_F (EditorCommandsTest, TypingReachesTheProcessorWithItsNamesAndRelaysTheWindow)
+{
+    type ("riff = c3 d3\nriff riff");
+    EXPECT_EQ (processor->getPattern(), "riff = c3 d3\nriff riff");
+    EXPECT_EQ (editor->seenTextVersion, processor->textVersion);
+    EXPECT_EQ (editor->patternEditor.tokeniser.definedNames, std::vector<std::string>{"riff"});
+    EXPECT_TRUE (processor->undoHistory.isEmpty()) << "typing is not an undo step";
+
+    type ("x\nx\nx\nx\nx\nx\nx");
+    EXPECT_EQ (editor->patternEditor.getHeight(), 26 * 7 + 26);
+}
+
+TEST_F (EditorCommandsTest, TextTypedForASlotTheChainHasLeftStaysInThatSlot)
+{
+    type ("// one\nc3 e3");
+    processor->parameters.state.setProperty ("slot1", "// two\ng3", nullptr);
+    // The chain moves on while the user is still typing in slot 1's text.
+    processor->selectSlot (1, false);
+    type ("// one\nc3 e3 g3");
+
+    EXPECT_EQ (processor->slotText (0), "// one\nc3 e3 g3");
+    EXPECT_EQ (processor->getPattern(), "// two\ng3");
+    EXPECT_NE (editor->seenTextVersion, processor->textVersion);
+
+    editor->timerCallback();
+    EXPECT_EQ (editor->patternEditor.getText(), "// two\ng3");
+    EXPECT_EQ (editor->shownSlot, 1);
+}
+
+TEST_F (EditorCommandsTest, UndoStepsBackThroughThreeMutationsOneAClick)
+{
+    type ("c3 d3 e3 g3 a3 c4");
+    juce::StringArray texts{processor->getPattern()};
+    for (int i = 0; i < 3; ++i)
+    {
+        editor->mutateWith (8 + i);
+        texts.add (processor->getPattern());
+        EXPECT_EQ (editor->flash, 1.0f);
+        EXPECT_EQ (editor->patternEditor.getText(), processor->getPattern());
+    }
+    ASSERT_EQ (processor->undoHistory.size(), 3u);
+
+    for (int i = 2; i >= 0; --i)
+    {
+        const auto version = processor->textVersion.load();
+        editor->undoButton.onClick();
+        EXPECT_EQ (processor->getPattern(), texts[i]);
+        EXPECT_EQ (editor->patternEditor.getText(), texts[i]);
+        EXPECT_EQ (processor->textVersion, version + 1);
+    }
+    editor->undoButton.onClick();
+    EXPECT_EQ (processor->getPattern(), texts[0]);
+}
+
+TEST_F (EditorCommandsTest, AChosenKindIsKeptAndSaysWhenItFindsNothingToChange)
+{
+    type ("bd ~ sn ~");
+    const auto invert = 9;
+    editor->chooseKind (invert + 1);
+
+    EXPECT_EQ (processor->mutateIntent(), invert);
+    EXPECT_EQ (editor->mutateButton.getButtonText(), "Invert");
+    EXPECT_EQ (editor->mutateButton.getTooltip(), "Invert: pressing Mutate does this until you pick another kind");
+    EXPECT_EQ (editor->hint, "Invert moves notes: this line has none. Type a note like c3, or a degree like 0 2 4");
+    EXPECT_GT (hintLeft(), 2000);
+    EXPECT_LE (hintLeft(), 2400);
+    EXPECT_EQ (processor->getPattern(), "bd ~ sn ~");
+    EXPECT_TRUE (processor->undoHistory.isEmpty());
+
+    editor->hint = {};
+    editor->mutateButton.onClick();
+    EXPECT_EQ (editor->hint, "Invert moves notes: this line has none. Type a note like c3, or a degree like 0 2 4");
+
+    type ("~");
+    editor->mutateWith (1);
+    EXPECT_EQ (editor->hint, "Push: nothing fits this pattern");
+
+    editor->chooseKind (0);
+    EXPECT_EQ (processor->mutateIntent(), invert) << "a dismissed menu changes nothing";
+
+    editor->chooseKind (1);
+    EXPECT_EQ (processor->mutateIntent(), 0);
+    EXPECT_EQ (editor->mutateButton.getButtonText(), "Mutate");
+    EXPECT_EQ (editor->mutateButton.getTooltip(),
+               "Mutate: a musical change. Right-click, or use the arrow, to pick a kind and keep it.");
+}
+
+TEST_F (EditorCommandsTest, TheKindMenuListsSurpriseThenRhythmThenNotesWithTheChosenOneTicked)
+{
+    processor->setMutateIntent (12);
+    const auto menu = editor->kindMenu();
+
+    juce::StringArray shown;
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+    {
+        const auto& item = it.getItem();
+        if (item.isSectionHeader)
+            shown.add ("# " + item.text);
+        else
+        {
+            shown.add (juce::String (item.itemID) + " " + item.text + (item.isTicked ? " *" : ""));
+            EXPECT_TRUE (item.isEnabled);
+        }
+    }
+    EXPECT_EQ (shown.joinIntoString ("|"), "1 Surprise me|# Rhythm|2 Push|3 Fill|4 Ghost|5 Roll|6 Space|7 Answer|"
+                                           "8 Shuffle|# Notes|9 Transpose|10 Invert|11 Retrograde|12 Turn|"
+                                           "13 Sequence *|14 Smooth|15 Ornament|16 Harmonise");
+}
+
+TEST_F (EditorCommandsTest, ASlotClickSwitchesWithAHintAndTheCurrentSlotDoesNothing)
+{
+    type ("x x");
+    editor->selectSlot (2);
+    EXPECT_EQ (processor->currentSlot(), 2);
+    EXPECT_EQ (editor->patternEditor.getText(), "");
+    EXPECT_EQ (editor->flash, 1.0f);
+    EXPECT_EQ (editor->hint, "Slot 3: empty. Type a line, and // a comment names it");
+    EXPECT_GT (hintLeft(), 1500);
+    EXPECT_LE (hintLeft(), 1800);
+    EXPECT_EQ (processor->undoHistory.entries().back(), "x x");
+
+    editor->flash = 0.0f;
+    editor->hint = {};
+    editor->slotStrip.onSlotClicked (2);
+    EXPECT_EQ (editor->flash, 0.0f);
+    EXPECT_EQ (editor->hint, "");
+
+    processor->parameters.state.setProperty ("slot4", "// bass line\nc2 ~ c2", nullptr);
+    editor->slotStrip.onSlotClicked (4);
+    EXPECT_EQ (editor->hint, "bass line");
+    EXPECT_TRUE (editor->slotStrip.isFilled (4));
+    EXPECT_EQ (editor->slotStrip.slotName (4), "bass line");
+    EXPECT_EQ (editor->slotStrip.currentSlot(), 4);
+}
+
+TEST_F (EditorCommandsTest, TheChainFieldWritesTheChainPropertyOnEveryChange)
+{
+    for (const juce::String text : {"1", "1 1", "1 1 2 3", ""})
+    {
+        editor->chainField.setText (text, false);
+        editor->chainField.onTextChange();
+        EXPECT_EQ (processor->parameters.state.getProperty ("chain").toString(), text);
+    }
+
+    processor->parameters.state.setProperty ("chain", "2 1", nullptr);
+    close();
+    openEditor();
+    EXPECT_EQ (editor->chainField.getText(), "2 1");
+}
+
+TEST_F (EditorCommandsTest, AnExampleReplacesTheTextWithoutAnUndoStepAndClosesTheCard)
+{
+    editor->showNotation (true);
+    ASSERT_TRUE (editor->helpButton.getToggleState());
+    const auto version = editor->seenTextVersion;
+
+    editor->notationPanel.onUseExample ("A = x ~ x ~\nB = [x x] ~\n<A B>");
+    EXPECT_EQ (processor->getPattern(), "A = x ~ x ~\nB = [x x] ~\n<A B>");
+    EXPECT_EQ (editor->patternEditor.getText(), processor->getPattern());
+    EXPECT_FALSE (editor->notationPanel.isVisible());
+    EXPECT_FALSE (editor->helpButton.getToggleState());
+    EXPECT_TRUE (processor->undoHistory.isEmpty());
+    EXPECT_EQ (editor->seenTextVersion, version);
+
+    editor->showNotation (true);
+    editor->notationPanel.onClose();
+    EXPECT_FALSE (editor->notationPanel.isVisible());
+    EXPECT_FALSE (editor->helpButton.getToggleState());
+}
+
+TEST_F (EditorCommandsTest, APresetLoadsItsSettingsAndTextWithNoUndoStepAndTheBrowserStaysOpen)
+{
+    type ("x x");
+    processor->pushUndo ("earlier");
+    editor->presetsButton.onClick();
+    ASSERT_TRUE (editor->presetBrowser.isVisible());
+
+    auto preset = factoryPresets().front();
+    preset.octave = 5;
+    preset.swing = 0.25f;
+    preset.driftVary = true;
+    editor->presetBrowser.onLoad (preset);
+
+    EXPECT_EQ (processor->getPattern(), preset.pattern);
+    EXPECT_EQ (editor->patternEditor.getText(), preset.pattern);
+    EXPECT_EQ (editor->octaveField->getValue(), 5.0f);
+    EXPECT_NEAR (editor->swingKnob.getValue(), 0.25, 1e-6);
+    EXPECT_EQ (editor->driftToggle.getButtonText(), "Drift  vary");
+    EXPECT_TRUE (editor->presetBrowser.isVisible());
+
+    editor->undo();
+    EXPECT_EQ (processor->getPattern(), "earlier");
+}
+
+TEST_F (EditorCommandsTest, ThePanelsAreNeverShownTogether)
+{
+    editor->helpButton.setToggleState (true, juce::sendNotificationSync);
+    ASSERT_TRUE (editor->notationPanel.isVisible());
+
+    editor->presetsButton.onClick();
+    EXPECT_TRUE (editor->presetBrowser.isVisible());
+    EXPECT_FALSE (editor->notationPanel.isVisible());
+    EXPECT_FALSE (editor->helpButton.getToggleState());
+
+    editor->helpButton.setToggleState (true, juce::sendNotificationSync);
+    EXPECT_TRUE (editor->notationPanel.isVisible());
+    EXPECT_FALSE (editor->presetBrowser.isVisible());
+
+    editor->showPresets (true);
+    editor->presetBrowser.onClose();
+    EXPECT_FALSE (editor->presetBrowser.isVisible());
+    editor->presetsButton.onClick();
+    editor->presetsButton.onClick();
+    EXPECT_FALSE (editor->presetBrowser.isVisible());
+}
+
+TEST_F (EditorCommandsTest, DimmingChangesOnlyWhenTheAlphaByteChanges)
+{
+    juce::Label caption;
+    auto& repaints = countRepaints (caption);
+    editor->setDimmed (caption, true);
+    EXPECT_EQ (repaints.count, 0);
+    editor->setDimmed (caption, false);
+    EXPECT_EQ (repaints.count, 1);
+    EXPECT_EQ (juce::roundToInt (caption.getAlpha() * 255.0f), 115);
+    editor->setDimmed (caption, false);
+    EXPECT_EQ (repaints.count, 1);
+    EXPECT_TRUE (caption.isEnabled());
+}
+
+struct WrapCase
+{
+    const char* text;
+    const char* verb;
+    const char* program; // "" when the wrap fails
+    const char* error;
+};
+
+TEST_F (EditorCommandsTest, AVerbWrapsTheLastPatternLineAndMustStillCompile)
+{
+    const WrapCase cases[] = {
+        {"", "rev", "", "needs a pattern to wrap: type a line first"},
+        {"// just a comment\nA = x ~", "rev", "", "needs a pattern to wrap: type a line first"},
+        {"riff = c3 d3 e3 g3\nriff\n\n  ", "every", "riff = c3 d3 e3 g3\nevery(4, rev, riff)\n\n  ", ""},
+        {"x ~ x // four", "rev", "", "would not parse around that line"},
+        {"x ~ x", "swing", "", "would not parse around that line"},
+        {"x ~ x", "cc", "", "would not parse around that line"},
+        {"x ~ x", "ramp", "", "would not parse around that line"},
+        {"x ~ x", "accel", "", "would not parse around that line"},
+        {"rev(c3 e3)", "rev", "rev(rev(c3 e3))", ""},
+        {"x x\r\n  c3 e3  \r\n", "off", "x x\noff(0.125, c3 e3)\n", ""},
+        {"c3 e3", "transpose", "transpose(2, c3 e3)", ""},
+        {"c3 e3", "iter", "iter(4, c3 e3)", ""},
+        {"c3 e3", "ply", "ply(2, c3 e3)", ""},
+        {"c3 e3", "chunk", "chunk(4, rev, c3 e3)", ""},
+        {"c3 e3", "channel", "channel(1, c3 e3)", ""},
+        {"c3 e3", "palindrome", "palindrome(c3 e3)", ""},
+        {"c3 e3", "invert", "invert(c3 e3)", ""},
+    };
+    for (const auto& c : cases)
+    {
+        editor->patternEditor.setText (c.text);
+        const auto wrap = editor->wrapLastLine (c.verb);
+        EXPECT_EQ (wrap.text, c.program) << c.text << " / " << c.verb;
+        EXPECT_EQ (wrap.error, c.error) << c.text << " / " << c.verb;
+    }
+}
+
+TEST_F (EditorCommandsTest, AnAppliedVerbCanBeUndoneByTheUndoButtonAndInTheTextEditor)
+{
+    type ("c3 e3");
+    editor->applyVerb ("rev");
+    EXPECT_EQ (processor->getPattern(), "rev(c3 e3)");
+    EXPECT_EQ (editor->patternEditor.getText(), "rev(c3 e3)");
+    EXPECT_EQ (editor->hint, "rev applied. Undo steps back");
+    EXPECT_GT (hintLeft(), 2800);
+    EXPECT_EQ (editor->flash, 1.0f);
+
+    editor->applyVerb ("rev");
+    EXPECT_EQ (processor->getPattern(), "rev(rev(c3 e3))");
+
+    editor->undoButton.onClick();
+    EXPECT_EQ (processor->getPattern(), "rev(c3 e3)");
+    editor->undoButton.onClick();
+    EXPECT_EQ (processor->getPattern(), "c3 e3");
+    EXPECT_EQ (editor->patternEditor.getText(), "c3 e3");
+
+    editor->applyVerb ("ply");
+    ASSERT_EQ (editor->patternEditor.getText(), "ply(2, c3 e3)");
+    editor->patternEditor.document.undo();
+    EXPECT_EQ (editor->patternEditor.getText(), "c3 e3");
+    editor->patternEditor.timerCallback();
+    EXPECT_EQ (processor->getPattern(), "c3 e3");
+
+    const auto before = processor->getPattern();
+    editor->applyVerb ("swing");
+    EXPECT_EQ (editor->hint, "swing: would not parse around that line");
+    EXPECT_EQ (processor->getPattern(), before);
+    EXPECT_EQ (editor->patternEditor.getText(), before);
+}
+
+TEST_F (EditorCommandsTest, HoveringAVerbPreviewsItAndLeavingTakesBackOnlyTheBarsOwnMessage)
+{
+    const auto line = juce::String::repeatedString ("c3 ", 33).trimEnd();
+    type (line);
+    editor->previewVerb ("rev");
+    const auto wrapped = "rev(" + line + ")";
+    EXPECT_EQ (editor->hint,
+               "rev " + juce::String (quillmere::describeFunctionWord ("rev")) + separator + wrapped.substring (0, 72));
+    EXPECT_GT (hintLeft(), 1000);
+    EXPECT_LE (hintLeft(), 1200);
+    EXPECT_EQ (processor->getPattern(), line);
+    EXPECT_EQ (editor->patternEditor.getText(), line);
+
+    // A preview without ": " runs out by itself.
+    const auto expiry = editor->hintExpiry;
+    editor->previewVerb ({});
+    if (! editor->hint.contains (": "))
+    {
+        EXPECT_EQ (editor->hintExpiry, expiry);
+    }
+
+    type ("");
+    editor->previewVerb ("rev");
+    EXPECT_EQ (editor->hint, "rev " + juce::String (quillmere::describeFunctionWord ("rev")) + separator +
+                                 "needs a pattern to wrap: type a line first");
+    editor->applyVerb ("rev");
+    EXPECT_EQ (editor->hint, "rev: needs a pattern to wrap: type a line first");
+    editor->previewVerb ({});
+    EXPECT_EQ (editor->hintExpiry, 0);
+
+    // Somebody else's hint stays, even with ": " in it.
+    processor->parameters.state.setProperty ("slot3", "// a: b\nx", nullptr);
+    editor->selectSlot (3);
+    const auto slotExpiry = editor->hintExpiry;
+    editor->previewVerb ({});
+    EXPECT_EQ (editor->hint, "a: b");
+    EXPECT_EQ (editor->hintExpiry, slotExpiry);
+}
+
+TEST_F (EditorCommandsTest, OnlyMidiFilesInterestTheWindow)
+{
+    const std::pair<juce::StringArray, bool> cases[] = {
+        {{"/tmp/clip.mid"}, true},
+        {{"/tmp/clip.MIDI"}, true},
+        {{"/tmp/Clip.Mid"}, true},
+        {{"/tmp/clip.mid.txt"}, false},
+        {{"/tmp/notes.txt", "/tmp/a.wav", "/tmp/b.mid"}, true},
+        {{"/tmp/folder.mid/clip"}, false},
+        {{"C:\\clips\\folder.mid\\clip"}, false},
+        {{"/tmp/mid"}, false},
+        {{}, false},
+    };
+    for (const auto& [files, interested] : cases)
+        EXPECT_EQ (editor->isInterestedInFileDrag (files), interested) << files.joinIntoString (", ");
+}
+
+TEST_F (EditorCommandsTest, ADroppedMidiFileIsReadAsNotationWithItsHintOrTheImportersMessage)
+{
+    type ("x ~ x ~");
+    const auto text = writeMidiFile ("notes.txt", {60});
+    const auto first = writeMidiFile ("Riff.MID", {60, 62, 64, 67});
+    const auto second = writeMidiFile ("other.mid", {72});
+
+    editor->fileDragEnter ({first.getFullPathName()}, 0, 0);
+    editor->filesDropped ({text.getFullPathName(), first.getFullPathName(), second.getFullPathName()}, 5, 5);
+    EXPECT_FALSE (editor->dragOver);
+
+    const auto imported = processor->textFromMidi (first);
+    ASSERT_TRUE (imported.error.isEmpty());
+    EXPECT_EQ (processor->getPattern(), imported.text);
+    EXPECT_EQ (editor->patternEditor.getText(), imported.text);
+    EXPECT_EQ (editor->hint, "Riff.MID read as " + juce::String (imported.text.length()) + " characters of notation");
+    EXPECT_GT (hintLeft(), 2500);
+    EXPECT_LE (hintLeft(), 3000);
+    EXPECT_EQ (editor->flash, 1.0f);
+    EXPECT_EQ (processor->undoHistory.entries().back(), "x ~ x ~");
+
+    const auto empty = writeMidiFile ("empty.mid", {});
+    const auto before = processor->getPattern();
+    editor->filesDropped ({empty.getFullPathName()}, 0, 0);
+    EXPECT_EQ (editor->hint, "empty.mid: there are no notes in that file");
+    EXPECT_EQ (processor->getPattern(), before);
+
+    editor->hint = {};
+    editor->filesDropped ({text.getFullPathName()}, 0, 0);
+    EXPECT_EQ (editor->hint, "");
+    EXPECT_EQ (processor->getPattern(), before);
+}
+
+TEST_F (EditorCommandsTest, TheClipHandleHandsOutAFreshClip)
+{
+    ASSERT_TRUE (editor->clipHandle.fileProvider != nullptr);
+    const auto file = editor->clipHandle.fileProvider();
+    EXPECT_TRUE (file.existsAsFile());
+    EXPECT_TRUE (processor->textFromMidi (file).error.isEmpty());
+}
+
+TEST_F (EditorCommandsTest, AFreshStateShowsTheFirstRunHintOnceAndOnlyInTheFirstWindow)
+{
+    EXPECT_EQ (editor->hint, "The words above the text change a pattern. Hover one to see what it would do, or "
+                             "press ? for the whole language");
+    EXPECT_GT (hintLeft(), 11000);
+    EXPECT_FALSE (processor->parameters.state.hasProperty ("firstrun"));
+
+    close();
+    openEditor();
+    EXPECT_EQ (editor->hint, "");
+}
+
+TEST_F (EditorCommandsTest, OpeningAndClosingWindowsTripsNoFrameworkAssertion)
+{
+    ::testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i)
+    {
+        close();
+        openEditor();
+        editor->timerCallback();
+        editor->showPresets (true);
+    }
+    close();
+    const auto output = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ (output.find ("JUCE Assertion failure"), std::string::npos) << output;
+    openEditor();
+}
+} // namespace

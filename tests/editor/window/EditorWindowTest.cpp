@@ -1,0 +1,141 @@
+// The editor window of the standalone program on the desktop: keyboard focus, keys typed into
+// the pattern editor, and pictures of the window at its three sizes.
+
+#include "editor/OstinelEditor.h"
+#include "editor/Palette.h"
+#include "editor/WidgetTesting.h"
+#include "processor/OstinelProcessor.h"
+
+#include <gtest/gtest.h>
+
+namespace ostinel::test
+{
+namespace
+{
+class EditorWindowTest : public ::testing::Test
+{
+public:
+    EditorWindowTest()
+    {
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
+        processor = std::make_unique<OstinelProcessor>();
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+        processor->prepareToPlay (44100.0, 512);
+        editor.reset (dynamic_cast<OstinelEditor*> (processor->createEditorIfNeeded()));
+        window.setContentNonOwned (editor.get(), true);
+        window.setTopLeftPosition (20, 20);
+        window.setVisible (true);
+    }
+
+    ~EditorWindowTest() override
+    {
+        window.clearContentComponent();
+        processor->editorBeingDeleted (editor.get());
+        editor = nullptr;
+        processor->releaseResources();
+    }
+
+    void SetUp() override { focusPatternEditor(); }
+
+    void focusPatternEditor()
+    {
+        // The window has to be mapped before X lets it take the focus.
+        for (int attempt = 0; attempt < 200 && ! editor->patternEditor.hasEditorFocus(); ++attempt)
+        {
+            editor->patternEditor.editor->grabKeyboardFocus();
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        }
+        ASSERT_TRUE (editor->patternEditor.hasEditorFocus());
+    }
+
+    bool press (const juce::KeyPress& key) { return window.getPeer()->handleKeyPress (key); }
+
+    // Types the text over a selection of everything, a tick of the pattern editor after each key
+    // as a typist's pace gives, then lets the window's tick run.
+    void typeOver (const juce::String& text)
+    {
+        press (juce::KeyPress ('a', juce::ModifierKeys::ctrlModifier, 0));
+        for (const auto c : text)
+        {
+            // Return would take an offered completion instead of starting a line.
+            if (c == '\n' && editor->patternEditor.completion->isVisible())
+                press (juce::KeyPress (juce::KeyPress::escapeKey));
+            press (juce::KeyPress (c == '\n' ? juce::KeyPress::returnKey : static_cast<int> (c), {}, c));
+            editor->patternEditor.timerCallback();
+        }
+        editor->timerCallback();
+    }
+
+    void picture (const juce::String& name)
+    {
+        editor->timerCallback();
+        saveSnapshot (editor->createComponentSnapshot (editor->getLocalBounds()), name);
+    }
+
+    std::unique_ptr<OstinelProcessor> processor;
+    std::unique_ptr<OstinelEditor> editor;
+    juce::DocumentWindow window{"Ostinel", Palette::background, 0};
+};
+
+TEST_F (EditorWindowTest, TypedKeysReachTheProcessorAndAnErrorShowsInTheStatusLine)
+{
+    typeOver ("c3 e3 [g3");
+    EXPECT_EQ (processor->getPattern(), "c3 e3 [g3");
+    EXPECT_TRUE (editor->statusLabel.getText().isNotEmpty());
+    EXPECT_EQ (editor->statusLabel.getText(), processor->compileSnapshot().errorMessage);
+    picture ("standalone-1240x640-error");
+
+    typeOver ("// riff\nc3 e3 [g3 c4]");
+    // Return starts a line as the pattern editor's document does, with a carriage return.
+    EXPECT_EQ (processor->getPattern(), "// riff\r\nc3 e3 [g3 c4]");
+    EXPECT_EQ (processor->compileSnapshot().errorPosition, -1);
+}
+
+TEST_F (EditorWindowTest, TextChangedByTheProcessorWaitsUntilTheFocusLeavesThePatternEditor)
+{
+    typeOver ("c3 d3 e3 g3");
+    ASSERT_TRUE (processor->mutate (9));
+    editor->timerCallback();
+    EXPECT_EQ (editor->patternEditor.getText(), "c3 d3 e3 g3");
+    EXPECT_NE (editor->seenTextVersion, processor->textVersion);
+
+    // Escape in the pattern editor closes its completion list, then gives its focus away.
+    for (int i = 0; i < 2 && editor->patternEditor.hasEditorFocus(); ++i)
+        press (juce::KeyPress (juce::KeyPress::escapeKey));
+    ASSERT_FALSE (editor->patternEditor.hasEditorFocus());
+    editor->timerCallback();
+    EXPECT_EQ (editor->patternEditor.getText(), processor->getPattern());
+    EXPECT_EQ (editor->seenTextVersion, processor->textVersion);
+}
+
+TEST_F (EditorWindowTest, EscapeClosesThePresetBrowserThatTookTheFocus)
+{
+    editor->presetsButton.onClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    ASSERT_TRUE (editor->presetBrowser.isVisible());
+    EXPECT_FALSE (editor->patternEditor.hasEditorFocus());
+    picture ("standalone-1240x640-presets");
+
+    EXPECT_TRUE (press (juce::KeyPress (juce::KeyPress::escapeKey)));
+    EXPECT_FALSE (editor->presetBrowser.isVisible());
+}
+
+TEST_F (EditorWindowTest, PicturesAtEverySize)
+{
+    typeOver ("chords = 1'm7 4'7\n0 2 [4 2] ~ c3'maj7");
+    picture ("standalone-1240x640");
+
+    editor->showNotation (true);
+    picture ("standalone-1240x640-notation");
+    editor->showNotation (false);
+
+    processor->parameters.getParameter ("trigger")->setValueNotifyingHost (1.0f);
+    editor->setSize (1140, 580);
+    picture ("standalone-1140x580-keyboard");
+    EXPECT_TRUE (editor->keyboard.isVisible());
+
+    editor->setSize (2200, 1500);
+    picture ("standalone-2200x1500-keyboard");
+}
+} // namespace
+} // namespace ostinel::test

@@ -1,0 +1,206 @@
+#include "TimerFixture.h"
+
+#include "mutation/Mutate.h"
+#include "vocabulary/Vocabulary.h"
+
+namespace ostinel::test
+{
+namespace
+{
+constexpr float everyCycle = 1.0f;
+constexpr float every4 = 3.0f;
+
+class EvolveTest : public TimerFixture
+{
+public:
+    EvolveTest()
+    {
+        processor->random.setSeed (7);
+        processor->setPattern (userText);
+    }
+
+    // Plays one block and ticks; returns the block's messages.
+    std::vector<TimedMessage> step()
+    {
+        auto block = process();
+        tick();
+        return block;
+    }
+
+    static constexpr const char* userText = "c3 e3 g3 [e3 c3]";
+};
+
+TEST_F (EvolveTest, Every4SchedulesInTheLastFifthAndCommitsAsTheCandidateStartsToSound)
+{
+    setParameter ("evolve", every4);
+
+    struct Commit
+    {
+        int64_t scheduledIn;
+        double scheduledAt;
+        int64_t committedIn;
+        juce::String text;
+    };
+    std::vector<Commit> commits;
+    std::vector<TimedMessage> played;
+    int64_t scheduledIn = -1;
+    double scheduledAt = 0.0;
+    while (samples < 9 * samplesPerCycle)
+    {
+        const auto version = processor->textVersion.load();
+        auto block = step();
+        played.insert (played.end(), block.begin(), block.end());
+        if (scheduledIn < 0 && processor->scheduledEvolveCycle() >= 0)
+        {
+            scheduledIn = processor->player.cycle.load();
+            scheduledAt = processor->player.phase.load();
+        }
+        if (processor->textVersion != version)
+        {
+            commits.push_back ({scheduledIn, scheduledAt, processor->player.cycle.load(), processor->getPattern()});
+            scheduledIn = -1;
+        }
+    }
+
+    ASSERT_EQ (commits.size(), 2u);
+    for (size_t i = 0; i < commits.size(); ++i)
+    {
+        const auto& commit = commits[i];
+        EXPECT_EQ (commit.scheduledIn, 4 * static_cast<int64_t> (i) + 3);
+        EXPECT_GE (commit.scheduledAt, 0.8);
+        EXPECT_EQ (commit.committedIn, commit.scheduledIn + 1);
+        EXPECT_NE (commit.text, i == 0 ? juce::String (userText) : commits[i - 1].text);
+    }
+
+    const std::vector<juce::String> history{userText, commits[0].text};
+    EXPECT_EQ (processor->undoHistory.entries(), history);
+    EXPECT_EQ (processor->evolveAnchor.get(), userText) << "the commit keeps the user's text as the anchor";
+    EXPECT_EQ (processor->scheduledEvolveCycle(), -1);
+
+    // Cycle 8 plays the second evolution from its first note on, and so does the display.
+    quillmere::EventList shown (64);
+    processor->renderCycle (8, shown);
+    EXPECT_EQ (notesByCycle (played, 9)[8].size(), shown.count);
+    EXPECT_EQ (processor->compileSnapshot().pending, nullptr);
+}
+
+TEST_F (EvolveTest, AHostLoopingBeforeTheScheduledCycleCannotStrandEvolve)
+{
+    setParameter ("evolve", every4);
+
+    // The host loops cycles 0 to 3: the cycle an evolution is scheduled for never comes.
+    for (int pass = 0; pass < 3; ++pass)
+    {
+        ppq = 0.0;
+        for (int64_t position = 0; position < 4 * samplesPerCycle;)
+        {
+            const auto n = static_cast<int> (std::min<int64_t> (blockSize, 4 * samplesPerCycle - position));
+            process (n);
+            tick();
+            position += n;
+        }
+        EXPECT_EQ (processor->scheduledEvolveCycle(), 4) << "pass " << pass;
+    }
+
+    // Each pass's candidate sounded from the loop's start, and was committed there.
+    EXPECT_EQ (processor->textVersion, 2);
+    EXPECT_EQ (processor->undoHistory.size(), 2u);
+    ppq = 0.0;
+    step();
+    EXPECT_EQ (processor->textVersion, 3);
+    EXPECT_EQ (processor->scheduledEvolveCycle(), -1);
+}
+
+TEST_F (EvolveTest, EditingOrSwitchingOffDropsAScheduledCommit)
+{
+    setParameter ("evolve", everyCycle);
+    while (processor->scheduledEvolveCycle() < 0)
+        step();
+    ASSERT_EQ (processor->scheduledEvolveCycle(), 1);
+
+    processor->setPattern ("bd bd");
+    EXPECT_EQ (processor->scheduledEvolveCycle(), -1);
+    const auto version = processor->textVersion.load();
+    auto played = playTickingUntil (2);
+    EXPECT_EQ (notesByCycle (played, 2)[1], (std::vector<int>{36, 36})) << "the edit sounds from the next cycle";
+    EXPECT_EQ (processor->textVersion, version);
+    EXPECT_EQ (processor->getPattern(), "bd bd");
+
+    while (processor->scheduledEvolveCycle() < 0)
+        step();
+    setParameter ("evolve", 0.0f);
+    tick();
+    EXPECT_EQ (processor->scheduledEvolveCycle(), -1);
+}
+
+TEST_F (EvolveTest, AScheduleSurvivesAStopAndCommitsWhenPlayResumes)
+{
+    setParameter ("evolve", everyCycle);
+    while (processor->scheduledEvolveCycle() < 0)
+        step();
+    const auto scheduled = processor->scheduledEvolveCycle();
+
+    setHost (120.0, false);
+    for (int i = 0; i < 10; ++i)
+        step();
+    EXPECT_EQ (processor->scheduledEvolveCycle(), scheduled);
+    EXPECT_EQ (processor->textVersion, 0);
+
+    // Play resumes from the start: the candidate sounds from there, and is committed.
+    ppq = 0.0;
+    setHost (120.0, true);
+    step();
+    EXPECT_EQ (processor->textVersion, 1);
+    EXPECT_EQ (processor->getPattern(), processor->evolvedText.get());
+}
+
+TEST_F (EvolveTest, LoadingAStateMakesItsTextTheAnchor)
+{
+    juce::MemoryBlock block;
+    {
+        OstinelProcessor other;
+        other.setPattern ("0 2 4 2");
+        other.getStateInformation (block);
+    }
+    processor->setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+
+    setParameter ("evolve", everyCycle);
+    while (processor->scheduledEvolveCycle() < 0 && samples < 4 * samplesPerCycle)
+        step();
+    EXPECT_EQ (processor->evolveAnchor.get(), "0 2 4 2");
+}
+
+TEST_F (EvolveTest, MutateRecordsUndoAndResetsTheAnchorWhenItChangesTheText)
+{
+    processor->random.setSeed (1234);
+    juce::Random expectedSeeds (1234);
+    const auto options = Vocabulary::instance().mutateOptions (processor->currentReading());
+
+    const struct
+    {
+        const char* text;
+        int intent;
+        bool changes;
+    } cases[] = {
+        {"c3 e3 g3 [e3 c3]", 8, true}, // Transpose
+        {"bd ~ sn bd", 2, true},       // Fill
+        {"bd sn", 9, false},           // Invert finds no note to move
+    };
+
+    for (const auto& c : cases)
+    {
+        processor->setPattern (c.text);
+        const auto history = processor->undoHistory.size();
+        const auto version = processor->textVersion.load();
+        const auto seed = static_cast<uint32_t> (expectedSeeds.nextInt());
+        const auto expected = juce::String (quillmere::mutate (c.text, seed, c.intent, options));
+
+        EXPECT_EQ (processor->mutate (c.intent), c.changes) << c.text;
+        EXPECT_EQ (processor->getPattern(), expected) << c.text;
+        EXPECT_EQ (processor->undoHistory.size(), history + (c.changes ? 1 : 0)) << c.text;
+        EXPECT_EQ (processor->textVersion, version + (c.changes ? 1 : 0)) << c.text;
+        EXPECT_EQ (processor->evolveAnchor.get(), processor->getPattern()) << c.text;
+    }
+}
+} // namespace
+} // namespace ostinel::test

@@ -1,0 +1,91 @@
+#include "WindowTesting.h"
+
+#include "editor/PresetBrowser.h"
+#include "editor/QuillmereLookAndFeel.h"
+#include "editor/SavePresetDialog.h"
+#include "editor/WidgetTesting.h"
+#include "processor/OstinelProcessor.h"
+#include "support/ScratchUserData.h"
+
+namespace
+{
+using namespace ostinel::test;
+
+// The dialog over a processor and a browser, with user presets in a scratch folder.
+class SavePresetDialogTest : public ::testing::Test
+{
+protected:
+    SavePresetDialogTest()
+    {
+        browser.setLookAndFeel (&look);
+        browser.setSize (1196, 522);
+        processor.setPattern ("bd [~ sn] hh*2");
+    }
+
+    ~SavePresetDialogTest() override { browser.setLookAndFeel (nullptr); }
+
+    // Opens the dialog, types the name and leaves it with the button of that label.
+    void answer (const juce::String& name, const juce::String& buttonText, const juce::String& snapshot = {})
+    {
+        showSavePresetDialog (processor, browser);
+        auto* dialog = topModal<juce::AlertWindow>();
+        ASSERT_NE (dialog, nullptr);
+        EXPECT_EQ (dialog->getName(), "Save preset");
+        auto* box = dialog->getTextEditor ("name");
+        ASSERT_NE (box, nullptr);
+        box->setText (name);
+        if (snapshot.isNotEmpty())
+            saveSnapshot (dialog->createComponentSnapshot (dialog->getLocalBounds()), snapshot);
+        auto* button = buttonLabelled (*dialog, buttonText);
+        ASSERT_NE (button, nullptr);
+        button->triggerClick();
+        ASSERT_TRUE (deliverMessagesUntilGone (dialog));
+    }
+
+    ScratchUserData userData;
+    OstinelProcessor processor;
+    QuillmereLookAndFeel look;
+    PresetBrowser browser;
+};
+
+TEST_F (SavePresetDialogTest, SaveWritesThePresetAndTheBrowserListsAndHighlightsIt)
+{
+    answer ("  Broken beat ", "Save", "save-preset-dialog");
+    ASSERT_TRUE (noModalLeft());
+
+    EXPECT_TRUE (userData.presetFolder().getChildFile ("Broken beat.json").existsAsFile());
+    ASSERT_EQ (processor.userPresets.size(), 1u);
+    EXPECT_EQ (processor.userPresets[0].pattern, "bd [~ sn] hh*2");
+    EXPECT_EQ (browser.categories[browser.categories.size() - 1], "User");
+    EXPECT_EQ (browser.currentName, "Broken beat");
+    EXPECT_EQ (browser.presets.back().name, "Broken beat");
+}
+
+TEST_F (SavePresetDialogTest, CancelOrABlankNameChangesNothing)
+{
+    answer ("Kept", "Cancel");
+    answer ("   ", "Save");
+    EXPECT_TRUE (noModalLeft()) << "no message either";
+    EXPECT_FALSE (userData.presetFolder().exists());
+    EXPECT_TRUE (processor.userPresets.empty());
+    EXPECT_FALSE (browser.categories.contains ("User"));
+    EXPECT_TRUE (browser.currentName.isEmpty());
+}
+
+TEST_F (SavePresetDialogTest, AFailedSaveSaysWhyAndLeavesTheBrowser)
+{
+    // No file can be named after these characters alone.
+    answer ("<>", "Save");
+    auto* message = topModal<juce::AlertWindow>();
+    ASSERT_NE (message, nullptr) << "a message in the dialog's place";
+    saveSnapshot (message->createComponentSnapshot (message->getLocalBounds()), "save-preset-failed");
+    EXPECT_EQ (message->getName(), "Preset not saved");
+    EXPECT_TRUE (message->getDescription().isNotEmpty());
+    message->exitModalState (0);
+    ASSERT_TRUE (deliverMessagesUntilGone (message));
+
+    EXPECT_TRUE (processor.userPresets.empty());
+    EXPECT_FALSE (browser.categories.contains ("User"));
+    EXPECT_TRUE (browser.currentName.isEmpty());
+}
+} // namespace

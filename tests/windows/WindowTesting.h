@@ -1,0 +1,54 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+namespace ostinel::test
+{
+// Delivers messages until the condition holds; false when it never does.
+inline bool deliverMessagesUntil (const std::function<bool()>& condition)
+{
+    for (int round = 0; round < 500 && ! condition(); ++round)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    return condition();
+}
+
+// The topmost modal component when it is of the given kind, else null.
+template <typename Kind> Kind* topModal()
+{
+    return dynamic_cast<Kind*> (juce::ModalComponentManager::getInstance()->getModalComponent (0));
+}
+
+// Delivers messages until the component has been deleted, which a dialog is once its callback ran.
+inline bool deliverMessagesUntilGone (juce::Component* component)
+{
+    juce::Component::SafePointer<juce::Component> watched (component);
+    return deliverMessagesUntil ([&watched] { return watched == nullptr; });
+}
+
+inline bool noModalLeft()
+{
+    return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0;
+}
+
+// The first component inside `root` of the given kind that satisfies the test.
+template <typename Kind> Kind* findInside (juce::Component& root, const std::function<bool (Kind&)>& test = {})
+{
+    for (auto* child : root.getChildren())
+    {
+        if (auto* found = dynamic_cast<Kind*> (child); found != nullptr && (! test || test (*found)))
+            return found;
+        if (auto* deeper = findInside<Kind> (*child, test))
+            return deeper;
+    }
+    return nullptr;
+}
+
+inline juce::Button* buttonLabelled (juce::Component& root, const juce::String& text)
+{
+    return findInside<juce::Button> (root, [&] (juce::Button& b) { return b.getButtonText() == text; });
+}
+
+} // namespace ostinel::test
