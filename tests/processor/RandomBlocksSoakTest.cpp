@@ -1,13 +1,15 @@
 #include "ProcessorFixture.h"
 #include "SoakPatterns.h"
 
+#include "processor/Slots.h"
 #include "support/AllocationCounter.h"
 
 #include <cstdlib>
 #include <random>
 
 // Random blocks through the processor as a host would send them, with everything a session does in
-// between. CI runs a short soak; OSTINEL_SOAK_BLOCKS=100000 runs the long one.
+// between: transport, tempo, signature and loop changes, automation, edits, slots, chains, mutation,
+// evolve and state saves and loads. CI runs a short soak; OSTINEL_SOAK_BLOCKS=100000 the long one.
 namespace ostinel::test
 {
 namespace
@@ -22,6 +24,8 @@ const char* const morePatterns[] = {
     "c3:4 ~ ~ e3",
     "[c3 e3",
 };
+
+const char* const chains[] = { "", "1 2", "2 1 3", "1 1 8", "4" };
 
 int soakBlocks()
 {
@@ -79,29 +83,44 @@ public:
         parameter->setValueNotifyingHost (static_cast<float> (between (0.0, 1.0)));
     }
 
-    // What the user and the message thread do between blocks.
+    // What the user and the message thread do between blocks: edits, slots, chains, mutation and
+    // evolve, state saves and loads, and the processor's timer.
     void workOnMessageThread()
     {
         if (chance (0.02))
-        {
-            const int choice = pick (static_cast<int> (std::size (soakPatterns) + std::size (morePatterns)));
-            juce::String text = choice < static_cast<int> (std::size (soakPatterns))
-                                    ? soakPatterns[choice]
-                                    : morePatterns[choice - static_cast<int> (std::size (soakPatterns))];
-            // A half-typed edit: compile errors keep the last good pattern playing.
-            if (chance (0.3))
-                text = text.substring (0, pick (text.length() + 1));
-            processor->setPattern (text);
-        }
+            processor->setTypedText (pick (slotCount), randomText());
+        if (chance (0.005))
+            processor->setPattern (randomText());
+        if (chance (0.01))
+            processor->selectSlot (pick (slotCount), chance (0.5));
+        if (chance (0.004))
+            processor->parameters.state.setProperty ("chain", chains[pick (static_cast<int> (std::size (chains)))], nullptr);
+        if (chance (0.004))
+            processor->mutate (pick (16));
+        if (chance (0.004))
+            setParameter ("evolve", static_cast<float> (pick (4)));
+        if (chance (0.002))
+            processor->undo();
         if (chance (0.003))
             processor->getStateInformation (savedState);
         if (chance (0.003) && ! savedState.isEmpty())
             processor->setStateInformation (savedState.getData(), static_cast<int> (savedState.getSize()));
         if (chance (0.002))
             processor->prepareToPlay (rate, largestBlock);
-        // The processor's timer.
-        if (chance (0.1))
+        if (chance (0.3))
+            processor->timerTick();
+        if (chance (0.01))
             juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+    }
+
+    juce::String randomText()
+    {
+        const int choice = pick (static_cast<int> (std::size (soakPatterns) + std::size (morePatterns)));
+        juce::String text = choice < static_cast<int> (std::size (soakPatterns))
+                                ? soakPatterns[choice]
+                                : morePatterns[choice - static_cast<int> (std::size (soakPatterns))];
+        // A half-typed edit: compile errors keep the last good pattern playing.
+        return chance (0.3) ? text.substring (0, pick (text.length() + 1)) : text;
     }
 
     // Input notes held over several blocks, as a player on a keyboard would, for the trigger modes.
@@ -197,7 +216,8 @@ TEST_F (RandomBlocksSoak, EndsSilentWithEveryNoteOffMatchedAndNoBlockAllocating)
     for (int block = 0; block < 4; ++block)
         playBlock (blockSize);
 
-    EXPECT_GT (notesPlayed, static_cast<size_t> (blocks / 20));
+    // Stops, bypass, held-key modes and empty slots keep it quiet much of the time, but not silent.
+    EXPECT_GT (notesPlayed, static_cast<size_t> (blocks / 40));
     EXPECT_EQ (unmatchedNoteOffs, 0u);
     EXPECT_EQ (allocations, 0u);
     for (const auto& [key, count] : sounding)
