@@ -6,26 +6,37 @@ namespace ostinel
 namespace
 {
 constexpr int deepestNesting = 16;
+// The reader gathers an integer part into a 64-bit integer and an exponent into an int; digits
+// after a decimal point only scale a double.
 constexpr int longestIntegerPart = 18;
+constexpr int longestExponent = 9;
 
 bool isDigit (juce::juce_wchar c)
 {
     return c >= '0' && c <= '9';
 }
 
-// Digits after a decimal point or an exponent mark are read as a double, which cannot overflow.
-bool startsIntegerPart (juce::juce_wchar before, juce::juce_wchar beforeSign)
+enum class DigitRun
+{
+    integerPart,
+    fraction,
+    exponent
+};
+
+DigitRun runAfter (juce::juce_wchar before, juce::juce_wchar beforeSign)
 {
     const bool sign = before == '-' || before == '+';
     const auto mark = sign ? beforeSign : before;
-    return mark != '.' && mark != 'e' && mark != 'E';
+    if (mark == '.')
+        return DigitRun::fraction;
+    return mark == 'e' || mark == 'E' ? DigitRun::exponent : DigitRun::integerPart;
 }
 
 bool isSafeForTheReader (const juce::String& text)
 {
     int depth = 0;
     int digits = 0;
-    bool integerPart = false;
+    auto run = DigitRun::integerPart;
     bool inString = false;
     bool escaped = false;
     juce::juce_wchar before = 0, beforeSign = 0;
@@ -55,9 +66,13 @@ bool isSafeForTheReader (const juce::String& text)
 
         if (! inString && isDigit (c))
         {
-            if (digits++ == 0)
-                integerPart = startsIntegerPart (before, beforeSign);
-            if (integerPart && digits > longestIntegerPart)
+            if (digits == 0 && ! isDigit (before))
+                run = runAfter (before, beforeSign);
+            // An exponent's leading zeros add nothing to it.
+            if (run != DigitRun::exponent || digits > 0 || c != '0')
+                ++digits;
+            if ((run == DigitRun::integerPart && digits > longestIntegerPart)
+                || (run == DigitRun::exponent && digits > longestExponent))
                 return false;
         }
         else
