@@ -65,6 +65,33 @@ bool isSafeForTheXmlReader (const void* data, int sizeInBytes)
         before = c;
     }
 }
+
+// The framework's number reader gathers an exponent's digits into an int, which more than nine
+// significant digits overflow. No value we save is written with an exponent.
+bool hasExponentTooLongForTheReader (const juce::String& text)
+{
+    for (auto reader = text.getCharPointer(); ! reader.isEmpty(); ++reader)
+    {
+        if (*reader != 'e' && *reader != 'E')
+            continue;
+        auto digit = reader + 1;
+        if (*digit == '+' || *digit == '-')
+            ++digit;
+        while (*digit == '0')
+            ++digit;
+        int significant = 0;
+        for (; juce::CharacterFunctions::isDigit (*digit); ++digit)
+            if (++significant > 9)
+                return true;
+    }
+    return false;
+}
+
+// A value that is not a number, or one the reader cannot take safely, would reach every reader.
+bool isUnreadableValue (const juce::var& value)
+{
+    return hasExponentTooLongForTheReader (value.toString()) || std::isnan (static_cast<double> (value));
+}
 } // namespace
 
 OstinelProcessor::OstinelProcessor()
@@ -148,8 +175,8 @@ void OstinelProcessor::setStateInformation (const void* data, int sizeInBytes)
     for (auto child : saved)
     {
         hasAudition = hasAudition || child.getProperty ("id").toString() == "audition";
-        // A value that is not a number would reach every reader; such a parameter takes its default.
-        if (child.hasProperty ("value") && std::isnan (static_cast<double> (child.getProperty ("value"))))
+        // Such a parameter takes its default.
+        if (child.hasProperty ("value") && isUnreadableValue (child.getProperty ("value")))
             child.removeProperty ("value", nullptr);
     }
 

@@ -13,22 +13,25 @@ bash scripts/build.sh build/test Debug -DOSTINEL_BENCHMARKS=ON
 ctest --test-dir build/test --output-on-failure --no-tests=error -j "$(nproc)"
 
 # The language, mutation, vocabulary and processor tests again under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
-TARGETS="ostinel_language_tests ostinel_mutation_tests ostinel_vocabulary_tests ostinel_processor_tests" \
-  bash scripts/build.sh build/asan Debug -DOSTINEL_BENCHMARKS=OFF \
-  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+# UndefinedBehaviorSanitizer, built by clang in one tree with the fuzz targets.
+fuzzers="CompileFuzzer MutateFuzzer StateFuzzer MidiImportFuzzer UserPresetFuzzer VocabularyFuzzer"
+TARGETS="ostinel_language_tests ostinel_mutation_tests ostinel_vocabulary_tests ostinel_processor_tests $fuzzers" \
+  bash scripts/build.sh build/asan Debug -DOSTINEL_BENCHMARKS=OFF -DOSTINEL_FUZZ=ON \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 ctest --test-dir build/asan --output-on-failure --no-tests=error -j "$(nproc)" -L '^(language|mutation|vocabulary|processor)$'
 
+# The fuzz targets, a smoke run: each reader takes its seed corpus and a fixed number of inputs
+# made from it (scripts/fuzz.sh alone builds an optimised tree and runs longer).
+bash scripts/fuzz.sh --built build/asan --runs 2000
+
 # Every test that runs threads against each other, under ThreadSanitizer. Each filter must match.
-TARGETS="ostinel_language_tests ostinel_processor_tests" \
+TARGETS="ostinel_language_tests ostinel_processor_tests ostinel_editor_tests" \
   bash scripts/build.sh build/tsan Debug -DOSTINEL_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS="-fsanitize=thread"
-for threaded in '^PlayerThreads\.' '^SavedStateTest\.HostThread' '^ProcessorThreads\.' '^TimerThreadsTest\.' '^AllocationCounter\.CountsNothingForNullOrOtherThreads$'; do
+for threaded in '^PlayerThreads\.' '^SavedStateTest\.HostThread' '^ProcessorThreads\.' '^TimerThreadsTest\.' \
+  '^EditorThreadsTest\.' '^AllocationCounter\.CountsNothingForNullOrOtherThreads$'; do
   TSAN_OPTIONS="halt_on_error=1" ctest --test-dir build/tsan --output-on-failure --no-tests=error -j "$(nproc)" -R "$threaded"
 done
-
-# The fuzz targets, a smoke run: each reader takes its seed corpus and a fixed number of inputs
-# made from it, under AddressSanitizer and UndefinedBehaviorSanitizer (scripts/fuzz.sh runs longer).
-bash scripts/fuzz.sh --runs 2000
 
 # The plug-in validator: headless, with its editor tests under Xvfb, and shuffled and repeated.
 # Its binary is built once and kept outside the clone (run.sh prints where).

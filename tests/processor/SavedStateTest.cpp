@@ -236,6 +236,9 @@ TEST_F (SavedStateTest, ValuesThatAreNotNumbersTakeTheirDefaults)
     const Case cases[] = {
         { "swing", "nan", 0.0f },  { "gate", "NaN", 0.5f },   { "tempo", "-nan", 120.0f },
         { "volume", "nan", -6.0f }, { "octave", "5", 5.0f },  { "drift", "inf", 1.0f },
+        // Exponents the number reader would overflow on; leading zeros add nothing.
+        { "velocity", "1e99999999999", 100.0f }, { "drumchannel", "2e-99999999999", 10.0f },
+        { "humanise", "5E-0000000000001", 0.5f }, { "inversion", "1e+0000000000", 1.0f },
     };
 
     auto xml = processor->parameters.copyState().createXml();
