@@ -40,6 +40,12 @@ if(OSTINEL_RESOURCE_FILES)
   target_link_libraries(Ostinel PRIVATE OstinelResources)
 endif()
 
+# JUCE's headers are most of what a JUCE-using source compiles: a target of many such sources
+# compiles them once.
+function(ostinel_precompile_juce target)
+  target_precompile_headers(${target} PRIVATE <juce_audio_utils/juce_audio_utils.h> <juce_gui_extra/juce_gui_extra.h>)
+endfunction()
+
 # Each JUCE-using subsystem is a library of its own whose objects go into the plug-in's shared
 # code; it compiles with the plug-in's includes and definitions, so JUCE's modules compile once.
 function(ostinel_add_juce_sources folder)
@@ -54,6 +60,7 @@ function(ostinel_add_juce_sources folder)
       add_dependencies(ostinel_${folder} OstinelResources)
     endif()
     ostinel_warnings(ostinel_${folder})
+    ostinel_precompile_juce(ostinel_${folder})
     target_sources(Ostinel PRIVATE $<TARGET_OBJECTS:ostinel_${folder}>)
   endif()
 endfunction()

@@ -43,8 +43,10 @@ void keepFirstOfEachProperty (juce::ValueTree tree)
 // only the declaration at its start. Characters are read as that reader reads them.
 bool isSafeForTheXmlReader (const void* data, int sizeInBytes)
 {
+    if (data == nullptr || sizeInBytes <= 8)
+        return false;
     const auto* text = static_cast<const char*> (data) + 8;
-    if (sizeInBytes <= 8 || ! juce::CharPointer_UTF8::isValidString (text, sizeInBytes - 8))
+    if (! juce::CharPointer_UTF8::isValidString (text, sizeInBytes - 8))
         return false;
 
     const auto decoded = juce::String::fromUTF8 (text, sizeInBytes - 8);
