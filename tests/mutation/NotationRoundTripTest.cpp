@@ -1,5 +1,7 @@
+#include "SameTokenTree.h"
 #include "mutation/TokenPrinter.h"
 #include "mutation/TokenReader.h"
+#include "mutation/WordLanes.h"
 
 #include "language/Compiler.h"
 #include "language/Outline.h"
@@ -58,24 +60,6 @@ std::vector<std::string> stringLiterals (const std::string& source)
     return literals;
 }
 
-// Every word gets a lane of its own, so events keep which word made them.
-const ParseOptions& wordLanes()
-{
-    static const ParseOptions options = []
-    {
-        ParseOptions o;
-        o.pitchWords = [] (std::string_view word)
-        {
-            uint32_t hash = 2166136261u;
-            for (char c : word)
-                hash = (hash ^ static_cast<uint8_t> (c)) * 16777619u;
-            return std::vector<int>{static_cast<int> (hash & 0xffffu)};
-        };
-        return o;
-    }();
-    return options;
-}
-
 // The texts of the language's tests that compile as one piece of notation.
 std::vector<std::string> languageTestNotation()
 {
@@ -97,24 +81,6 @@ std::vector<std::string> languageTestNotation()
         }
     }
     return texts;
-}
-
-bool sameTree (const TokenList& a, const TokenList& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-    {
-        const Token& x = a[i];
-        const Token& y = b[i];
-        if (x.kind != y.kind || x.word != y.word || x.modifier != y.modifier ||
-            x.children.size() != y.children.size() || (x.children.size() > 1 && x.separator != y.separator))
-            return false;
-        for (size_t c = 0; c < x.children.size(); ++c)
-            if (! sameTree (x.children[c], y.children[c]))
-                return false;
-    }
-    return true;
 }
 
 } // namespace
