@@ -59,7 +59,7 @@ void OstinelProcessor::undo()
     }
 }
 
-void OstinelProcessor::setParameter (const char* id, float plainValue)
+void OstinelProcessor::setPlainParameterValue (const char* id, float plainValue)
 {
     auto* parameter = parameters.getParameter (id);
     if (parameter == nullptr)
@@ -73,19 +73,19 @@ void OstinelProcessor::setParameter (const char* id, float plainValue)
 void OstinelProcessor::applyPreset (const Preset& preset)
 {
     const juce::ScopedLock lock (messageLock);
-    setParameter ("octave", static_cast<float> (preset.octave));
-    setParameter ("velocity", static_cast<float> (preset.velocity));
-    setParameter ("gate", preset.gate);
-    setParameter ("swing", preset.swing);
-    setParameter ("drift", preset.drift);
-    setParameter ("driftvary", preset.driftVary ? 1.0f : 0.0f);
-    setParameter ("cycle", static_cast<float> (preset.cycle));
-    setParameter ("scale", static_cast<float> (preset.scale));
-    setParameter ("root", static_cast<float> (preset.root));
-    setParameter ("snap", static_cast<float> (preset.snap));
-    setParameter ("voicing", static_cast<float> (preset.voicing));
-    setParameter ("inversion", static_cast<float> (preset.inversion));
-    setParameter ("humanise", preset.humanise);
+    setPlainParameterValue ("octave", static_cast<float> (preset.octave));
+    setPlainParameterValue ("velocity", static_cast<float> (preset.velocity));
+    setPlainParameterValue ("gate", preset.gate);
+    setPlainParameterValue ("swing", preset.swing);
+    setPlainParameterValue ("drift", preset.drift);
+    setPlainParameterValue ("driftvary", preset.driftVary ? 1.0f : 0.0f);
+    setPlainParameterValue ("cycle", static_cast<float> (preset.cycle));
+    setPlainParameterValue ("scale", static_cast<float> (preset.scale));
+    setPlainParameterValue ("root", static_cast<float> (preset.root));
+    setPlainParameterValue ("snap", static_cast<float> (preset.snap));
+    setPlainParameterValue ("voicing", static_cast<float> (preset.voicing));
+    setPlainParameterValue ("inversion", static_cast<float> (preset.inversion));
+    setPlainParameterValue ("humanise", preset.humanise);
     // The pattern below compiles with the new key already; the timer need not compile again.
     readingChanged.exchange (false, std::memory_order_acq_rel);
     setPattern (preset.pattern);

@@ -92,7 +92,7 @@ public:
     bool mutate (int intent);
     void pushUndo (const juce::String& text);
     void undo();
-    void setParameter (const char* id, float plainValue);
+    void setPlainParameterValue (const char* id, float plainValue);
     void applyPreset (const Preset& preset);
     Preset currentAsPreset (const juce::String& name) const;
     void reloadUserPresets();

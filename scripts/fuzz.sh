@@ -26,7 +26,7 @@ done
 if [ -z "$tree" ]; then
   tree=build/fuzz
   TARGETS="${targets[*]}" bash scripts/build.sh "$tree" RelWithDebInfo \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DOSTINEL_FUZZ=ON -DOSTINEL_BENCHMARKS=OFF \
+    -DOSTINEL_FUZZ=ON -DOSTINEL_BENCHMARKS=OFF \
     -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 fi
 

@@ -17,7 +17,6 @@ ctest --test-dir build/test --output-on-failure --no-tests=error -j "$(nproc)"
 fuzzers="CompileFuzzer MutateFuzzer StateFuzzer MidiImportFuzzer UserPresetFuzzer VocabularyFuzzer"
 TARGETS="ostinel_language_tests ostinel_mutation_tests ostinel_vocabulary_tests ostinel_processor_tests $fuzzers" \
   bash scripts/build.sh build/asan Debug -DOSTINEL_BENCHMARKS=OFF -DOSTINEL_FUZZ=ON \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 ctest --test-dir build/asan --output-on-failure --no-tests=error -j "$(nproc)" -L '^(language|mutation|vocabulary|processor)$'
 

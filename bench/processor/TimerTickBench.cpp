@@ -39,8 +39,8 @@ void tickWithEvolve (benchmark::State& state, const char* text)
 
     OstinelProcessor processor;
     processor.setPlayHead (&playHead);
-    processor.setParameter ("cycle", 0.0f);
-    processor.setParameter ("evolve", 1.0f);
+    processor.setPlainParameterValue ("cycle", 0.0f);
+    processor.setPlainParameterValue ("evolve", 1.0f);
     processor.random.setSeed (1);
     processor.setPattern (text);
     processor.prepareToPlay (rate, blockSize);

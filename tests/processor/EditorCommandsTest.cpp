@@ -73,7 +73,7 @@ TEST_F (EditorCommandsTest, OnlyTheNamedCommandsRecordUndoAndBumpTheTextVersion)
              p.applyImported ({" \n", 2, 100, {}});
          },
          false, false},
-        {"a parameter", [] (OstinelProcessor& p) { p.setParameter ("root", 4.0f); }, false, false},
+        {"a parameter", [] (OstinelProcessor& p) { p.setPlainParameterValue ("root", 4.0f); }, false, false},
         {"undo on an empty history", [] (OstinelProcessor& p) { p.undo(); }, false, false},
     };
 
@@ -111,8 +111,8 @@ TEST_F (EditorCommandsTest, UndoTakesBackTheNewestTextAndRecordsNothing)
 TEST_F (EditorCommandsTest, SetParameterIsOneGestureAndSnapsToALegalValue)
 {
     HostLog log (*processor);
-    processor->setParameter ("octave", 5.4f);
-    processor->setParameter ("no such parameter", 1.0f);
+    processor->setPlainParameterValue ("octave", 5.4f);
+    processor->setPlainParameterValue ("no such parameter", 1.0f);
 
     const std::vector<juce::String> expected{"begin:octave", "set:octave", "end:octave"};
     EXPECT_EQ (log.entries, expected);
