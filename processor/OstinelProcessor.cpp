@@ -40,16 +40,19 @@ void keepFirstOfEachProperty (juce::ValueTree tree)
 
 // The framework's XML reader runs past the end of text that is not UTF-8, and loops for ever on a
 // processing instruction followed by text inside an element; no saved state of ours holds either,
-// only the declaration at its start. Characters are read as that reader reads them.
+// only the declaration at its start. The text checked is the one the framework reads: as long as
+// the block's header says, within the block, so a header that cuts a character in two is caught.
+// Characters are read as that reader reads them.
 bool isSafeForTheXmlReader (const void* data, int sizeInBytes)
 {
     if (data == nullptr || sizeInBytes <= 8)
         return false;
     const auto* text = static_cast<const char*> (data) + 8;
-    if (! juce::CharPointer_UTF8::isValidString (text, sizeInBytes - 8))
+    const auto length = juce::jmin (sizeInBytes - 8, static_cast<int> (juce::ByteOrder::littleEndianInt (text - 4)));
+    if (length <= 0 || ! juce::CharPointer_UTF8::isValidString (text, length))
         return false;
 
-    const auto decoded = juce::String::fromUTF8 (text, sizeInBytes - 8);
+    const auto decoded = juce::String::fromUTF8 (text, length);
     bool onlyBlanksSoFar = true;
     bool beforeWasFirst = false; // the character before was the first that is not a blank
     juce::juce_wchar before = 0;

@@ -34,6 +34,11 @@ DigitRun runAfter (juce::juce_wchar before, juce::juce_wchar beforeSign)
 
 bool isSafeForTheReader (const juce::String& text)
 {
+    // The reader steps over a broken character by its first byte alone, so it and this check
+    // would part ways, and it could step past the text's end.
+    if (! juce::CharPointer_UTF8::isValidString (text.toRawUTF8(), static_cast<int> (text.getNumBytesAsUTF8())))
+        return false;
+
     int depth = 0;
     int digits = 0;
     auto run = DigitRun::integerPart;
@@ -41,7 +46,7 @@ bool isSafeForTheReader (const juce::String& text)
     bool escaped = false;
     juce::juce_wchar before = 0, beforeSign = 0;
 
-    // Read as the framework's reader reads, which also steps safely over bytes that are not UTF-8.
+    // Read as the framework's reader reads.
     for (auto reader = text.getCharPointer();;)
     {
         const auto c = reader.getAndAdvance();
@@ -83,11 +88,62 @@ bool isSafeForTheReader (const juce::String& text)
     }
     return true;
 }
+
+bool isHighSurrogate (juce::juce_wchar c)
+{
+    return c >= 0xd800 && c <= 0xdbff;
+}
+
+bool isLowSurrogate (juce::juce_wchar c)
+{
+    return c >= 0xdc00 && c <= 0xdfff;
+}
+
+// The framework writes a character beyond 16 bits as two escaped UTF-16 halves and reads each half
+// back as a character of its own, which is not UTF-8: a pattern with an emoji in its comment would
+// come back broken. The halves are joined again; a half without its partner becomes U+FFFD.
+juce::String withSurrogatesJoined (const juce::String& text)
+{
+    bool hasSurrogate = false;
+    for (auto reader = text.getCharPointer(); ! reader.isEmpty() && ! hasSurrogate;)
+    {
+        const auto c = reader.getAndAdvance();
+        hasSurrogate = isHighSurrogate (c) || isLowSurrogate (c);
+    }
+    if (! hasSurrogate)
+        return text;
+
+    juce::String joined;
+    for (auto reader = text.getCharPointer(); ! reader.isEmpty();)
+    {
+        auto c = reader.getAndAdvance();
+        if (isHighSurrogate (c) && isLowSurrogate (*reader))
+            c = 0x10000 + ((c - 0xd800) << 10) + (reader.getAndAdvance() - 0xdc00);
+        else if (isHighSurrogate (c) || isLowSurrogate (c))
+            c = 0xfffd;
+        joined += juce::String::charToString (c);
+    }
+    return joined;
+}
+
+juce::var withSurrogatesJoined (const juce::var& value)
+{
+    if (value.isString())
+        return withSurrogatesJoined (value.toString());
+    if (auto* array = value.getArray())
+        for (auto& element : *array)
+            element = withSurrogatesJoined (element);
+    if (auto* object = value.getDynamicObject())
+        for (int i = 0; i < object->getProperties().size(); ++i)
+            if (auto* property = object->getProperties().getVarPointerAt (i))
+                *property = withSurrogatesJoined (*property);
+    return value;
+}
 } // namespace
 
 juce::var parseJson (const juce::String& text)
 {
-    return isSafeForTheReader (text) ? juce::JSON::parse (text) : juce::var();
+    return isSafeForTheReader (text) ? withSurrogatesJoined (juce::JSON::parse (text)) : juce::var();
 }
 
 } // namespace ostinel

@@ -16,8 +16,6 @@ const juce::String dot = juce::String::fromUTF8 ("  \xc2\xb7  ");
 class CycleBarTest : public ProcessorFixture
 {
 protected:
-    static constexpr int64_t cycleSamples = 88200;
-
     CycleBarTest() { bar.setSize (600, 160); }
 
     // Plays whole blocks until the player reaches the phase of the given cycle.

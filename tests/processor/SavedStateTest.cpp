@@ -180,6 +180,11 @@ TEST_F (SavedStateTest, InvalidBlocksChangeNothing)
     ASSERT_NE (patternAt, end);
     std::fill (patternAt, patternAt + pattern.size(), '\xff');
 
+    // A length that ends the text inside a character leaves its first byte, from which the
+    // framework's reader steps past the end.
+    auto cutCharacter = stateBlockOf (juce::String::fromUTF8 ("<STATE pattern=\"x \xe2\x82\xac\"/>"));
+    writeUint32 (cutCharacter, 4, static_cast<uint32_t> (std::string_view ("<STATE pattern=\"x \xe2").size()));
+
     // A processing instruction followed by text inside an element sends the framework's reader
     // round for ever.
     const auto instructionInside = stateBlockOf ("<STATE pattern=\"x\"><?x?>text</STATE>");
@@ -196,6 +201,7 @@ TEST_F (SavedStateTest, InvalidBlocksChangeNothing)
         { "root other than STATE", otherRoot },
         { "XML that does not parse", garbledXml },
         { "text that is not UTF-8", notUtf8 },
+        { "a length that cuts a character in two", cutCharacter },
         { "a processing instruction inside the state", instructionInside },
     };
 

@@ -77,6 +77,20 @@ TEST_F (UserPresetsTest, SavedFileIsCrlfJsonOfTheSixteenKeysAndLoadsBackAsAUserP
     expectSamePreset (loaded[0], preset);
 }
 
+// The file writes a character beyond 16 bits as two escaped halves; reading joins them again.
+TEST_F (UserPresetsTest, CharactersBeyondSixteenBitsComeBackWhole)
+{
+    const auto drum = juce::String::charToString (static_cast<juce::juce_wchar> (0x1f941));
+    const auto preset = named ("Drums " + drum, "// " + drum + " and " + juce::String::fromUTF8 ("\xc3\xa9") + " on the two\nx ~ x ~");
+    ASSERT_TRUE (saveUserPreset (preset));
+
+    const auto loaded = loadUserPresets();
+    ASSERT_EQ (loaded.size(), 1u);
+    EXPECT_EQ (loaded[0].name, preset.name);
+    EXPECT_EQ (loaded[0].pattern, preset.pattern);
+    EXPECT_TRUE (juce::CharPointer_UTF8::isValidString (loaded[0].pattern.toRawUTF8(), 1000));
+}
+
 TEST_F (UserPresetsTest, NamesNeverLeaveThePresetFolder)
 {
     const std::pair<const char*, const char*> cases[] = {

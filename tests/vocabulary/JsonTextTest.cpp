@@ -36,10 +36,20 @@ TEST (JsonText, RefusesOnlyWhatTheFrameworksReaderCannotTakeSafely)
         { "many digits inside a string", "[\"12345678901234567890123\"]", true },
         { "a first byte of a character at the end", juce::String::fromUTF8 ("[\"\xf0", 3), false },
         { "overlong brackets, as the reader decodes them", juce::String::fromUTF8 (overlongBrackets.c_str(), 34), false },
+        // The reader would step over all four bytes from the broken first one, into the brackets.
+        { "a broken character before the text", juce::String::fromUTF8 ("\xfb\"\xc5\xbc[1]", 8), false },
     };
 
     for (const auto& c : cases)
         EXPECT_EQ (! ostinel::parseJson (c.text).isVoid(), c.read) << c.name;
+}
+
+TEST (JsonText, EscapedHalvesOfACharacterBeyondSixteenBitsAreJoined)
+{
+    const auto json = ostinel::parseJson (R"({"p": "a \ud83e\udd41 b", "q": ["\udc00x", {"r": "\ud83ey"}]})");
+    EXPECT_EQ (json["p"].toString(), "a " + juce::String::charToString (static_cast<juce::juce_wchar> (0x1f941)) + " b");
+    EXPECT_EQ (json["q"][0].toString(), juce::String::charToString (0xfffd) + "x") << "a lone half";
+    EXPECT_EQ (json["q"][1]["r"].toString(), juce::String::charToString (0xfffd) + "y");
 }
 
 TEST (JsonText, ADictionaryTheReaderCannotTakeFallsBackToItsDefaults)
