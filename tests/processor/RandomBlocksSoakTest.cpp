@@ -9,7 +9,8 @@
 
 // Random blocks through the processor as a host would send them, with everything a session does in
 // between: transport, tempo, signature and loop changes, automation, edits, slots, chains, mutation,
-// evolve and state saves and loads. CI runs a short soak; OSTINEL_SOAK_BLOCKS=100000 the long one.
+// evolve and state saves and loads. CI runs a short soak; OSTINEL_SOAK_BLOCKS=100000 the long one,
+// and OSTINEL_SOAK_SEED=N another session than the usual one.
 namespace ostinel::test
 {
 namespace
@@ -31,6 +32,12 @@ int soakBlocks()
 {
     const char* wanted = std::getenv ("OSTINEL_SOAK_BLOCKS");
     return wanted != nullptr ? std::max (1, std::atoi (wanted)) : ciBlocks;
+}
+
+uint32_t soakSeed()
+{
+    const char* wanted = std::getenv ("OSTINEL_SOAK_SEED");
+    return wanted != nullptr ? static_cast<uint32_t> (std::strtoul (wanted, nullptr, 10)) : 20261214u;
 }
 
 class RandomBlocksSoak : public ProcessorFixture
@@ -183,7 +190,7 @@ public:
         }
     }
 
-    std::mt19937 random { 20261214 };
+    std::mt19937 random { soakSeed() };
     juce::AudioBuffer<float> audio;
     juce::MidiBuffer midi;
     juce::MemoryBlock savedState;

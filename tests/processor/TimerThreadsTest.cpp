@@ -1,7 +1,5 @@
 #include "TimerFixture.h"
-
-#include <atomic>
-#include <thread>
+#include "support/Lockstep.h"
 
 namespace ostinel::test
 {
@@ -10,8 +8,7 @@ namespace
 using TimerThreadsTest = TimerFixture;
 
 // The timer with evolve, the chain and the editor's commands on this thread while another plays
-// blocks. The two threads keep step through relaxed counters, which order nothing for the race
-// checker: every value they share must be shared safely on its own.
+// blocks.
 TEST_F (TimerThreadsTest, TimerAndCommandsRunBesideTheAudioThread)
 {
     constexpr int blocks = 240;
@@ -20,38 +17,22 @@ TEST_F (TimerThreadsTest, TimerAndCommandsRunBesideTheAudioThread)
     processor->setPattern ("c3 e3 g3 [e3 c3]");
     processor->setTypedText (1, "0 2 [4 2]");
 
-    std::atomic<int> blocksDone{0}, ticksDone{0};
-    std::thread audio (
-        [&]
+    runInLockstep (
+        blocks, [this] (int) { process(); },
+        [this] (int t)
         {
-            for (int block = 0; block < blocks; ++block)
-            {
-                process();
-                blocksDone.store (block + 1, std::memory_order_relaxed);
-                while (ticksDone.load (std::memory_order_relaxed) < block)
-                    std::this_thread::yield();
-            }
+            if (t == 60)
+                setState ("chain", "1 2");
+            if (t == 120)
+                setState ("chain", "");
+            if (t % 50 == 25)
+                processor->mutate (8);
+            if (t == 150)
+                setParameter ("root", 5.0f);
+            tick();
+            processor->grooveAffectsCycle();
+            processor->cyclesUntilEvolve();
         });
-
-    for (int t = 0; t < blocks; ++t)
-    {
-        while (blocksDone.load (std::memory_order_relaxed) <= t)
-            std::this_thread::yield();
-
-        if (t == 60)
-            setState ("chain", "1 2");
-        if (t == 120)
-            setState ("chain", "");
-        if (t % 50 == 25)
-            processor->mutate (8);
-        if (t == 150)
-            setParameter ("root", 5.0f);
-        tick();
-        processor->grooveAffectsCycle();
-        processor->cyclesUntilEvolve();
-        ticksDone.store (t + 1, std::memory_order_relaxed);
-    }
-    audio.join();
 
     EXPECT_GT (processor->textVersion, 0);
     EXPECT_FALSE (processor->undoHistory.isEmpty());
