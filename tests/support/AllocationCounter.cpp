@@ -3,6 +3,17 @@
 #include <cstdlib>
 #include <new>
 
+// clang links the race checker's runtime whole, with its own operator new; built with it, the
+// tests count the C heap alone, and the race checker runs only the threaded tests.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define OSTINEL_RACE_CHECKED 1
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__)
+#define OSTINEL_RACE_CHECKED 1
+#endif
+
 // The linker sends every malloc, calloc, realloc and free of the test executable and the
 // libraries linked into it statically here; __real_* are the C library's own.
 extern "C"
@@ -24,6 +35,7 @@ void countCall() noexcept
         ++calls;
 }
 
+#ifndef OSTINEL_RACE_CHECKED
 void* allocate (std::size_t size)
 {
     countCall();
@@ -42,6 +54,7 @@ void* allocateAligned (std::size_t size, std::align_val_t alignment)
 
     throw std::bad_alloc();
 }
+#endif
 
 // Freeing nothing is no heap call.
 void release (void* p) noexcept
@@ -78,6 +91,7 @@ void __wrap_free (void* p)
 }
 }
 
+#ifndef OSTINEL_RACE_CHECKED
 // Every form is replaced, the nothrow ones included (std::stable_sort's buffer uses them), so
 // that each block is freed by the allocator that made it.
 void* operator new (std::size_t size) { return allocate (size); }
@@ -117,6 +131,7 @@ void operator delete (void* p, const std::nothrow_t&) noexcept { release (p); }
 void operator delete[] (void* p, const std::nothrow_t&) noexcept { release (p); }
 void operator delete (void* p, std::align_val_t, const std::nothrow_t&) noexcept { release (p); }
 void operator delete[] (void* p, std::align_val_t, const std::nothrow_t&) noexcept { release (p); }
+#endif
 
 namespace ostinel::test
 {
