@@ -42,34 +42,41 @@ bool isSafeForTheReader (const juce::String& text)
     int depth = 0;
     int digits = 0;
     auto run = DigitRun::integerPart;
-    bool inString = false;
+    juce::juce_wchar quote = 0; // the quote of the string being read
     bool escaped = false;
+    bool afterMinus = false; // only blanks since a minus sign
     juce::juce_wchar before = 0, beforeSign = 0;
 
-    // Read as the framework's reader reads.
+    // Read as the framework's reader reads. Outside a string, a quote of either kind either opens
+    // one or ends the reading, and so does a minus sign a number.
     for (auto reader = text.getCharPointer();;)
     {
         const auto c = reader.getAndAdvance();
         if (c == 0)
             break;
 
-        if (inString)
+        if (quote != 0)
         {
             if (escaped)
                 escaped = false;
             else if (c == '\\')
                 escaped = true;
-            else if (c == '"')
-                inString = false;
+            else if (c == quote)
+                quote = 0;
         }
-        else if (c == '"')
-            inString = true;
+        // After a minus sign the reader takes whatever comes next as a digit and goes on gathering.
+        else if (afterMinus && ! isDigit (c) && ! juce::CharacterFunctions::isWhitespace (c))
+            return false;
+        else if (c == '"' || c == '\'')
+            quote = c;
         else if ((c == '[' || c == '{') && ++depth > deepestNesting)
             return false;
         else if (c == ']' || c == '}')
             --depth;
 
-        if (! inString && isDigit (c))
+        afterMinus = quote == 0 && (c == '-' || (afterMinus && juce::CharacterFunctions::isWhitespace (c)));
+
+        if (quote == 0 && isDigit (c))
         {
             if (digits == 0 && ! isDigit (before))
                 run = runAfter (before, beforeSign);

@@ -36,6 +36,13 @@ TEST (JsonText, RefusesOnlyWhatTheFrameworksReaderCannotTakeSafely)
         { "many digits inside a string", "[\"12345678901234567890123\"]", true },
         { "a first byte of a character at the end", juce::String::fromUTF8 ("[\"\xf0", 3), false },
         { "overlong brackets, as the reader decodes them", juce::String::fromUTF8 (overlongBrackets.c_str(), 34), false },
+        { "a negative number", "[-12.5, -3e-2]", true },
+        { "a minus sign, a blank and a number", "[- 5]", true },
+        // The reader takes whatever follows a minus sign as a digit and gathers the digits after it.
+        { "a minus sign before a point", "[-.6999999999999999999999]", false },
+        { "a minus sign before a letter", "[-x1]", false },
+        { "a double quote in a single-quoted string", "['\"', " + juce::String::repeatedString ("[", 17) + "]", false },
+        { "many digits inside a single-quoted string", "['12345678901234567890123']", true },
         // The reader would step over all four bytes from the broken first one, into the brackets.
         { "a broken character before the text", juce::String::fromUTF8 ("\xfb\"\xc5\xbc[1]", 8), false },
     };
