@@ -5,6 +5,7 @@
 #include "processor/ParameterWrites.h"
 #include "processor/PresetStore.h"
 #include "processor/SavedParameterValues.h"
+#include "vocabulary/JsonNumbers.h"
 #include "vocabulary/Vocabulary.h"
 #include "vocabulary/Voicings.h"
 
@@ -38,9 +39,10 @@ void keepFirstOfEachProperty (juce::ValueTree tree)
         keepFirstOfEachProperty (child);
 }
 
-// The framework's XML reader runs past the end of text that is not UTF-8, and loops for ever on a
-// processing instruction followed by text inside an element; no saved state of ours holds either,
-// only the declaration at its start. The text checked is the one the framework reads: as long as
+// The framework's XML reader runs past the end of text that is not UTF-8, or that ends inside a
+// hexadecimal character reference, and loops for ever on a processing instruction followed by text
+// inside an element; no saved state of ours holds any of them (its references are decimal), only
+// the declaration at its start. The text checked is the one the framework reads: as long as
 // the block's header says, within the block, so a header that cuts a character in two is caught.
 // Characters are read as that reader reads them.
 bool isSafeForTheXmlReader (const void* data, int sizeInBytes)
@@ -63,6 +65,15 @@ bool isSafeForTheXmlReader (const void* data, int sizeInBytes)
             return true;
         if (before == '<' && c == '?' && ! beforeWasFirst)
             return false;
+        // The reader steps over whatever stops a reference's hexadecimal digits, even the end.
+        if (c == '&' && reader[0] == '#' && (reader[1] == 'x' || reader[1] == 'X'))
+        {
+            auto digit = reader + 2;
+            while (juce::CharacterFunctions::getHexDigitValue (*digit) >= 0)
+                ++digit;
+            if (*digit != ';')
+                return false;
+        }
 
         const bool blank = juce::CharacterFunctions::isWhitespace (c);
         beforeWasFirst = onlyBlanksSoFar && ! blank;
@@ -71,31 +82,10 @@ bool isSafeForTheXmlReader (const void* data, int sizeInBytes)
     }
 }
 
-// The framework's number reader gathers an exponent's digits into an int, which more than nine
-// significant digits overflow. No value we save is written with an exponent.
-bool hasExponentTooLongForTheReader (const juce::String& text)
-{
-    for (auto reader = text.getCharPointer(); ! reader.isEmpty(); ++reader)
-    {
-        if (*reader != 'e' && *reader != 'E')
-            continue;
-        auto digit = reader + 1;
-        if (*digit == '+' || *digit == '-')
-            ++digit;
-        while (*digit == '0')
-            ++digit;
-        int significant = 0;
-        for (; juce::CharacterFunctions::isDigit (*digit); ++digit)
-            if (++significant > 9)
-                return true;
-    }
-    return false;
-}
-
 // A value that is not a number, or one the reader cannot take safely, would reach every reader.
 bool isUnreadableValue (const juce::var& value)
 {
-    return hasExponentTooLongForTheReader (value.toString()) || std::isnan (static_cast<double> (value));
+    return ostinel::hasExponentTooLongForTheReader (value.toString()) || std::isnan (static_cast<double> (value));
 }
 } // namespace
 

@@ -78,16 +78,16 @@ quillmere::GrooveTemplate readGrooveTemplate (const juce::var& row)
     const auto steps = row["steps"];
     feel.count = std::clamp (steps.isVoid() ? 2 : intOf (steps), 1, maxGrooveSteps);
 
-    const double grid = row["grid"].isVoid() ? 0.0 : static_cast<double> (row["grid"]);
+    const double grid = doubleOf (row["grid"], 0.0);
     feel.grid = grid <= 0.0 ? 0.0 : std::clamp (grid, 1.0 / 64.0, 1.0);
 
     const auto* timing = row["timing"].getArray();
     for (int i = 0; timing != nullptr && i < feel.count && i < timing->size(); ++i)
-        feel.timing[i] = std::clamp (static_cast<double> ((*timing)[i]), -0.9, 0.9);
+        feel.timing[i] = std::clamp (doubleOf ((*timing)[i], 0.0), -0.9, 0.9);
 
     const auto* level = row["level"].getArray();
     for (int i = 0; level != nullptr && i < feel.count && i < level->size(); ++i)
-        feel.level[i] = std::clamp (static_cast<double> ((*level)[i]), 0.05, 2.0);
+        feel.level[i] = std::clamp (doubleOf ((*level)[i], 1.0), 0.05, 2.0);
 
     return feel;
 }

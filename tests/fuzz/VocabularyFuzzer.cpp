@@ -70,8 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         for (int i = 0; i < 16; ++i)
             events.add ({ i / 16.0, 1.0 / 16.0 });
         events.applyGroove (3, vocabulary.groove (groove), 0.5, 0.3, true);
+        // A groove may push an event to the cycle's very end, where it is cut to no length.
         for (size_t i = 0; i < events.count; ++i)
-            require (events[i].start >= 0.0 && events[i].start < 1.0, "a groove keeps events inside their cycle");
+            require (events[i].start >= 0.0 && events[i].length >= 0.0 && events[i].start + events[i].length <= 1.0 + 1e-9,
+                     "a groove keeps events inside their cycle");
     }
 
     for (int note = 0; note < 128; note += 3)

@@ -80,6 +80,9 @@ TEST (PresetJson, NumbersOutsideTheirTypeAreClampedNeverUndefined)
         {R"({"swing": 1e999})", nullptr, &Preset::swing, 0.0},
         {R"({"drift": -1e999})", nullptr, &Preset::drift, 0.0},
         {R"({"humanise": "0.25"})", nullptr, &Preset::humanise, 0.25},
+        // Text the framework's number reader would overflow on, or that is not a number, keeps the default.
+        {R"({"gate": "666e666666666666666half"})", nullptr, &Preset::gate, Preset{}.gate},
+        {R"({"swing": "nan"})", nullptr, &Preset::swing, 0.0},
     };
 
     for (const auto& c : cases)

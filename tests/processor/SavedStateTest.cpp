@@ -185,6 +185,9 @@ TEST_F (SavedStateTest, InvalidBlocksChangeNothing)
     auto cutCharacter = stateBlockOf (juce::String::fromUTF8 ("<STATE pattern=\"x \xe2\x82\xac\"/>"));
     writeUint32 (cutCharacter, 4, static_cast<uint32_t> (std::string_view ("<STATE pattern=\"x \xe2").size()));
 
+    // The reader steps over whatever ends a hexadecimal reference's digits, the text's end too.
+    const auto referenceAtTheEnd = stateBlockOf ("<STATE pattern=\"x\">&#x41");
+
     // A processing instruction followed by text inside an element sends the framework's reader
     // round for ever.
     const auto instructionInside = stateBlockOf ("<STATE pattern=\"x\"><?x?>text</STATE>");
@@ -202,6 +205,7 @@ TEST_F (SavedStateTest, InvalidBlocksChangeNothing)
         { "XML that does not parse", garbledXml },
         { "text that is not UTF-8", notUtf8 },
         { "a length that cuts a character in two", cutCharacter },
+        { "a hexadecimal reference at the end", referenceAtTheEnd },
         { "a processing instruction inside the state", instructionInside },
     };
 

@@ -120,6 +120,21 @@ TEST (DictionaryLoader, ClampsGrooveRows)
     EXPECT_EQ (negative.count, 2) << "a missing step count reads as 2";
 }
 
+TEST (DictionaryLoader, GrooveValuesThatAreNotFiniteNumbersTakeTheirDefaults)
+{
+    const Vocabulary vocabulary { juce::String (R"({ "grooves": [ { "name": "Text", "steps": 3, "grid": "nan",
+      "timing": ["nan", "1e99999999999", "0.25"], "level": ["-nan", "0.5", [2]] } ] })") };
+
+    const auto& feel = vocabulary.groove (0);
+    EXPECT_DOUBLE_EQ (feel.grid, 0.0);
+    EXPECT_DOUBLE_EQ (feel.timing[0], 0.0);
+    EXPECT_DOUBLE_EQ (feel.timing[1], 0.0);
+    EXPECT_DOUBLE_EQ (feel.timing[2], 0.25) << "a number written as text still reads";
+    EXPECT_DOUBLE_EQ (feel.level[0], 1.0);
+    EXPECT_DOUBLE_EQ (feel.level[1], 0.5);
+    EXPECT_DOUBLE_EQ (feel.level[2], 1.0);
+}
+
 TEST (DictionaryLoader, DropsMalformedRowsAndKeepsOrder)
 {
     const Vocabulary vocabulary { juce::String (R"({
