@@ -1,5 +1,8 @@
 #include "vocabulary/JsonText.h"
 
+#include <cstring>
+#include <limits>
+
 namespace ostinel
 {
 
@@ -35,8 +38,12 @@ DigitRun runAfter (juce::juce_wchar before, juce::juce_wchar beforeSign)
 bool isSafeForTheReader (const juce::String& text)
 {
     // The reader steps over a broken character by its first byte alone, so it and this check
-    // would part ways, and it could step past the text's end.
-    if (! juce::CharPointer_UTF8::isValidString (text.toRawUTF8(), static_cast<int> (text.getNumBytesAsUTF8())))
+    // would part ways, and it could step past the text's end. The bytes are counted as stored:
+    // the text's own count stops at a broken character that decodes as zero.
+    const char* bytes = text.toRawUTF8();
+    const auto length = std::strlen (bytes);
+    if (length > static_cast<size_t> (std::numeric_limits<int>::max())
+        || ! juce::CharPointer_UTF8::isValidString (bytes, static_cast<int> (length)))
         return false;
 
     int depth = 0;

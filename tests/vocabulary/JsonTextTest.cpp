@@ -43,6 +43,8 @@ TEST (JsonText, RefusesOnlyWhatTheFrameworksReaderCannotTakeSafely)
         { "a minus sign before a letter", "[-x1]", false },
         { "a double quote in a single-quoted string", "['\"', " + juce::String::repeatedString ("[", 17) + "]", false },
         { "many digits inside a single-quoted string", "['12345678901234567890123']", true },
+        // A first byte that decodes as zero ends the text's own byte count, not the reader.
+        { "a broken character that decodes as zero", juce::String::fromUTF8 ("[-\xf0" "0, 1]", 7), false },
         // The reader would step over all four bytes from the broken first one, into the brackets.
         { "a broken character before the text", juce::String::fromUTF8 ("\xfb\"\xc5\xbc[1]", 8), false },
     };
