@@ -58,9 +58,10 @@ bool isSafeForTheReader (const juce::String& text)
     // one or ends the reading, and so does a minus sign a number.
     for (auto reader = text.getCharPointer();;)
     {
+        // The reader takes even the text's end as the digit after a minus sign, and reads on past it.
         const auto c = reader.getAndAdvance();
         if (c == 0)
-            break;
+            return ! afterMinus;
 
         if (quote != 0)
         {
@@ -100,7 +101,6 @@ bool isSafeForTheReader (const juce::String& text)
         beforeSign = before;
         before = c;
     }
-    return true;
 }
 
 bool isHighSurrogate (juce::juce_wchar c)

@@ -41,6 +41,7 @@ TEST (JsonText, RefusesOnlyWhatTheFrameworksReaderCannotTakeSafely)
         // The reader takes whatever follows a minus sign as a digit and gathers the digits after it.
         { "a minus sign before a point", "[-.6999999999999999999999]", false },
         { "a minus sign before a letter", "[-x1]", false },
+        { "a minus sign at the end", "[- ", false },
         { "a double quote in a single-quoted string", "['\"', " + juce::String::repeatedString ("[", 17) + "]", false },
         { "many digits inside a single-quoted string", "['12345678901234567890123']", true },
         // A first byte that decodes as zero ends the text's own byte count, not the reader.
