@@ -1,5 +1,6 @@
 #include "editor/MidiClipHandle.h"
 
+#include "editor/DialogLook.h"
 #include "editor/Palette.h"
 
 namespace
@@ -61,13 +62,17 @@ void MidiClipHandle::mouseUp (const juce::MouseEvent&)
     juce::Component::SafePointer<MidiClipHandle> safeThis (this);
     const auto flags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles |
                        juce::FileBrowserComponent::warnAboutOverwriting;
-    chooser->launchAsync (flags,
-                          [safeThis] (const juce::FileChooser& dialog)
-                          {
-                              const auto destination = dialog.getResult();
-                              if (safeThis != nullptr && destination.getFullPathName().isNotEmpty())
-                                  safeThis->saveTo (destination);
-                          });
+    openWithLook (getLookAndFeel(),
+                  [this, safeThis]
+                  {
+                      chooser->launchAsync (flags,
+                                            [safeThis] (const juce::FileChooser& dialog)
+                                            {
+                                                const auto destination = dialog.getResult();
+                                                if (safeThis != nullptr && destination.getFullPathName().isNotEmpty())
+                                                    safeThis->saveTo (destination);
+                                            });
+                  });
 }
 
 // The clip is rendered now, when the place is known, not when the dialog opened.

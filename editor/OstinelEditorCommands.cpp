@@ -75,6 +75,7 @@ juce::PopupMenu OstinelEditor::kindMenu() const
 {
     const int current = processor.mutateIntent();
     juce::PopupMenu menu;
+    menu.setLookAndFeel (&getLookAndFeel());
     menu.addItem (1, intentNameOf (0), true, current == 0);
     for (const bool melodic : {false, true})
     {

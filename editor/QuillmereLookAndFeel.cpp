@@ -22,6 +22,24 @@ void outlineRounded (juce::Graphics& g, juce::Rectangle<float> area, float radiu
     g.drawRoundedRectangle (area.reduced (thickness / 2.0f), radius, thickness);
 }
 
+// The base's scheme made of the palette, so that what the base draws itself (alerts, file
+// choosers, lists, scroll bars, title bars, tooltips) never shows its stock blue.
+juce::LookAndFeel_V4::ColourScheme paletteScheme()
+{
+    using UI = juce::LookAndFeel_V4::ColourScheme::UIColour;
+    juce::LookAndFeel_V4::ColourScheme scheme = juce::LookAndFeel_V4::getDarkColourScheme();
+    scheme.setUIColour (UI::windowBackground, Palette::background);
+    scheme.setUIColour (UI::widgetBackground, Palette::field);
+    scheme.setUIColour (UI::menuBackground, Palette::field);
+    scheme.setUIColour (UI::outline, Palette::line);
+    scheme.setUIColour (UI::defaultText, Palette::ink);
+    scheme.setUIColour (UI::defaultFill, Palette::violet);
+    scheme.setUIColour (UI::highlightedText, Palette::ink);
+    scheme.setUIColour (UI::highlightedFill, Palette::line);
+    scheme.setUIColour (UI::menuText, Palette::ink);
+    return scheme;
+}
+
 void strokeArc (juce::Graphics& g, juce::Point<float> centre, float radius, float from, float to, float thickness)
 {
     juce::Path arc;
@@ -31,7 +49,8 @@ void strokeArc (juce::Graphics& g, juce::Point<float> centre, float radius, floa
 } // namespace
 
 QuillmereLookAndFeel::QuillmereLookAndFeel()
-    : typeface (juce::Typeface::createSystemTypefaceFor (BinaryData::Outfit_ttf, (size_t)BinaryData::Outfit_ttfSize))
+    : juce::LookAndFeel_V4 (paletteScheme()),
+      typeface (juce::Typeface::createSystemTypefaceFor (BinaryData::Outfit_ttf, (size_t)BinaryData::Outfit_ttfSize))
 {
     setDefaultSansSerifTypeface (typeface);
     if (liveInstances++ == 0)
@@ -63,10 +82,26 @@ QuillmereLookAndFeel::QuillmereLookAndFeel()
     setColour (juce::Slider::textBoxTextColourId, Palette::ink);
     setColour (juce::Slider::textBoxBackgroundColourId, transparent);
     setColour (juce::Slider::textBoxOutlineColourId, transparent);
+
+    // Dialogs and lists the window opens: alerts on the window background, so their text
+    // boxes and buttons stand out; selections as in menus; scroll thumbs quiet.
+    setColour (juce::AlertWindow::backgroundColourId, Palette::background);
+    setColour (juce::AlertWindow::textColourId, Palette::ink);
+    setColour (juce::AlertWindow::outlineColourId, Palette::line);
+    setColour (juce::FileChooserDialogBox::titleTextColourId, Palette::ink);
+    setColour (juce::DirectoryContentsDisplayComponent::highlightColourId, Palette::atAlpha (Palette::violet, 0.35f));
+    setColour (juce::ScrollBar::thumbColourId, Palette::brightened (Palette::line, 0.3f));
 }
 
 QuillmereLookAndFeel::~QuillmereLookAndFeel()
 {
+    // A menu or dialog still open on the desktop falls back to the default look rather than
+    // keep a look-and-feel that is gone.
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = desktop.getNumComponents(); --i >= 0;)
+        if (auto* window = desktop.getComponent (i); window != nullptr && &window->getLookAndFeel() == this)
+            window->setLookAndFeel (nullptr);
+
     // The last one out gives the process its own default face back; fonts already resolved
     // to the embedded face keep it alive through their own reference.
     if (--liveInstances == 0)
@@ -159,6 +194,46 @@ void QuillmereLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width
     const juce::Rectangle<float> bounds (0.0f, 0.0f, (float)width, (float)height);
     fillRounded (g, bounds, 10.0f, Palette::field);
     outlineRounded (g, bounds, 10.0f, 1.0f, Palette::line);
+}
+
+juce::AlertWindow* QuillmereLookAndFeel::createAlertWindow (const juce::String& title, const juce::String& message,
+                                                            const juce::String& button1, const juce::String& button2,
+                                                            const juce::String& button3,
+                                                            juce::MessageBoxIconType iconType, int numButtons,
+                                                            juce::Component* associatedComponent)
+{
+    auto* window = LookAndFeel_V4::createAlertWindow (title, message, button1, button2, button3, iconType, numButtons,
+                                                      associatedComponent);
+    window->setLookAndFeel (this);
+    return window;
+}
+
+void QuillmereLookAndFeel::drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert, const juce::Rectangle<int>&,
+                                         juce::TextLayout& textLayout)
+{
+    const auto bounds = alert.getLocalBounds().toFloat();
+    fillRounded (g, bounds, 10.0f, alert.findColour (juce::AlertWindow::backgroundColourId));
+    outlineRounded (g, bounds, 10.0f, 1.0f, alert.findColour (juce::AlertWindow::outlineColourId));
+
+    // The alert's layout keeps the base's 80 px for an icon left of the text.
+    int iconSpace = 0;
+    if (const auto type = alert.getAlertType(); type != juce::MessageBoxIconType::NoIcon)
+    {
+        const bool warning = type == juce::MessageBoxIconType::WarningIcon;
+        const juce::Rectangle<float> dot (34.0f, 28.0f, 28.0f, 28.0f);
+        g.setColour (warning ? Palette::alert : Palette::violet);
+        g.fillEllipse (dot);
+        g.setColour (Palette::background);
+        g.setFont (font (20.0f).boldened());
+        g.drawText (warning ? "!" : type == juce::MessageBoxIconType::InfoIcon ? "i" : "?", dot,
+                    juce::Justification::centred, false);
+        iconSpace = 80;
+    }
+
+    g.setColour (alert.findColour (juce::AlertWindow::textColourId));
+    textLayout.draw (g, juce::Rectangle<int> (iconSpace, 30, alert.getWidth(),
+                                              alert.getHeight() - getAlertWindowButtonHeight() - 20)
+                            .toFloat());
 }
 
 juce::Font QuillmereLookAndFeel::getPopupMenuFont()

@@ -12,7 +12,8 @@ void savePreset (OstinelProcessor& processor, PresetBrowser& browser, const juce
     if (! saveUserPreset (processor.currentAsPreset (name), problem))
     {
         juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Preset not saved",
-                                                problem.substring (0, 1).toUpperCase() + problem.substring (1) + ".");
+                                                problem.substring (0, 1).toUpperCase() + problem.substring (1) + ".",
+                                                {}, &browser);
         return;
     }
 
@@ -26,7 +27,12 @@ void showSavePresetDialog (OstinelProcessor& processor, PresetBrowser& browser)
 {
     auto* window =
         new juce::AlertWindow ("Save preset", "Name this pattern and its settings.", juce::MessageBoxIconType::NoIcon);
+    // Before the boxes are added: they take their font and outline from it.
+    window->setLookAndFeel (&browser.getLookAndFeel());
     window->addTextEditor ("name", {}, "Name");
+    // The buttons come first in the dialog's focus order; the name is what the user types, so
+    // it takes the focus when the dialog opens and whenever its window gains it later.
+    window->getTextEditor ("name")->setExplicitFocusOrder (1);
     window->addButton ("Save", 1, juce::KeyPress (juce::KeyPress::returnKey));
     window->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
 

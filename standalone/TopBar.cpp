@@ -1,5 +1,6 @@
 #include "standalone/TopBar.h"
 
+#include "editor/DialogLook.h"
 #include "editor/Palette.h"
 #include "processor/OstinelProcessor.h"
 #include "standalone/StatusStrings.h"
@@ -50,12 +51,13 @@ void TopBar::resized()
 
 void TopBar::showAudioSettings()
 {
-    holder.showAudioSettingsDialog();
+    openWithLook (getLookAndFeel(), [this] { holder.showAudioSettingsDialog(); });
 }
 
 void TopBar::showOptionsMenu()
 {
     juce::PopupMenu menu;
+    menu.setLookAndFeel (&getLookAndFeel());
     menu.addItem (saveState, "Save state...");
     menu.addItem (loadState, "Load state...");
     menu.addSeparator();
@@ -74,10 +76,10 @@ void TopBar::handleOptionsResult (int itemId)
     switch (itemId)
     {
         case saveState:
-            holder.askUserToSaveState();
+            openWithLook (getLookAndFeel(), [this] { holder.askUserToSaveState(); });
             break;
         case loadState:
-            holder.askUserToLoadState();
+            openWithLook (getLookAndFeel(), [this] { holder.askUserToLoadState(); });
             break;
         case resetState:
             // An empty state block would be ignored; the user asked for the defaults back.

@@ -200,6 +200,27 @@ TEST_F (PresetBrowserTest, LaysOutAndDrawsInThePalette)
     EXPECT_EQ (browser.categoryButtons.getLast()->getHeight(), 0);
 }
 
+TEST_F (PresetBrowserTest, TheListsScrollBarDrawsInThePalette)
+{
+    browser.setSize (1196, 300);
+    auto* bar = &browser.list.getVerticalScrollBar();
+    ASSERT_TRUE (bar->isVisible()) << "the bank is longer than the list";
+
+    const auto image = render (browser, Palette::background);
+    saveSnapshot (image, "preset-browser-scroll-bar");
+    const auto area = browser.getLocalArea (bar, bar->getLocalBounds());
+    int thumb = 0, stock = 0;
+    for (int x = area.getX(); x < area.getRight(); ++x)
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+        {
+            const auto pixel = image.getPixelAt (x, y);
+            thumb += coloursNear (pixel, Palette::brightened (Palette::line, 0.3f), 6) ? 1 : 0;
+            stock += coloursNear (pixel, juce::Colour (0xff42a2c8), 30) ? 1 : 0;
+        }
+    EXPECT_GT (thumb, 20) << "a thumb in the palette";
+    EXPECT_EQ (stock, 0) << "no stock blue";
+}
+
 TEST_F (PresetBrowserTest, UserRowsCarryAVioletMark)
 {
     browser.refresh (saveUserPresets ({{"Mine", "x [x x]\nx"}}));

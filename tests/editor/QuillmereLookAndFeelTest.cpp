@@ -238,6 +238,46 @@ TEST (QuillmereLookAndFeelTest, MenuItemsAreSizedByTheirTextAndSeparatorsAreFixe
     EXPECT_EQ (height, 30);
 }
 
+// The colours the base draws the framework's own windows with: alerts, file choosers, lists,
+// scroll bars, title bars, tooltips. None is the stock scheme's steel blue.
+TEST (QuillmereLookAndFeelTest, WhatTheBaseDrawsItselfTakesThePalette)
+{
+    QuillmereLookAndFeel laf;
+    using UI = juce::LookAndFeel_V4::ColourScheme::UIColour;
+    const std::pair<UI, juce::Colour> scheme[] = {
+        {UI::windowBackground, Palette::background}, {UI::widgetBackground, Palette::field},
+        {UI::menuBackground, Palette::field},        {UI::outline, Palette::line},
+        {UI::defaultText, Palette::ink},             {UI::defaultFill, Palette::violet},
+        {UI::highlightedText, Palette::ink},         {UI::highlightedFill, Palette::line},
+        {UI::menuText, Palette::ink},
+    };
+    for (const auto& [which, colour] : scheme)
+        EXPECT_TRUE (coloursNear (laf.getCurrentColourScheme().getUIColour (which), colour)) << (int)which;
+
+    const std::pair<int, juce::Colour> ids[] = {
+        {juce::AlertWindow::backgroundColourId, Palette::background},
+        {juce::AlertWindow::textColourId, Palette::ink},
+        {juce::AlertWindow::outlineColourId, Palette::line},
+        {juce::ScrollBar::thumbColourId, Palette::brightened (Palette::line, 0.3f)},
+        {juce::ListBox::backgroundColourId, Palette::field},
+        {juce::ListBox::outlineColourId, Palette::line},
+        {juce::FileChooserDialogBox::titleTextColourId, Palette::ink},
+        {juce::DirectoryContentsDisplayComponent::highlightColourId, Palette::atAlpha (Palette::violet, 0.35f)},
+        {juce::DirectoryContentsDisplayComponent::textColourId, Palette::ink},
+        {juce::ToggleButton::tickColourId, Palette::ink},
+        {juce::TooltipWindow::backgroundColourId, Palette::line},
+        {juce::TooltipWindow::textColourId, Palette::ink},
+        {juce::DocumentWindow::textColourId, Palette::ink},
+        {juce::PopupMenu::headerTextColourId, Palette::ink},
+        // The table's own colours stay.
+        {juce::PopupMenu::backgroundColourId, Palette::atAlpha (Palette::field, 0.995f)},
+        {juce::PopupMenu::highlightedBackgroundColourId, Palette::atAlpha (Palette::violet, 0.35f)},
+        {juce::TextEditor::backgroundColourId, Palette::panel},
+    };
+    for (const auto& [id, colour] : ids)
+        EXPECT_TRUE (coloursNear (laf.findColour (id), colour)) << juce::String::toHexString (id);
+}
+
 TEST (PaletteTest, BrightenAndAlphaFollowTheirRules)
 {
     const juce::Colour grey (0x80404040);

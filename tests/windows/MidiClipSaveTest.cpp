@@ -1,19 +1,24 @@
 #include "WindowTesting.h"
 
 #include "editor/MidiClipHandle.h"
+#include "editor/Palette.h"
+#include "editor/QuillmereLookAndFeel.h"
 #include "editor/WidgetTesting.h"
 
 namespace
 {
 using namespace ostinel::test;
 
-// A handle whose renders write a small file in a scratch folder, counted.
+// A handle whose renders write a small file in a scratch folder, counted; it sits in a window
+// that carries the interface's look, as in the editor.
 class MidiClipSaveTest : public ::testing::Test
 {
 protected:
     MidiClipSaveTest()
     {
         scratch.createDirectory();
+        window.setLookAndFeel (&look);
+        window.addAndMakeVisible (handle);
         handle.setSize (98, 30);
         handle.fileProvider = [this]
         {
@@ -24,7 +29,11 @@ protected:
         };
     }
 
-    ~MidiClipSaveTest() override { scratch.deleteRecursively(); }
+    ~MidiClipSaveTest() override
+    {
+        window.setLookAndFeel (nullptr);
+        scratch.deleteRecursively();
+    }
 
     // Clicks the handle and waits for the file dialog.
     juce::FileChooserDialogBox* click()
@@ -47,6 +56,8 @@ protected:
         ASSERT_TRUE (deliverMessagesUntilGone (&dialog));
     }
 
+    QuillmereLookAndFeel look;
+    juce::Component window;
     const juce::File scratch = juce::File::createTempFile ("ostinel-clip");
     const juce::File rendered = scratch.getChildFile ("rendered.mid");
     const juce::File destination = scratch.getChildFile ("mine.mid");
@@ -88,10 +99,36 @@ TEST_F (MidiClipSaveTest, ACopyThatFailsSaysSo)
     ASSERT_NE (message, nullptr);
     saveSnapshot (message->createComponentSnapshot (message->getLocalBounds()), "midi-clip-not-saved");
     EXPECT_EQ (message->getName(), "MIDI clip not saved");
+    EXPECT_EQ (&message->getLookAndFeel(), &look);
     EXPECT_TRUE (message->getDescription().contains (destination.getFullPathName()));
     EXPECT_EQ (renders, 1);
     EXPECT_FALSE (destination.exists());
     message->exitModalState (0);
     deliverMessagesUntilGone (message);
+}
+TEST_F (MidiClipSaveTest, TheDialogAndItsQuestionsDrawWithTheWindowsLook)
+{
+    auto* dialog = click();
+    ASSERT_NE (dialog, nullptr);
+    EXPECT_EQ (&dialog->getLookAndFeel(), &look);
+    const auto image = dialog->createComponentSnapshot (dialog->getLocalBounds());
+    saveSnapshot (image, "midi-clip-save-dialog-look");
+    EXPECT_TRUE (coloursNear (image.getPixelAt (3, dialog->getHeight() / 2), Palette::background));
+
+    // Saving over a file asks first, in the same look.
+    destination.replaceWithText ("older");
+    auto* browser = findInside<juce::FileBrowserComponent> (*dialog);
+    ASSERT_NE (browser, nullptr);
+    browser->setFileName (destination.getFullPathName());
+    buttonLabelled (*dialog, "Save")->triggerClick();
+    ASSERT_TRUE (deliverMessagesUntil ([] { return topModal<juce::AlertWindow>() != nullptr; }));
+    auto* question = topModal<juce::AlertWindow>();
+    saveSnapshot (question->createComponentSnapshot (question->getLocalBounds()), "midi-clip-overwrite-question");
+    EXPECT_EQ (&question->getLookAndFeel(), &look);
+
+    question->exitModalState (0);
+    ASSERT_TRUE (deliverMessagesUntilGone (question));
+    choose (*dialog, destination, "Cancel");
+    EXPECT_EQ (destination.loadFileAsString(), "older");
 }
 } // namespace

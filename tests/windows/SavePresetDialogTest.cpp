@@ -1,5 +1,6 @@
 #include "WindowTesting.h"
 
+#include "editor/Palette.h"
 #include "editor/PresetBrowser.h"
 #include "editor/QuillmereLookAndFeel.h"
 #include "editor/SavePresetDialog.h"
@@ -80,6 +81,7 @@ TEST_F (SavePresetDialogTest, AFailedSaveSaysWhyAndLeavesTheBrowser)
     ASSERT_NE (message, nullptr) << "a message in the dialog's place";
     saveSnapshot (message->createComponentSnapshot (message->getLocalBounds()), "save-preset-failed");
     EXPECT_EQ (message->getName(), "Preset not saved");
+    EXPECT_EQ (&message->getLookAndFeel(), &look);
     EXPECT_TRUE (message->getDescription().isNotEmpty());
     message->exitModalState (0);
     ASSERT_TRUE (deliverMessagesUntilGone (message));
@@ -87,5 +89,37 @@ TEST_F (SavePresetDialogTest, AFailedSaveSaysWhyAndLeavesTheBrowser)
     EXPECT_TRUE (processor.userPresets.empty());
     EXPECT_FALSE (browser.categories.contains ("User"));
     EXPECT_TRUE (browser.currentName.isEmpty());
+}
+TEST_F (SavePresetDialogTest, TheDialogDrawsWithTheWindowsLook)
+{
+    showSavePresetDialog (processor, browser);
+    auto* dialog = topModal<juce::AlertWindow>();
+    ASSERT_NE (dialog, nullptr);
+    EXPECT_EQ (&dialog->getLookAndFeel(), &look);
+    const auto image = dialog->createComponentSnapshot (dialog->getLocalBounds());
+    EXPECT_TRUE (coloursNear (image.getPixelAt (dialog->getWidth() / 2, 8), Palette::background));
+    const auto save = buttonLabelled (*dialog, "Save")->getBoundsInParent();
+    EXPECT_TRUE (coloursNear (image.getPixelAt (save.getX() + 6, save.getCentreY()), Palette::field))
+        << "a rounded button in the palette";
+    dialog->exitModalState (0);
+    ASSERT_TRUE (deliverMessagesUntilGone (dialog));
+}
+
+// Typed text goes into the name at once: the dialog opens with the caret in it.
+TEST_F (SavePresetDialogTest, TheNameTakesTheKeysTypedAsSoonAsItOpens)
+{
+    showSavePresetDialog (processor, browser);
+    auto* dialog = topModal<juce::AlertWindow>();
+    ASSERT_NE (dialog, nullptr);
+    auto* box = dialog->getTextEditor ("name");
+    ASSERT_TRUE (deliverMessagesUntil ([dialog] { return dialog->getPeer() != nullptr && dialog->getPeer()->isFocused(); }));
+    EXPECT_TRUE (box->hasKeyboardFocus (false));
+    saveSnapshot (dialog->createComponentSnapshot (dialog->getLocalBounds()), "save-preset-dialog-opened");
+
+    for (const auto c : juce::String ("Dub"))
+        dialog->getPeer()->handleKeyPress (juce::KeyPress (c, {}, c));
+    dialog->getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
+    ASSERT_TRUE (deliverMessagesUntilGone (dialog));
+    EXPECT_TRUE (userData.presetFolder().getChildFile ("Dub.json").existsAsFile());
 }
 } // namespace

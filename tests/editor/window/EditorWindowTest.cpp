@@ -120,6 +120,30 @@ TEST_F (EditorWindowTest, EscapeClosesThePresetBrowserThatTookTheFocus)
     EXPECT_FALSE (editor->presetBrowser.isVisible());
 }
 
+TEST_F (EditorWindowTest, TheMutateMenuDrawsWithTheWindowsLook)
+{
+    editor->mutateButton.onMenu();
+    auto& modal = *juce::ModalComponentManager::getInstance();
+    for (int round = 0; round < 200 && modal.getNumModalComponents() == 0; ++round)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    auto* menu = modal.getModalComponent (0);
+    ASSERT_NE (menu, nullptr);
+    EXPECT_EQ (&menu->getLookAndFeel(), &editor->lookAndFeel);
+
+    const auto image = menu->createComponentSnapshot (menu->getLocalBounds());
+    saveSnapshot (image, "mutate-menu");
+    EXPECT_TRUE (coloursNear (image.getPixelAt (4, image.getHeight() / 2), Palette::field));
+    int stock = 0;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            stock += coloursNear (image.getPixelAt (x, y), juce::Colour (0xff323e44), 2) ? 1 : 0;
+    EXPECT_EQ (stock, 0) << "none of the stock menu background";
+
+    juce::PopupMenu::dismissAllActiveMenus();
+    for (int round = 0; round < 200 && modal.getNumModalComponents() > 0; ++round)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+}
+
 TEST_F (EditorWindowTest, PicturesAtEverySize)
 {
     typeOver ("chords = 1'm7 4'7\n0 2 [4 2] ~ c3'maj7");
