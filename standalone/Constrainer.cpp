@@ -27,6 +27,19 @@ juce::BorderSize<int> Constrainer::getAdditionalBorder() const
              frame.getRight() + contentBorder.getRight() };
 }
 
+void Constrainer::updateLimits()
+{
+    auto* wrapped = getWrappedConstrainer();
+    if (wrapped == nullptr)
+        return;
+
+    const auto border = getAdditionalBorder();
+    setSizeLimits (wrapped->getMinimumWidth() + border.getLeftAndRight(),
+                   wrapped->getMinimumHeight() + border.getTopAndBottom(),
+                   wrapped->getMaximumWidth() + border.getLeftAndRight(),
+                   wrapped->getMaximumHeight() + border.getTopAndBottom());
+}
+
 void Constrainer::checkBounds (juce::Rectangle<int>& bounds,
                                const juce::Rectangle<int>& previousBounds,
                                const juce::Rectangle<int>& limits,

@@ -12,6 +12,10 @@ public:
     juce::ComponentBoundsConstrainer* getWrappedConstrainer() const;
     juce::BorderSize<int> getAdditionalBorder() const;
 
+    // The window system reads this constrainer's own limits as the window's size hints: they are
+    // kept at the editor's limits with the border around them.
+    void updateLimits();
+
     void checkBounds (juce::Rectangle<int>& bounds,
                       const juce::Rectangle<int>& previousBounds,
                       const juce::Rectangle<int>& limits,

@@ -13,6 +13,7 @@ Window::Window (const juce::String& title, std::unique_ptr<juce::StandalonePlugi
 
     auto* content = new Content (*holder, this);
     constrainer.content = content;
+    constrainer.updateLimits();
     setContentOwned (content, true);
     setResizable (true, false);
 
@@ -47,6 +48,20 @@ void Window::placeAtStoredPosition()
     if (auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (stored))
         bounds = bounds.constrainedWithin (display->userArea);
     constrainer.setBoundsForComponent (this, bounds, false, false, false, false);
+}
+
+// The native frame is known only once the window manager has framed the window, after which
+// the window moves or resizes.
+void Window::moved()
+{
+    juce::DocumentWindow::moved();
+    constrainer.updateLimits();
+}
+
+void Window::resized()
+{
+    juce::DocumentWindow::resized();
+    constrainer.updateLimits();
 }
 
 void Window::closeButtonPressed()

@@ -14,6 +14,8 @@ public:
     ~Window() override;
 
     void closeButtonPressed() override;
+    void moved() override;
+    void resized() override;
 
     juce::StandalonePluginHolder& getHolder() { return *holder; }
 

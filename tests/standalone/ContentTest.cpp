@@ -60,5 +60,20 @@ TEST_F (ContentTest, ConstrainerAppliesTheEditorsLimitsInsideTheTopBar)
     constrainer.checkBounds (bounds, bounds, {}, false, false, false, false);
     EXPECT_EQ (bounds, border.addedTo (juce::Rectangle<int> (0, 0, 1000, 800)).withPosition (10, 20));
 }
+TEST_F (ContentTest, TheConstrainersOwnLimitsAreTheEditorsWithTheBorder)
+{
+    // The window system reads these as the window's size hints.
+    Content content (holder, &window);
+    Constrainer constrainer;
+    constrainer.window = &window;
+    constrainer.content = &content;
+    constrainer.updateLimits();
+    const auto border = constrainer.getAdditionalBorder();
+    EXPECT_EQ (constrainer.getMinimumWidth(), 1140 + border.getLeftAndRight());
+    EXPECT_EQ (constrainer.getMinimumHeight(), 580 + border.getTopAndBottom());
+    EXPECT_EQ (constrainer.getMaximumWidth(), 2200 + border.getLeftAndRight());
+    EXPECT_EQ (constrainer.getMaximumHeight(), 1500 + border.getTopAndBottom());
+    EXPECT_GE (border.getTop(), TopBar::height);
+}
 } // namespace
 } // namespace ostinel::test

@@ -54,6 +54,64 @@ private:
     std::unique_ptr<RunningProgram> server;
 };
 
+// A window manager on the test's X server while it lives, for what a bare server does not do:
+// frames, focus handed to new windows, size hints enforced.
+class WindowManager
+{
+public:
+    explicit WindowManager (X11Session& x11)
+    {
+        if (! juce::File (program).existsAsFile())
+            return;
+        manager = std::make_unique<RunningProgram> (juce::StringArray { program });
+        for (int i = 0; i < 100 && ! x11.hasWindowManager(); ++i)
+            juce::Thread::sleep (50);
+        running = x11.hasWindowManager();
+    }
+
+    ~WindowManager()
+    {
+        if (manager != nullptr)
+        {
+            manager->terminate();
+            manager->waitForExit (10000);
+        }
+    }
+
+    static constexpr const char* program = "/usr/bin/openbox";
+    bool running = false;
+
+private:
+    std::unique_ptr<RunningProgram> manager;
+};
+
+// The size limits the window system is told: the editor's, with the 44-pixel top bar above.
+// The framework rewrites the hints after each move or resize of its own, and puts the limits
+// back once the X server's answer arrives: they are waited for.
+void expectEditorLimitsWithTheTopBar (X11Session& x11, X11Session::Window window)
+{
+    const auto settled = [&]
+    {
+        const auto limits = x11.sizeLimits (window);
+        return limits.has_value() && limits->minimum == juce::Point<int> (1140, 624);
+    };
+    for (int i = 0; i < 50 && ! settled(); ++i)
+        juce::Thread::sleep (100);
+    const auto limits = x11.sizeLimits (window);
+    ASSERT_TRUE (limits.has_value()) << "no size hints";
+    EXPECT_EQ (limits->minimum, juce::Point<int> (1140, 580 + 44));
+    EXPECT_EQ (limits->maximum, juce::Point<int> (2200, 1500 + 44));
+}
+
+// Runs xdotool with the arguments and waits for it.
+void xdotool (const juce::StringArray& arguments)
+{
+    juce::StringArray command { "/usr/bin/xdotool" };
+    command.addArray (arguments);
+    RunningProgram tool (command);
+    EXPECT_EQ (tool.waitForExit (10000), 0) << arguments.joinIntoString (" ") << ": " << tool.output();
+}
+
 class StandaloneProgram : public ::testing::Test
 {
 protected:
@@ -66,6 +124,7 @@ protected:
                    .getChildFile ("ostinel-standalone-" + juce::String (juce::Random::getSystemRandom().nextInt64()));
         home.createDirectory();
         setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+        setenv ("XDG_CONFIG_HOME", home.getChildFile (".config").getFullPathName().toRawUTF8(), 1);
         setenv ("QM_STANDALONE_LOG", "1", 1);
     }
 
@@ -133,6 +192,28 @@ protected:
         EXPECT_EQ (program->waitForExit (startTimeoutMs), 0) << program->output();
     }
 
+    juce::File userPreset (const juce::String& name) const
+    {
+        return home.getChildFile (".config/Quillmere Audio/Ostinel/Presets").getChildFile (name + ".json");
+    }
+
+    // Opens the preset browser and its save dialog with the mouse, types a name and Return.
+    void savePresetByKeyboard (X11Session::Window window, const juce::String& name)
+    {
+        const auto id = juce::String ((juce::int64) window);
+        // The Presets button and the browser's "Save preset..." at the window's first size,
+        // 1240 x 640 under the 44-pixel top bar.
+        xdotool ({ "mousemove", "--window", id, "1123", "191", "click", "1" });
+        juce::Thread::sleep (500);
+        xdotool ({ "mousemove", "--window", id, "938", "637", "click", "1" });
+        juce::Thread::sleep (1000);
+        xdotool ({ "type", "--delay", "30", name });
+        juce::Thread::sleep (300);
+        xdotool ({ "key", "Return" });
+        for (int i = 0; i < 50 && ! userPreset (name).existsAsFile(); ++i)
+            juce::Thread::sleep (100);
+    }
+
     static inline std::unique_ptr<JackServer> jack;
     X11Session x11;
     juce::File home;
@@ -198,6 +279,50 @@ TEST_F (StandaloneProgram, InterruptStillSavesTheState)
     program->waitForExit (startTimeoutMs);
 
     EXPECT_TRUE (savedPattern().contains ("0 ~ 2 [4 2]")) << "the default pattern, saved on the way out";
+}
+TEST_F (StandaloneProgram, TellsTheWindowSystemItsSizeLimits)
+{
+    runAndClose (
+        [this] (RunningProgram&, X11Session::Window window)
+        {
+            expectEditorLimitsWithTheTopBar (x11, window);
+            // A new size, as a drag makes on a server without a window manager, keeps them.
+            x11.resize (window, 1300, 700);
+            juce::Thread::sleep (500);
+            expectEditorLimitsWithTheTopBar (x11, window);
+        });
+}
+
+TEST_F (StandaloneProgram, AWindowManagerKeepsTheWindowWithinItsLimits)
+{
+    WindowManager manager (x11);
+    if (! manager.running)
+        GTEST_SKIP() << "needs " << WindowManager::program;
+    runAndClose (
+        [this] (RunningProgram&, X11Session::Window window)
+        {
+            expectEditorLimitsWithTheTopBar (x11, window);
+            x11.resize (window, 600, 400);
+            juce::Thread::sleep (500);
+            const auto bounds = x11.screenBounds (window);
+            EXPECT_EQ (bounds.getWidth(), 1140);
+            EXPECT_EQ (bounds.getHeight(), 580 + 44);
+            expectEditorLimitsWithTheTopBar (x11, window);
+        });
+}
+
+// The name typed right after the dialog opened is the preset's name: nothing is lost to a
+// missing caret, with or without a window manager.
+TEST_F (StandaloneProgram, TheSavePresetDialogTakesTheNameTypedAtOnce)
+{
+    runAndClose ([this] (RunningProgram&, X11Session::Window window) { savePresetByKeyboard (window, "Typed bare"); });
+    EXPECT_TRUE (userPreset ("Typed bare").existsAsFile());
+
+    WindowManager manager (x11);
+    if (! manager.running)
+        GTEST_SKIP() << "needs " << WindowManager::program;
+    runAndClose ([this] (RunningProgram&, X11Session::Window window) { savePresetByKeyboard (window, "Typed framed"); });
+    EXPECT_TRUE (userPreset ("Typed framed").existsAsFile());
 }
 } // namespace
 } // namespace ostinel::test

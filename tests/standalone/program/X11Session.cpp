@@ -103,6 +103,35 @@ void X11Session::move (Window window, int x, int y)
     XSync (display, False);
 }
 
+void X11Session::resize (Window window, int width, int height)
+{
+    XResizeWindow (display, window, (unsigned int) width, (unsigned int) height);
+    XSync (display, False);
+}
+
+std::optional<X11Session::SizeLimits> X11Session::sizeLimits (Window window)
+{
+    XSizeHints hints {};
+    long supplied = 0;
+    if (XGetWMNormalHints (display, window, &hints, &supplied) == 0 || (hints.flags & (PMinSize | PMaxSize)) == 0)
+        return {};
+    return SizeLimits { { hints.min_width, hints.min_height }, { hints.max_width, hints.max_height } };
+}
+
+bool X11Session::hasWindowManager()
+{
+    const auto check = XInternAtom (display, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const auto status = XGetWindowProperty (display, DefaultRootWindow (display), check, 0, 1, False, AnyPropertyType,
+                                            &type, &format, &count, &after, &data);
+    if (data != nullptr)
+        XFree (data);
+    return status == Success && count > 0;
+}
+
 void X11Session::requestClose (Window window)
 {
     XEvent event {};

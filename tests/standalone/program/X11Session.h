@@ -27,7 +27,19 @@ public:
     juce::Rectangle<int> screenBounds (Window window);
     juce::Rectangle<int> screenSize();
     void move (Window window, int x, int y);
+    // Asks for a new size, as a user's drag does through the window manager when there is one.
+    void resize (Window window, int width, int height);
     void requestClose (Window window);
+
+    // The smallest and largest size the window tells the window system (WM_NORMAL_HINTS).
+    struct SizeLimits
+    {
+        juce::Point<int> minimum, maximum;
+    };
+    std::optional<SizeLimits> sizeLimits (Window window);
+
+    // A window manager has announced itself on the root window.
+    bool hasWindowManager();
 
 private:
     std::optional<Window> findWindow (Window root, const char* title);
