@@ -153,6 +153,24 @@ void CycleBar::lightRecentNotes()
     }
 }
 
+CycleBar::Geometry CycleBar::geometry() const
+{
+    const auto w = (float)getWidth();
+    const auto h = (float)getHeight();
+    // A bar lower than the usual margins leave room for (the smallest window with the keyboard
+    // shown) draws its status row and bottom margin tighter, for the lanes.
+    const bool compact = h < 84.0f;
+    Geometry geometry;
+    geometry.plotW = std::max (0.0f, w - 28.0f);
+    geometry.statusH = compact ? 20.0f : 28.0f;
+    geometry.top = geometry.statusH + (chords.count > 0 ? 14.0f : 0.0f);
+    geometry.laneAreaH = std::max (0.0f, std::max (0.0f, h - geometry.top) - (compact ? 4.0f : 10.0f));
+    geometry.labelW = std::min (geometry.plotW, 52.0f);
+    geometry.gridW = std::max (0.0f, geometry.plotW - geometry.labelW - 8.0f);
+    geometry.laneH = geometry.laneAreaH / (float)std::max<size_t> (1, lanes.size());
+    return geometry;
+}
+
 void CycleBar::paint (juce::Graphics& g)
 {
     const auto cycle = processor.player.cycle.load();
@@ -163,13 +181,12 @@ void CycleBar::paint (juce::Graphics& g)
 
     const auto w = (float)getWidth();
     const auto h = (float)getHeight();
-    const auto plotW = std::max (0.0f, w - 28.0f);
-    const auto top = chords.count > 0 ? 42.0f : 28.0f;
-    const auto laneAreaH = std::max (0.0f, std::max (0.0f, h - top) - 10.0f);
-    const auto labelW = std::min (plotW, 52.0f);
-    const auto gridW = std::max (0.0f, plotW - labelW - 8.0f);
+    const auto areas = geometry();
+    const auto top = areas.top;
+    const auto laneAreaH = areas.laneAreaH;
+    const auto gridW = areas.gridW;
     const auto laneCount = std::max<size_t> (1, lanes.size());
-    const auto laneH = laneAreaH / (float)laneCount;
+    const auto laneH = areas.laneH;
 
     g.setColour (Palette::field);
     g.fillRoundedRectangle (0.0f, 0.0f, w, h, 10.0f);
@@ -188,8 +205,8 @@ void CycleBar::paint (juce::Graphics& g)
     drawEvents (g, {left, top, gridW, laneAreaH}, hasPattern);
     if (chords.count > 0)
         drawChordNames (g, top, gridW, phase);
-    drawLaneLabels (g, {left + plotW - labelW, top, labelW, laneAreaH}, laneH);
-    drawStatus (g, plotW, cycle);
+    drawLaneLabels (g, laneH);
+    drawStatus (g, areas, cycle);
 
     g.setColour (Palette::atAlpha (Palette::ink, sounding ? 0.95f : 0.4f));
     g.fillRoundedRectangle (left + (float)phase * gridW - 1.0f, top - 4.0f, 2.0f, laneAreaH + 8.0f, 1.0f);
@@ -253,23 +270,60 @@ void CycleBar::drawChordNames (juce::Graphics& g, float top, float gridW, double
     }
 }
 
-void CycleBar::drawLaneLabels (juce::Graphics& g, juce::Rectangle<float> area, float laneH)
+namespace
 {
-    g.setFont (juce::Font (juce::jlimit (9.0f, 12.0f, laneH - 3.0f)));
+float laneLabelHeight (float laneH)
+{
+    return juce::jlimit (9.0f, 12.0f, laneH - 3.0f);
+}
+} // namespace
+
+std::vector<juce::Rectangle<float>> CycleBar::laneLabelAreas() const
+{
+    const auto areas = geometry();
+    const auto x = left + areas.plotW - areas.labelW;
+    const auto fontH = laneLabelHeight (areas.laneH);
+    std::vector<juce::Rectangle<float>> labels (lanes.size());
+    if (areas.laneH >= fontH)
+    {
+        for (size_t k = 0; k < lanes.size(); ++k)
+            labels[k] = juce::Rectangle<float>::leftTopRightBottom (x, areas.top + (float)k * areas.laneH,
+                                                                    x + areas.labelW,
+                                                                    areas.top + (float)(k + 1) * areas.laneH);
+        return labels;
+    }
+
+    // Lanes lower than a name: a name every few lanes, from the top of its lane down, as long
+    // as it ends inside the lanes.
+    const auto stride = areas.laneH > 0.0f ? (size_t)std::ceil (fontH / areas.laneH + 1e-3f) : lanes.size();
+    for (size_t k = 0; k < lanes.size(); k += std::max<size_t> (1, stride))
+    {
+        const auto y = areas.top + (float)k * areas.laneH;
+        if (y + fontH <= areas.top + areas.laneAreaH)
+            labels[k] = {x, y, areas.labelW, fontH};
+    }
+    return labels;
+}
+
+void CycleBar::drawLaneLabels (juce::Graphics& g, float laneH)
+{
+    g.setFont (juce::Font (laneLabelHeight (laneH)));
     const auto keyNote = processor.key.load().note;
+    const auto labels = laneLabelAreas();
     for (size_t k = 0; k < lanes.size(); ++k)
     {
+        if (labels[k].isEmpty())
+            continue;
         g.setColour (lanes[k] == keyNote ? Palette::amber : Palette::muted);
-        g.drawText (noteName (lanes[k]),
-                    juce::Rectangle<float> (area.getX(), area.getY() + (float)k * laneH, area.getWidth(),
-                                            std::max (0.0f, laneH)),
-                    juce::Justification::centredLeft, true);
+        g.drawText (noteName (lanes[k]), labels[k], juce::Justification::centredLeft, true);
     }
 }
 
-void CycleBar::drawStatus (juce::Graphics& g, float plotW, int64_t cycle)
+void CycleBar::drawStatus (juce::Graphics& g, const Geometry& areas, int64_t cycle)
 {
-    const auto rowH = std::max (0.0f, std::min ((float)getHeight(), 28.0f) - 9.0f);
+    const auto plotW = areas.plotW;
+    const auto rowTop = areas.statusH < 28.0f ? 4.0f : 9.0f;
+    const auto rowH = std::max (0.0f, std::min ((float)getHeight(), areas.statusH) - rowTop);
     auto textX = left;
     auto textW = plotW;
     const auto position = ((cycle % period) + period) % period;
@@ -280,7 +334,7 @@ void CycleBar::drawStatus (juce::Graphics& g, float plotW, int64_t cycle)
         for (int j = 0; j < m; ++j)
         {
             g.setColour (j == position ? Palette::amber : Palette::brightened (Palette::line, 0.4f));
-            g.fillRoundedRectangle (left + (float)j * dotsW / (float)m, rowH / 2.0f + 7.0f, dotsW / (float)m - 4.0f,
+            g.fillRoundedRectangle (left + (float)j * dotsW / (float)m, rowTop + rowH / 2.0f - 2.0f, dotsW / (float)m - 4.0f,
                                     4.0f, 2.0f);
         }
         const auto gap = std::min (plotW - dotsW, 12.0f);
@@ -290,7 +344,7 @@ void CycleBar::drawStatus (juce::Graphics& g, float plotW, int64_t cycle)
 
     g.setColour (Palette::muted);
     g.setFont (juce::Font (11.0f));
-    const juce::Rectangle<float> row (textX, 9.0f, textW, rowH);
+    const juce::Rectangle<float> row (textX, rowTop, textW, rowH);
     g.drawText (keyText(), row, juce::Justification::centredLeft, true);
     g.drawText (cycleText (cycle), row, juce::Justification::centredRight, true);
 }

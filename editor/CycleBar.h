@@ -29,6 +29,11 @@ public:
     void refreshEvents (int64_t cycle);
     int laneOf (int note) const;
 
+    // Where each lane's note name goes at the current size, one entry per lane: every lane's
+    // when the names fit, else every second, third... lane's, so that no name lies over another;
+    // an empty rectangle for a lane left without a name.
+    std::vector<juce::Rectangle<float>> laneLabelAreas() const;
+
     // The status row's texts as of the last paint: key and velocity; cycle, loop, evolve, pending.
     juce::String keyText() const;
     juce::String cycleText (int64_t cycle) const;
@@ -59,12 +64,19 @@ private:
         bool operator== (const RenderKey&) const;
     };
 
+    // The bar's areas at its current size.
+    struct Geometry
+    {
+        float plotW, statusH, top, laneAreaH, labelW, gridW, laneH;
+    };
+    Geometry geometry() const;
+
     RenderKey readKey (int64_t cycle) const;
     void lightRecentNotes();
     void drawEvents (juce::Graphics&, juce::Rectangle<float> area, bool hasPattern);
     void drawChordNames (juce::Graphics&, float top, float gridW, double phase);
-    void drawLaneLabels (juce::Graphics&, juce::Rectangle<float> area, float laneH);
-    void drawStatus (juce::Graphics&, float plotW, int64_t cycle);
+    void drawLaneLabels (juce::Graphics&, float laneH);
+    void drawStatus (juce::Graphics&, const Geometry&, int64_t cycle);
     void trace (double phase);
 
     OstinelProcessor& processor;

@@ -9,6 +9,12 @@
 namespace
 {
 constexpr int margin = 22;
+// The keyboard's strip: 8 above the keys, 6 below. Keys of 30 px are still played easily.
+constexpr int keyboardStrip = 62;
+constexpr int smallestKeyboardStrip = 44;
+// The cycle bar's height below which the keyboard starts giving way: what 248 px below the text
+// leave it.
+constexpr int smallestCycleBar = 84;
 // The lockups' view boxes (ties round to even, as the default rounding mode does) are 72 high; the maker's is placed as
 // 377 wide.
 int productLockupWidth (int hh)
@@ -68,11 +74,12 @@ void OstinelEditor::resized()
     verbBar.setBounds (verbRow.withWidth (juce::jmax (0, verbRow.getWidth() - 200)));
     body.removeFromTop (14);
 
-    // The text grows 26 px a line from its sixth line, but leaves 248 px below it while it can.
+    // The text grows 26 px a line from its sixth line, but leaves 248 px below it while it can,
+    // and the keyboard's strip besides when it shows.
     const int remaining = body.getHeight();
     const int lines = juce::jmax (1, patternEditor.document.getNumLines());
     const int want = 26 * lines + 26;
-    const int cap = juce::jmax (162, remaining - 248);
+    const int cap = juce::jmax (162, remaining - 248 - (keyboard.isVisible() ? keyboardStrip : 0));
     const int rowHeight = juce::jmin (want < 162 ? 162 : juce::jmin (want, cap), remaining);
     auto editorRow = body.removeFromTop (rowHeight);
     layOutSideColumn (editorRow.removeFromRight (190));
@@ -87,7 +94,10 @@ void OstinelEditor::resized()
 
     if (keyboard.isVisible())
     {
-        const auto piece = body.removeFromBottom (62);
+        // In a short window the keys give way, down to a playable height, before the cycle
+        // bar's lanes do.
+        const int strip = juce::jlimit (smallestKeyboardStrip, keyboardStrip, body.getHeight() - smallestCycleBar);
+        const auto piece = body.removeFromBottom (strip);
         keyboard.setBounds (margin, piece.getY() + 8, bw, juce::jmax (0, piece.getHeight() - 14));
         keyboard.setKeyWidth (juce::jmax (12.0f, static_cast<float> (W - 46) / 36.0f));
     }

@@ -171,6 +171,43 @@ TEST_F (CycleBarTest, ChordNamesSitAboveTheLanesAndEmptyCyclesSaySo)
     EXPECT_FALSE (inkColumns (rest, {14, 60, 512, 40}, Palette::field).isEmpty()) << "the rest message";
 }
 
+// However low the bar and however many lanes, no note name lies over another, each lies inside
+// the lanes, and the lowest lane always has its name.
+TEST_F (CycleBarTest, LaneNamesNeverLieOverEachOther)
+{
+    const std::pair<const char*, int> patterns[] = {
+        {"c3 e3 g3 e3", 3},
+        {"c3 c#3 d3 d#3 e3 f3 f#3 g3 g#3 a3 a#3 b3", 12},
+        {"chords = 0'maj 3'maj\n[c3 d3 e3 f3 g3 a3 b3 c4 d4 e4 f4 g4 a4 b4 c5 d5]", 16},
+    };
+    for (const auto& [pattern, laneCount] : patterns)
+    {
+        processor->setPattern (pattern);
+        for (const int height : {30, 56, 84, 100, 160, 1020})
+        {
+            bar.setSize (1096, height);
+            render (bar); // a paint renders the cycle and its lanes
+            ASSERT_EQ ((int)bar.lanes.size(), laneCount) << pattern;
+            const auto labels = bar.laneLabelAreas();
+            ASSERT_EQ (labels.size(), bar.lanes.size());
+            const auto what = juce::String (pattern) + " at " + juce::String (height);
+            for (size_t i = 0; i < labels.size(); ++i)
+            {
+                if (labels[i].isEmpty())
+                    continue;
+                EXPECT_TRUE (bar.getLocalBounds().toFloat().contains (labels[i])) << what;
+                EXPECT_GE (labels[i].getHeight(), 9.0f) << what;
+                for (size_t j = i + 1; j < labels.size(); ++j)
+                    EXPECT_FALSE (labels[i].intersects (labels[j])) << what << ": lanes " << (int)i << " and " << (int)j;
+            }
+            if (height >= 56)
+                EXPECT_FALSE (labels[0].isEmpty()) << what;
+        }
+        bar.setSize (1096, 56);
+        snapshot ("cycle-bar-56-" + juce::String (laneCount) + "-lanes");
+    }
+}
+
 TEST_F (CycleBarTest, TheOutlineFollowsTheFlashLevelAndClicksPassThrough)
 {
     bool self = true, children = true;

@@ -213,6 +213,57 @@ TEST_F (EditorLayoutTest, TheSnapshotHostVariablePicksTheHintEvenInTheStandalone
     }
 }
 
+// Pairs of visible children that lie over each other.
+juce::StringArray overlaps (juce::Component& parent)
+{
+    juce::StringArray found;
+    const auto& children = parent.getChildren();
+    for (int i = 0; i < children.size(); ++i)
+        for (int j = i + 1; j < children.size(); ++j)
+        {
+            auto* a = children[i];
+            auto* b = children[j];
+            if (a->isVisible() && b->isVisible() && a->getBounds().intersects (b->getBounds()))
+                found.add (a->getBounds().toString() + " over " + b->getBounds().toString());
+        }
+    return found;
+}
+
+// The smallest window, in the program and in a host, with a short or a long text and with or
+// without the keyboard: nothing lies over anything else, and the cycle bar keeps room for lanes.
+TEST_F (EditorLayoutTest, AtTheSmallestSizeEveryPartKeepsItsPlace)
+{
+    for (const auto mode : {Mode::standalone, Mode::host})
+    {
+        open (mode);
+        for (const int textLines : {1, 12})
+            for (const int trigger : {0, 1})
+            {
+                type (lines (textLines));
+                setChoice ("trigger", trigger);
+                editor->timerCallback();
+                editor->setSize (1140, 580);
+                editor->resized();
+                const auto what = juce::String (mode == Mode::host ? "host" : "program") + ", " +
+                                  juce::String (textLines) + " lines, trigger " + juce::String (trigger);
+                EXPECT_TRUE (overlaps (*editor).isEmpty()) << what << ": " << overlaps (*editor).joinIntoString ("; ");
+
+                const auto bar = editor->cycleBar.getBounds();
+                if (trigger == 0)
+                {
+                    EXPECT_GE (bar.getHeight(), 84) << what;
+                    continue;
+                }
+                ASSERT_TRUE (editor->keyboard.isVisible()) << what;
+                const auto keys = editor->keyboard.getBounds();
+                EXPECT_GE (keys.getHeight(), 30) << what << ": keys to play";
+                EXPECT_GE (bar.getHeight(), 56) << what << ": lanes to read";
+                EXPECT_EQ (keys.getY() - bar.getBottom(), 8) << what;
+                EXPECT_EQ (editor->patternEditor.getHeight(), 162) << what;
+            }
+    }
+}
+
 TEST_F (EditorLayoutTest, AWindowTooSmallForThePiecesGivesThemNothingRatherThanLessThanNothing)
 {
     for (const auto& size : {Rect (0, 0, 300, 120), Rect (0, 0, 40, 30), Rect (0, 0, 0, 0)})
