@@ -3,7 +3,7 @@
 const std::vector<NotationRow>& wordNotationRows()
 {
     static const std::vector<NotationRow> rows{
-        {"c3 e3 g3", "a hit on that note (x uses the Note knob)", "c3 ~ e3 [g3 c4] ~ x"},
+        {"c3 e3 g3", "a hit on that note (x plays the Key at its octave)", "c3 ~ e3 [g3 c4] ~ x"},
         {"0 2 4 -1", "a degree of the Scale, counted from the key", "0 2 4 7 ~ 4 2 0"},
         {"bd sn hh oh", "a drum, on its General MIDI note", "bd ~ sn [hh hh]"},
         {"a'maj a'm7", "a chord on that note", "c3'maj ~ f3'maj ~ g3'7"},
