@@ -35,10 +35,11 @@ protected:
         return top;
     }
 
+    // Leaves the dialog and waits until it is deleted, as it is once its callback ran.
     static void close (juce::Component* top)
     {
         top->exitModalState (0);
-        deliverMessagesUntil ([] { return noModalLeft(); });
+        EXPECT_TRUE (deliverMessagesUntilGone (top));
     }
 
     juce::StandalonePluginHolder holder{nullptr, false, {}, nullptr, {}, false};
@@ -54,7 +55,7 @@ TEST_F (StandaloneDialogsTest, TheOptionsMenuDrawsWithTheWindowsLook)
     auto* menu = opened ("options-menu");
     ASSERT_NE (menu, nullptr);
     juce::PopupMenu::dismissAllActiveMenus();
-    deliverMessagesUntil ([] { return noModalLeft(); });
+    EXPECT_TRUE (deliverMessagesUntilGone (menu));
 }
 
 TEST_F (StandaloneDialogsTest, TheAudioSettingsAndStateDialogsDrawWithTheWindowsLook)

@@ -139,9 +139,11 @@ TEST_F (EditorWindowTest, TheMutateMenuDrawsWithTheWindowsLook)
             stock += coloursNear (image.getPixelAt (x, y), juce::Colour (0xff323e44), 2) ? 1 : 0;
     EXPECT_EQ (stock, 0) << "none of the stock menu background";
 
+    juce::Component::SafePointer<juce::Component> shown (menu);
     juce::PopupMenu::dismissAllActiveMenus();
-    for (int round = 0; round < 200 && modal.getNumModalComponents() > 0; ++round)
+    for (int round = 0; round < 200 && shown != nullptr; ++round)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    EXPECT_EQ (shown, nullptr) << "the menu is gone";
 }
 
 TEST_F (EditorWindowTest, PicturesAtEverySize)
