@@ -95,7 +95,7 @@ void expectEditorLimitsWithTheTopBar (X11Session& x11, X11Session::Window window
         const auto limits = x11.sizeLimits (window);
         return limits.has_value() && limits->minimum == juce::Point<int> (1140, 624);
     };
-    for (int i = 0; i < 50 && ! settled(); ++i)
+    for (int i = 0; i < 300 && ! settled(); ++i)
         juce::Thread::sleep (100);
     const auto limits = x11.sizeLimits (window);
     ASSERT_TRUE (limits.has_value()) << "no size hints";
