@@ -9,9 +9,9 @@
 namespace
 {
 constexpr int margin = 22;
-// The keyboard's strip: 8 above the keys, 6 below. Keys of 30 px are still played easily.
+// The keyboard's strip: 8 above the keys, 6 below. Keys of 26 px are still played easily.
 constexpr int keyboardStrip = 62;
-constexpr int smallestKeyboardStrip = 44;
+constexpr int smallestKeyboardStrip = 40;
 // The cycle bar's height below which the keyboard starts giving way: what 248 px below the text
 // leave it.
 constexpr int smallestCycleBar = 84;

@@ -212,7 +212,11 @@ void QuillmereLookAndFeel::drawAlertBox (juce::Graphics& g, juce::AlertWindow& a
                                          juce::TextLayout& textLayout)
 {
     const auto bounds = alert.getLocalBounds().toFloat();
-    fillRounded (g, bounds, 10.0f, alert.findColour (juce::AlertWindow::backgroundColourId));
+    const auto background = alert.findColour (juce::AlertWindow::backgroundColourId);
+    // An opaque window has no see-through corners: they take the background too.
+    if (alert.isOpaque())
+        g.fillAll (background);
+    fillRounded (g, bounds, 10.0f, background);
     outlineRounded (g, bounds, 10.0f, 1.0f, alert.findColour (juce::AlertWindow::outlineColourId));
 
     // The alert's layout keeps the base's 80 px for an icon left of the text.

@@ -183,7 +183,7 @@ TEST_F (CycleBarTest, LaneNamesNeverLieOverEachOther)
     for (const auto& [pattern, laneCount] : patterns)
     {
         processor->setPattern (pattern);
-        for (const int height : {30, 56, 84, 100, 160, 1020})
+        for (const int height : {30, 56, 60, 84, 100, 160, 1020})
         {
             bar.setSize (1096, height);
             render (bar); // a paint renders the cycle and its lanes
@@ -203,8 +203,8 @@ TEST_F (CycleBarTest, LaneNamesNeverLieOverEachOther)
             if (height >= 56)
                 EXPECT_FALSE (labels[0].isEmpty()) << what;
         }
-        bar.setSize (1096, 56);
-        snapshot ("cycle-bar-56-" + juce::String (laneCount) + "-lanes");
+        bar.setSize (1096, 60); // the smallest window's, with the keyboard shown
+        snapshot ("cycle-bar-60-" + juce::String (laneCount) + "-lanes");
     }
 }
 

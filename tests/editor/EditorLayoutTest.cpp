@@ -256,8 +256,8 @@ TEST_F (EditorLayoutTest, AtTheSmallestSizeEveryPartKeepsItsPlace)
                 }
                 ASSERT_TRUE (editor->keyboard.isVisible()) << what;
                 const auto keys = editor->keyboard.getBounds();
-                EXPECT_GE (keys.getHeight(), 30) << what << ": keys to play";
-                EXPECT_GE (bar.getHeight(), 56) << what << ": lanes to read";
+                EXPECT_GE (keys.getHeight(), 26) << what << ": keys to play";
+                EXPECT_GE (bar.getHeight(), 60) << what << ": lanes to read";
                 EXPECT_EQ (keys.getY() - bar.getBottom(), 8) << what;
                 EXPECT_EQ (editor->patternEditor.getHeight(), 162) << what;
             }
