@@ -140,15 +140,22 @@ void PatternEditor::focusOfChildComponentChanged (FocusChangeType)
 
 void PatternEditor::timerCallback()
 {
-    if (changed)
+    if (reportChange())
     {
-        changed = false;
-        if (onChange)
-            onChange();
         updateCompletion();
         updateSignature();
     }
     overlay->repaint();
+}
+
+bool PatternEditor::reportChange()
+{
+    if (! changed)
+        return false;
+    changed = false;
+    if (onChange)
+        onChange();
+    return true;
 }
 
 void PatternEditor::codeDocumentTextInserted (const juce::String&, int)
@@ -221,12 +228,7 @@ bool PatternEditor::Editor::undoStep()
 
     // Typing the tick has not handed over yet goes first, so that the processor steps back from
     // the text on screen and not from an older one.
-    if (owner.changed)
-    {
-        owner.changed = false;
-        if (owner.onChange)
-            owner.onChange();
-    }
+    owner.reportChange();
     if (owner.onUndo)
         owner.onUndo();
     return true;

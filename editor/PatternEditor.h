@@ -71,6 +71,9 @@ public:
     bool changed = false;
 
 private:
+    // Hands the edits since the last report to onChange; false when there were none.
+    bool reportChange();
+
     // Closes the completion list on a press anywhere outside it, as Escape does.
     struct CompletionCloser : juce::MouseListener
     {
