@@ -53,9 +53,10 @@ juce::String articleFor (const juce::String& name)
     return name.isNotEmpty() && juce::String ("aeiou").containsChar (name[0]) ? "an " : "a ";
 }
 
-juce::String withNotes (const juce::String& label, const juce::String& notes)
+// A note name that has no octave yet, such as c, f# or bb; b4 has one and is complete.
+bool isNoteNameWithoutOctave (const juce::String& word)
 {
-    return notes.isEmpty() ? label : label + ": " + notes;
+    return ! word.containsAnyOf ("0123456789") && ostinel::noteNumberFromName (word.toStdString()) >= 0;
 }
 
 void addOpeningWords (const juce::String& word, const HelpContext& context,
@@ -79,11 +80,12 @@ void addOpeningWords (const juce::String& word, const HelpContext& context,
         list.push_back ({drum.word, articleFor (name) + name + ", " + noteName (drum.note)});
     }
 
-    if (word.length() < 3 && ostinel::noteNumberFromName (word.toStdString()) >= 0)
+    if (isNoteNameWithoutOctave (word))
         for (int octave = 1; octave <= 5; ++octave)
         {
             const auto candidate = word + juce::String (octave);
-            list.push_back ({candidate, "the note " + notesText (candidate, context)});
+            if (const auto notes = notesText (candidate, context); notes.isNotEmpty())
+                list.push_back ({candidate, "the note " + notes});
         }
 }
 
@@ -93,8 +95,11 @@ void addChordSuffixes (const juce::String& head, const juce::String& rest, const
     for (const auto& chord : ostinel::Vocabulary::instance().chords)
     {
         const juce::String suffix (chord.suffix);
-        if (suffix.toLowerCase().startsWith (rest))
-            list.push_back ({head + suffix, notesText (head + suffix, context)});
+        if (! suffix.toLowerCase().startsWith (rest))
+            continue;
+        // A head that carries no chord would make a word that plays none.
+        if (const auto notes = notesText (head + suffix, context); notes.isNotEmpty())
+            list.push_back ({head + suffix, notes});
     }
 }
 
@@ -103,22 +108,23 @@ void addVoicingsAndInversions (const juce::String& head, const juce::String& res
 {
     const auto& words = ostinel::voicingWords();
     const auto& names = ostinel::voicingNames();
+    // Only a chord can be voiced or inverted: a head that is none offers nothing.
+    const auto add = [&] (const juce::String& candidate, const juce::String& label)
+    {
+        if (const auto notes = notesText (candidate, context); notes.isNotEmpty())
+            list.push_back ({candidate, label + ": " + notes});
+    };
+
     for (int i = 0; i < words.size(); ++i)
         if (words[i].startsWith (rest))
-        {
-            const auto candidate = head + words[i];
-            list.push_back ({candidate, withNotes (names[i].toLowerCase(), notesText (candidate, context))});
-        }
+            add (head + words[i], names[i].toLowerCase());
 
     const char* labels[] = {"first inversion", "second inversion", "third inversion"};
     for (int k = 1; k <= 3; ++k)
     {
         const auto inversion = "inv" + juce::String (k);
         if (inversion.startsWith (rest))
-        {
-            const auto candidate = head + inversion;
-            list.push_back ({candidate, withNotes (labels[k - 1], notesText (candidate, context))});
-        }
+            add (head + inversion, labels[k - 1]);
     }
 }
 } // namespace

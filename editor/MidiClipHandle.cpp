@@ -6,7 +6,42 @@
 namespace
 {
 constexpr float dragThreshold = 6.0f;
+
+// A fresh account may have no desktop folder, and a dialog opened there would offer a place
+// that cannot be saved to: the music folder or the home folder stands in.
+juce::File clipSaveFolder()
+{
+    for (const auto location : {juce::File::userDesktopDirectory, juce::File::userMusicDirectory})
+        if (const auto folder = juce::File::getSpecialLocation (location); folder.isDirectory())
+            return folder;
+    return juce::File::getSpecialLocation (juce::File::userHomeDirectory);
 }
+
+// Why a folder could not be made: the system's reason, unless a file stands where a folder
+// of the path should be, whose system reason ("File exists") would say little.
+juce::String whyNotMade (const juce::File& folder, const juce::Result& made)
+{
+    for (auto part = folder; part != part.getParentDirectory(); part = part.getParentDirectory())
+        if (part.exists())
+            return part.isDirectory() ? made.getErrorMessage() : part.getFullPathName() + " is a file, not a folder";
+    return made.getErrorMessage();
+}
+
+// Copies the rendered clip, making the destination's folder when it is new; a failure says why.
+juce::Result copyClip (const juce::File& source, const juce::File& destination)
+{
+    const auto folder = destination.getParentDirectory();
+    if (! folder.isDirectory())
+        if (const auto made = folder.createDirectory(); made.failed())
+            return juce::Result::fail ("The folder " + folder.getFullPathName() + " could not be made (" +
+                                       whyNotMade (folder, made) + "), so the clip was not saved in it.");
+
+    // Only a file is copied: a folder would cost the destination and give nothing back.
+    if (source.existsAsFile() && source.copyFileTo (destination))
+        return juce::Result::ok();
+    return juce::Result::fail ("The clip could not be written to " + destination.getFullPathName() + ".");
+}
+} // namespace
 
 void MidiClipHandle::mouseEnter (const juce::MouseEvent&)
 {
@@ -55,8 +90,7 @@ void MidiClipHandle::mouseUp (const juce::MouseEvent&)
     if (dragging || ! fileProvider)
         return;
 
-    const auto initial =
-        juce::File::getSpecialLocation (juce::File::userDesktopDirectory).getChildFile ("Ostinel pattern.mid");
+    const auto initial = clipSaveFolder().getChildFile ("Ostinel pattern.mid");
     chooser = std::make_unique<juce::FileChooser> ("Save the pattern as a MIDI file", initial, "*.mid", true);
 
     juce::Component::SafePointer<MidiClipHandle> safeThis (this);
@@ -82,13 +116,9 @@ void MidiClipHandle::saveTo (const juce::File& destination)
     if (source == destination)
         return;
 
-    // Only a file is copied: a folder would cost the destination and give nothing back.
-    if (source.existsAsFile() && source.copyFileTo (destination))
-        return;
-
-    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "MIDI clip not saved",
-                                            "The clip could not be written to " + destination.getFullPathName() + ".",
-                                            {}, this);
+    if (const auto copied = copyClip (source, destination); copied.failed())
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "MIDI clip not saved",
+                                                copied.getErrorMessage(), {}, this);
 }
 
 void MidiClipHandle::paint (juce::Graphics& g)

@@ -1,22 +1,12 @@
 #include "editor/MonospacedFont.h"
 
-namespace
-{
-// Loaded from its file so that no look-and-feel can swap in the interface's proportional face.
-juce::Typeface::Ptr loadMonospacedTypeface()
-{
-    const juce::File file ("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf");
-    juce::MemoryBlock data;
-    if (! file.loadFileAsData (data))
-        return nullptr;
-    return juce::Typeface::createSystemTypefaceFor (data.getData(), data.getSize());
-}
-} // namespace
+#include "BinaryData.h"
 
 juce::Font monospacedFont (float height)
 {
-    static const auto typeface = loadMonospacedTypeface();
-    if (typeface != nullptr)
-        return juce::Font (typeface).withHeight (height);
-    return {juce::Font::getDefaultMonospacedFontName(), height, juce::Font::plain};
+    // Built from the embedded face, so that it is there on every system and no look-and-feel can
+    // swap in the interface's proportional face.
+    static const auto typeface = juce::Typeface::createSystemTypefaceFor (
+        BinaryData::DejaVuSansMono_ttf, static_cast<size_t> (BinaryData::DejaVuSansMono_ttfSize));
+    return juce::Font (typeface).withHeight (height);
 }

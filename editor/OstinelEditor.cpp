@@ -133,6 +133,7 @@ OstinelEditor::~OstinelEditor()
 void OstinelEditor::bindCallbacks()
 {
     patternEditor.onChange = [this] { commitText(); };
+    patternEditor.onUndo = [this] { undo(); };
     patternEditor.describeWord = [this] (const juce::String& word) { return explainWord (word, helpContext); };
     patternEditor.suggest = [this] (const juce::String& word) { return completionsFor (word, helpContext); };
 

@@ -126,7 +126,10 @@ void OstinelEditor::selectSlot (int slot)
 void OstinelEditor::useExample (const juce::String& example)
 {
     processor.setPattern (example);
-    patternEditor.setText (example);
+    // An edit of the user's own, one step that Ctrl+Z takes back: nothing else keeps the text it replaced.
+    patternEditor.document.newTransaction();
+    patternEditor.document.replaceAllContent (example);
+    patternEditor.document.newTransaction();
     showNotation (false);
 }
 

@@ -56,10 +56,7 @@ void OstinelEditor::applyVerb (const juce::String& verb)
         // The Undo button promises to step back from this too.
         processor.pushUndo (before);
         processor.setPattern (result.text);
-        // The replacement is one step of the text editor's own undo, apart from the typing around it.
-        patternEditor.document.newTransaction();
         refreshFromProcessor();
-        patternEditor.document.newTransaction();
         flash = 1.0f;
         setHint (verb + " applied. Undo steps back", 3200);
     }

@@ -51,12 +51,14 @@ PatternEditor::PatternEditor()
     addChildComponent (*completion);
 
     document.addListener (this);
+    juce::Desktop::getInstance().addGlobalMouseListener (&completionCloser);
     startTimer (tickMilliseconds);
 }
 
 PatternEditor::~PatternEditor()
 {
     stopTimer();
+    juce::Desktop::getInstance().removeGlobalMouseListener (&completionCloser);
     document.removeListener (this);
 }
 
@@ -68,6 +70,9 @@ void PatternEditor::setText (const juce::String& text)
     document.removeListener (this);
     const auto caret = editor->getCaretPos().getPosition();
     document.replaceAllContent (text);
+    // The steps back from here are the processor's: what the text editor could undo or redo
+    // across this would bring back a text the processor has left, such as one Undo took away.
+    document.clearUndoHistory();
     editor->moveCaretTo ({document, juce::jmin (caret, document.getNumCharacters())}, false);
     document.addListener (this);
 
@@ -135,15 +140,22 @@ void PatternEditor::focusOfChildComponentChanged (FocusChangeType)
 
 void PatternEditor::timerCallback()
 {
-    if (changed)
+    if (reportChange())
     {
-        changed = false;
-        if (onChange)
-            onChange();
         updateCompletion();
         updateSignature();
     }
     overlay->repaint();
+}
+
+bool PatternEditor::reportChange()
+{
+    if (! changed)
+        return false;
+    changed = false;
+    if (onChange)
+        onChange();
+    return true;
 }
 
 void PatternEditor::codeDocumentTextInserted (const juce::String&, int)
@@ -201,7 +213,25 @@ bool PatternEditor::Editor::keyPressed (const juce::KeyPress& key)
         return true;
     }
 
+    if (key == juce::KeyPress ('z', juce::ModifierKeys::commandModifier, 0))
+        return undoStep();
+
     return juce::CodeEditorComponent::keyPressed (key);
+}
+
+// Typing is stepped back in the text editor's own steps, even before the tick hands it over;
+// past the text that last came from outside, Ctrl+Z does what the Undo button does.
+bool PatternEditor::Editor::undoStep()
+{
+    if (owner.document.getUndoManager().canUndo())
+        return juce::CodeEditorComponent::undo();
+
+    // Typing the tick has not handed over yet goes first, so that the processor steps back from
+    // the text on screen and not from an older one.
+    owner.reportChange();
+    if (owner.onUndo)
+        owner.onUndo();
+    return true;
 }
 
 void PatternEditor::Editor::mouseMove (const juce::MouseEvent& event)
@@ -226,6 +256,13 @@ void PatternEditor::Editor::mouseMove (const juce::MouseEvent& event)
         ++end;
 
     setTooltip (start < end ? owner.describeWord (text.substring (start, end)) : juce::String());
+}
+
+void PatternEditor::CompletionCloser::mouseDown (const juce::MouseEvent& event)
+{
+    auto& popup = *owner.completion;
+    if (popup.isVisible() && event.eventComponent != &popup && ! popup.isParentOf (event.eventComponent))
+        popup.setVisible (false);
 }
 
 PatternEditor::Overlay::Overlay (PatternEditor& o) : owner (o)

@@ -53,6 +53,9 @@ public:
     void acceptCompletion();
 
     std::function<void()> onChange;
+    // Ctrl+Z (Cmd+Z) once the typing since the text last came from outside is undone: the step
+    // back is then the processor's, as the Undo button takes it.
+    std::function<void()> onUndo;
     std::function<std::vector<Suggestion> (const juce::String& word)> suggest;
     std::function<juce::String (const juce::String& word)> describeWord;
 
@@ -66,6 +69,19 @@ public:
     juce::String errorMessage;
     bool pending = false;
     bool changed = false;
+
+private:
+    // Hands the edits since the last report to onChange; false when there were none.
+    bool reportChange();
+
+    // Closes the completion list on a press anywhere outside it, as Escape does.
+    struct CompletionCloser : juce::MouseListener
+    {
+        explicit CompletionCloser (PatternEditor& o) : owner (o) {}
+        void mouseDown (const juce::MouseEvent& event) override;
+        PatternEditor& owner;
+    };
+    CompletionCloser completionCloser{*this};
 };
 
 class PatternEditor::Editor : public juce::CodeEditorComponent, public juce::SettableTooltipClient
@@ -77,6 +93,9 @@ public:
     void mouseMove (const juce::MouseEvent& event) override;
 
     PatternEditor& owner;
+
+private:
+    bool undoStep();
 };
 
 class PatternEditor::Overlay : public juce::Component

@@ -141,6 +141,11 @@ bool OstinelProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
            || output == juce::AudioChannelSet::disabled();
 }
 
+juce::AudioProcessorParameter* OstinelProcessor::getBypassParameter() const
+{
+    return parameters.getParameter ("bypass");
+}
+
 juce::AudioProcessorEditor* OstinelProcessor::createEditor()
 {
     return new OstinelEditor (*this);

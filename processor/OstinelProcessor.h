@@ -58,6 +58,8 @@ public:
     // What a fresh instance holds: the default pattern and every parameter's default.
     void resetToDefaultState();
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+    // Ours, so that a host shows one Bypass and its own bypass switches ours.
+    juce::AudioProcessorParameter* getBypassParameter() const override;
 
     ostinel::Reading currentReading() const;
     juce::String getPattern() const;

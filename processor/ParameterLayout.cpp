@@ -12,9 +12,18 @@ juce::ParameterID idOf (const char* id)
     return { id, 1 };
 }
 
+// The framework's integer parameter tells hosts it is continuous, so they would show and
+// automate fractions of a whole number; as steps they keep to whole numbers.
+class SteppedInt : public juce::AudioParameterInt
+{
+public:
+    using juce::AudioParameterInt::AudioParameterInt;
+    bool isDiscrete() const override { return true; }
+};
+
 void addInt (Layout& layout, const char* id, const char* name, int low, int high, int initial)
 {
-    layout.add (std::make_unique<juce::AudioParameterInt> (idOf (id), name, low, high, initial));
+    layout.add (std::make_unique<SteppedInt> (idOf (id), name, low, high, initial));
 }
 
 void addChoice (Layout& layout, const char* id, const char* name, const juce::StringArray& choices, int initial)

@@ -8,7 +8,6 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth jackd2
   python3-mido
-  fonts-dejavu-core # the pattern editor's monospaced face
   xdotool imagemagick # keys into and pictures of the hosted editor window
   openbox # a window manager for the standalone program's tests of size limits and focus
   clang libclang-rt-14-dev

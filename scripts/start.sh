@@ -13,10 +13,43 @@ if [ -n "${DISPLAY:-}" ]; then
   exec "$program"
 fi
 
+# What this script starts, it stops once the program has ended; a server that was already
+# running belongs to someone else and stays.
+started=()
+stop_started() {
+  for pid in "${started[@]}"; do
+    kill "$pid" 2> /dev/null || true
+  done
+  for pid in "${started[@]}"; do
+    wait "$pid" 2> /dev/null || true
+  done
+}
+trap stop_started EXIT
+
 # A machine without a display usually has no sound card either: a dummy JACK server gives the
 # program an audio device to play through.
-if ! pgrep -x jackd > /dev/null; then
-  jackd -d dummy -r 44100 -p 512 > /dev/null 2>&1 &
-  sleep 1
+if [ "$(jack_wait -c 2> /dev/null)" != running ]; then
+  jackd --no-realtime -d dummy -r 44100 -p 512 > /dev/null 2>&1 &
+  started+=("$!")
+  jack_wait -w -t 10 > /dev/null 2>&1 || true
 fi
-exec xvfb-run -a "$program"
+
+# Xvfb takes the first free display and writes its number once it accepts connections.
+display_number=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3> "$display_number" 2> /dev/null &
+started+=("$!")
+for _ in $(seq 100); do
+  [ -s "$display_number" ] && break
+  sleep 0.1
+done
+display=":$(head -n 1 "$display_number")"
+rm -f "$display_number"
+if [ "$display" = ":" ]; then
+  echo "Xvfb did not start: no display for the program" >&2
+  exit 1
+fi
+
+echo "Ostinel's window is on the virtual display $display (1600x1000, no window manager)."
+echo "Take a picture of it with: DISPLAY=$display import -window root ostinel.png"
+echo "Quit the program with Ctrl+C; the servers this script started stop with it."
+DISPLAY="$display" "$program"

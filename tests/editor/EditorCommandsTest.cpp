@@ -15,6 +15,19 @@ class EditorCommandsTest : public EditorFixture
 protected:
     int64_t hintLeft() const { return editor->hintExpiry - juce::Time::currentTimeMillis(); }
 
+    // Ctrl+Z in the pattern editor (Cmd+Z where Command is the key).
+    bool pressUndoKeys()
+    {
+        return editor->patternEditor.editor->keyPressed (juce::KeyPress ('z', juce::ModifierKeys::commandModifier, 0));
+    }
+
+    // Keys typed at the caret, as the code editor inserts them; the tick hands them over.
+    void typeAtCaret (const juce::String& text)
+    {
+        editor->patternEditor.editor->insertTextAtCaret (text);
+        editor->patternEditor.document.newTransaction();
+    }
+
     // A MIDI file of one track holding the given notes, one a quarter note, at 960 ticks a beat.
     juce::File writeMidiFile (const juce::String& name, std::initializer_list<int> notes)
     {
@@ -91,6 +104,88 @@ TEST_F (EditorCommandsTest, UndoStepsBackThroughThreeMutationsOneAClick)
     }
     editor->undoButton.onClick();
     EXPECT_EQ (processor->getPattern(), texts[0]);
+}
+
+// One history: Ctrl+Z steps back through the typing since the text last changed as a command,
+// then through the steps the Undo button takes, and never brings back one the button took away.
+TEST_F (EditorCommandsTest, CtrlZUndoesTypingThenWhatTheUndoButtonUndoes)
+{
+    type ("c3 d3 e3 g3");
+    editor->mutateWith (10);
+    const auto mutated = processor->getPattern();
+    editor->mutateWith (11);
+    const auto mutatedTwice = processor->getPattern();
+    ASSERT_EQ (processor->undoHistory.size(), 2u);
+
+    editor->undoButton.onClick();
+    ASSERT_EQ (editor->patternEditor.getText(), mutated);
+    EXPECT_TRUE (pressUndoKeys());
+    EXPECT_EQ (editor->patternEditor.getText(), "c3 d3 e3 g3") << "not the text the button took away";
+    EXPECT_EQ (processor->getPattern(), "c3 d3 e3 g3");
+    EXPECT_TRUE (processor->undoHistory.isEmpty());
+
+    // Redo has nothing to bring back either, and Ctrl+Z with nothing left changes nothing.
+    editor->patternEditor.editor->keyPressed (
+        juce::KeyPress ('z', juce::ModifierKeys::commandModifier | juce::ModifierKeys::shiftModifier, 0));
+    EXPECT_TRUE (pressUndoKeys());
+    editor->patternEditor.timerCallback();
+    EXPECT_EQ (editor->patternEditor.getText(), "c3 d3 e3 g3");
+    EXPECT_EQ (processor->getPattern(), "c3 d3 e3 g3");
+    EXPECT_NE (editor->patternEditor.getText(), mutatedTwice);
+
+    // Typing after a command is stepped back first, in the text editor's own steps, and the
+    // command after it.
+    editor->mutateWith (10);
+    const auto afterMutate = processor->getPattern();
+    editor->patternEditor.editor->moveCaretToEnd (false);
+    typeAtCaret (" a3");
+    typeAtCaret (" b3");
+    editor->patternEditor.timerCallback();
+    ASSERT_EQ (processor->getPattern(), afterMutate + " a3 b3");
+
+    EXPECT_TRUE (pressUndoKeys());
+    EXPECT_EQ (editor->patternEditor.getText(), afterMutate + " a3");
+    EXPECT_TRUE (pressUndoKeys());
+    EXPECT_EQ (editor->patternEditor.getText(), afterMutate);
+    EXPECT_TRUE (pressUndoKeys());
+    EXPECT_EQ (editor->patternEditor.getText(), "c3 d3 e3 g3");
+    editor->patternEditor.timerCallback();
+    EXPECT_EQ (processor->getPattern(), "c3 d3 e3 g3");
+}
+
+// Ctrl+Z pressed before the tick has handed the last keys over: the processor's step back starts
+// from the text on screen, so nothing the user undid comes back with the processor's copy.
+TEST_F (EditorCommandsTest, CtrlZBeforeTheTickStepsBackFromTheTextOnScreen)
+{
+    const auto initial = processor->getPattern();
+    type ("bd sn");
+    editor->patternEditor.editor->moveCaretToEnd (false);
+    typeAtCaret (" hh");
+    editor->patternEditor.timerCallback();
+    ASSERT_EQ (processor->getPattern(), "bd sn hh");
+
+    EXPECT_TRUE (pressUndoKeys()); // " hh"
+    EXPECT_TRUE (pressUndoKeys()); // "bd sn": the text is the first one again, not handed over yet
+    EXPECT_TRUE (pressUndoKeys()); // nothing left to undo here, and nothing in the processor's history
+    EXPECT_EQ (editor->patternEditor.getText(), initial);
+    EXPECT_EQ (processor->getPattern(), initial);
+    editor->patternEditor.timerCallback();
+    EXPECT_EQ (processor->getPattern(), initial);
+    EXPECT_TRUE (processor->undoHistory.isEmpty());
+}
+
+TEST_F (EditorCommandsTest, AnExampleIsSteppedBackByCtrlZLikeTyping)
+{
+    type ("c3 e3 g3");
+    editor->notationPanel.onUseExample ("x ~ x ~");
+    editor->patternEditor.timerCallback();
+    ASSERT_EQ (processor->getPattern(), "x ~ x ~");
+
+    EXPECT_TRUE (pressUndoKeys());
+    editor->patternEditor.timerCallback();
+    EXPECT_EQ (editor->patternEditor.getText(), "c3 e3 g3");
+    EXPECT_EQ (processor->getPattern(), "c3 e3 g3");
+    EXPECT_TRUE (processor->undoHistory.isEmpty());
 }
 
 TEST_F (EditorCommandsTest, AChosenKindIsKeptAndSaysWhenItFindsNothingToChange)
@@ -307,7 +402,7 @@ TEST_F (EditorCommandsTest, AVerbWrapsTheLastPatternLineAndMustStillCompile)
     }
 }
 
-TEST_F (EditorCommandsTest, AnAppliedVerbCanBeUndoneByTheUndoButtonAndInTheTextEditor)
+TEST_F (EditorCommandsTest, AnAppliedVerbCanBeUndoneByTheUndoButtonAndByCtrlZ)
 {
     type ("c3 e3");
     editor->applyVerb ("rev");
@@ -328,7 +423,7 @@ TEST_F (EditorCommandsTest, AnAppliedVerbCanBeUndoneByTheUndoButtonAndInTheTextE
 
     editor->applyVerb ("ply");
     ASSERT_EQ (editor->patternEditor.getText(), "ply(2, c3 e3)");
-    editor->patternEditor.document.undo();
+    EXPECT_TRUE (pressUndoKeys());
     EXPECT_EQ (editor->patternEditor.getText(), "c3 e3");
     editor->patternEditor.timerCallback();
     EXPECT_EQ (processor->getPattern(), "c3 e3");

@@ -1,4 +1,5 @@
 #include "editor/LanguageHelp.h"
+#include "vocabulary/Vocabulary.h"
 
 #include <gtest/gtest.h>
 
@@ -18,10 +19,12 @@ public:
     juce::String chordName() const override { return chord; }
     juce::String documentText() const override { return text; }
 
+    // A word of the table sounds its fixed notes; any other what the dictionary makes of it.
     std::vector<int> notesOfWord (const juce::String& word) const override
     {
         const auto found = notes.find (word.toStdString());
-        return found == notes.end() ? std::vector<int>() : found->second;
+        return found == notes.end() ? ostinel::Vocabulary::instance().notesOfWord (word.toStdString(), reading())
+                                    : found->second;
     }
 
     int key = 60;
@@ -37,7 +40,11 @@ public:
                                                   {"c3", {60}},
                                                   {"c3'maj", {60, 64, 67}},
                                                   {"c3'm", {60, 63, 67}},
-                                                  {"c3'maj7'drop2", {55, 60, 64, 71}}};
+                                                  {"c3'maj7'drop2", {55, 60, 64, 71}},
+                                                  {"c3'maj7'open", {60, 64, 71, 79}},
+                                                  {"c3'maj7'inv1", {64, 67, 71, 72}},
+                                                  {"c3'maj7'inv2", {67, 71, 72, 76}},
+                                                  {"c3'maj7'inv3", {71, 72, 76, 79}}};
 };
 
 using Rows = std::vector<std::pair<std::string, std::string>>;
@@ -73,19 +80,19 @@ TEST (Completion, OffersFunctionWordsDrumsAndOctavesInThatOrder)
     EXPECT_EQ (rowsOf (completionsFor ("e", context)), (Rows{{"every(", "do something to it every nth cycle"},
                                                              {"e1", "the note E1"},
                                                              {"e2", "the note E2"},
-                                                             {"e3", "the note "},
-                                                             {"e4", "the note "},
-                                                             {"e5", "the note "}}));
+                                                             {"e3", "the note E3"},
+                                                             {"e4", "the note E4"},
+                                                             {"e5", "the note E5"}}));
 
     EXPECT_EQ (wordsOf (completionsFor ("c", context)),
                (std::vector<std::string>{"chunk(", "channel(", "cc(", "cp", "clap", "ch", "cr", "crash", "cb",
                                          "cowbell", "cl", "clave", "cg", "conga", "c1", "c2", "c3", "c4", "c5"}));
 
-    EXPECT_EQ (rowsOf (completionsFor ("c3", context)), (Rows{{"c31", "the note "},
-                                                              {"c32", "the note "},
-                                                              {"c33", "the note "},
-                                                              {"c34", "the note "},
-                                                              {"c35", "the note "}}));
+    // Octaves complete a note name that has none; c3, b4 or f#2 are notes already.
+    for (const auto* complete : {"c3", "b4", "f#2", "eb1"})
+        EXPECT_TRUE (completionsFor (complete, context).empty()) << complete;
+    EXPECT_EQ (wordsOf (completionsFor ("f#", context)), (std::vector<std::string>{"f#1", "f#2", "f#3", "f#4", "f#5"}));
+    EXPECT_EQ (rowsOf (completionsFor ("bb", context), 0, 1), (Rows{{"bb1", "the note A#1"}}));
 
     EXPECT_TRUE (completionsFor ("zq", context).empty());
 }
@@ -117,10 +124,19 @@ TEST (Completion, AfterASecondQuoteOffersVoicingsThenInversions)
                    "c3'maj7'close", "c3'maj7'open", "c3'maj7'drop2", "c3'maj7'drop3", "c3'maj7'spread", "c3'maj7'shell",
                    "c3'maj7'fourths", "c3'maj7'lead", "c3'maj7'drop24", "c3'maj7'rootless", "c3'maj7'quintal",
                    "c3'maj7'cluster", "c3'maj7'wide", "c3'maj7'bell", "c3'maj7'inv1", "c3'maj7'inv2", "c3'maj7'inv3"}));
-    EXPECT_EQ (rowsOf (all, 1, 2), (Rows{{"c3'maj7'open", "open"}, {"c3'maj7'drop2", "drop 2: G2 C3 E3 B3"}}));
-    EXPECT_EQ (rowsOf (completionsFor ("c3'maj7'I", context)), (Rows{{"c3'maj7'inv1", "first inversion"},
-                                                                     {"c3'maj7'inv2", "second inversion"},
-                                                                     {"c3'maj7'inv3", "third inversion"}}));
+    EXPECT_EQ (rowsOf (all, 1, 2),
+               (Rows{{"c3'maj7'open", "open: C3 E3 B3 G4"}, {"c3'maj7'drop2", "drop 2: G2 C3 E3 B3"}}));
+    EXPECT_EQ (rowsOf (completionsFor ("c3'maj7'I", context)),
+               (Rows{{"c3'maj7'inv1", "first inversion: E3 G3 B3 C4"},
+                     {"c3'maj7'inv2", "second inversion: G3 B3 C4 E4"},
+                     {"c3'maj7'inv3", "third inversion: B3 C4 E4 G4"}}));
+}
+
+TEST (Completion, AHeadThatCarriesNoChordOffersNoChordWords)
+{
+    const FixedContext context;
+    for (const auto* word : {"zz'", "zz'm", "c3'mja'", "c3'mja'dr", "riff'maj'"})
+        EXPECT_TRUE (completionsFor (word, context).empty()) << word;
 }
 
 TEST (Completion, OffersTheUsersDefinitionsFirst)

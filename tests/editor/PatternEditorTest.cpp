@@ -47,9 +47,10 @@ TEST_F (PatternEditorTest, TextFromOutsideIsNeverReported)
     EXPECT_FALSE (patternEditor.completion->isVisible());
     EXPECT_FALSE (patternEditor.signature->isVisible());
 
-    // The code editor's own undo steps back across the replacement.
+    // The text editor's own undo stops at text from outside: stepping back across it is the
+    // processor's to do.
     patternEditor.editor->undo();
-    EXPECT_EQ (patternEditor.getText(), "bd sn hh oh");
+    EXPECT_EQ (patternEditor.getText(), "bd");
 }
 
 TEST_F (PatternEditorTest, TheSameTextChangesNothing)

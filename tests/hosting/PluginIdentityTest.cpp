@@ -165,7 +165,7 @@ TEST (PluginIdentity, BusesAreOneStereoOutputAndSixteenChannelMidiInAndOut)
     }
 }
 
-TEST (PluginIdentity, HostSeesTheParametersInLayoutOrderBesideItsOwnBypass)
+TEST (PluginIdentity, HostSeesTheParametersInLayoutOrderWithOursAsItsBypass)
 {
     auto plugin = loadPlugin();
     ASSERT_NE (plugin, nullptr);
@@ -180,7 +180,13 @@ TEST (PluginIdentity, HostSeesTheParametersInLayoutOrderBesideItsOwnBypass)
     for (int i = 0; i < static_cast<int> (std::size (names)); ++i)
         EXPECT_EQ (parameters[i]->getName (100), names[i]) << "parameter " << i;
 
+    // The wrapper's controller stand-ins for MIDI CC are not automatable; ours are all the host automates.
+    int automatable = 0;
+    for (auto* parameter : parameters)
+        automatable += parameter->isAutomatable() ? 1 : 0;
+    EXPECT_EQ (automatable, static_cast<int> (std::size (names)));
+
     auto* hostBypass = plugin->getBypassParameter();
     ASSERT_NE (hostBypass, nullptr);
-    EXPECT_NE (hostBypass, parameters[22]);
+    EXPECT_EQ (hostBypass, parameters[22]);
 }

@@ -5,9 +5,40 @@
 #include "editor/QuillmereLookAndFeel.h"
 #include "editor/WidgetTesting.h"
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+
 namespace
 {
 using namespace ostinel::test;
+
+// A home folder of the test's own for as long as it lives, as a fresh account's.
+class ScopedHome
+{
+public:
+    ScopedHome()
+    {
+        if (const auto* previous = std::getenv ("HOME"))
+            saved = previous;
+        folder.createDirectory();
+        ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
+    }
+
+    ~ScopedHome()
+    {
+        if (saved.has_value())
+            ::setenv ("HOME", saved->c_str(), 1);
+        else
+            ::unsetenv ("HOME");
+        folder.deleteRecursively();
+    }
+
+    const juce::File folder = juce::File::createTempFile ("ostinel-home");
+
+private:
+    std::optional<std::string> saved;
+};
 
 // A handle whose renders write a small file in a scratch folder, counted; it sits in a window
 // that carries the interface's look, as in the editor.
@@ -87,6 +118,77 @@ TEST_F (MidiClipSaveTest, ACancelledDialogRendersNothing)
     choose (*dialog, destination, "Cancel");
     EXPECT_EQ (renders, 0);
     EXPECT_FALSE (destination.exists());
+}
+
+// The dialog opens where a file can be saved: the desktop, else the music folder, else home.
+TEST_F (MidiClipSaveTest, TheDialogStartsInAFolderThatExistsAndSavesThere)
+{
+    struct Account
+    {
+        const char* what;
+        juce::StringArray folders; // made in the home folder
+        const char* start;         // "" for the home folder itself
+    };
+    const Account accounts[] = {
+        {"a desktop", {"Desktop", "Music"}, "Desktop"},
+        {"no desktop, a music folder", {"Music"}, "Music"},
+        {"neither", {}, ""},
+    };
+    for (const auto& account : accounts)
+    {
+        SCOPED_TRACE (account.what);
+        const ScopedHome home;
+        for (const auto& folder : account.folders)
+            home.folder.getChildFile (folder).createDirectory();
+        const auto start = juce::String (account.start).isEmpty() ? home.folder : home.folder.getChildFile (account.start);
+
+        auto* dialog = click();
+        ASSERT_NE (dialog, nullptr);
+        auto* browser = findInside<juce::FileBrowserComponent> (*dialog);
+        ASSERT_NE (browser, nullptr);
+        EXPECT_EQ (browser->getRoot(), start);
+        if (juce::String (account.start).isEmpty())
+            saveSnapshot (dialog->createComponentSnapshot (dialog->getLocalBounds()), "midi-clip-save-dialog-at-home");
+
+        auto* save = buttonLabelled (*dialog, "Save");
+        ASSERT_NE (save, nullptr);
+        save->triggerClick();
+        ASSERT_TRUE (deliverMessagesUntilGone (dialog));
+        EXPECT_TRUE (noModalLeft()) << "no message that the clip was not saved";
+        EXPECT_EQ (start.getChildFile ("Ostinel pattern.mid").loadFileAsString(), "clip " + juce::String (renders));
+    }
+}
+
+TEST_F (MidiClipSaveTest, AFolderThatDoesNotExistYetIsMade)
+{
+    const auto nested = scratch.getChildFile ("new").getChildFile ("clips").getChildFile ("mine.mid");
+    auto* dialog = click();
+    ASSERT_NE (dialog, nullptr);
+    choose (*dialog, nested, "Save");
+    EXPECT_TRUE (noModalLeft());
+    EXPECT_EQ (nested.loadFileAsString(), "clip 1");
+}
+
+TEST_F (MidiClipSaveTest, AFolderThatCannotBeMadeIsNamedWithTheReason)
+{
+    const auto aFile = scratch.getChildFile ("notes.txt");
+    aFile.replaceWithText ("a file where a folder would go");
+    const auto inside = aFile.getChildFile ("clips").getChildFile ("mine.mid");
+
+    auto* dialog = click();
+    ASSERT_NE (dialog, nullptr);
+    choose (*dialog, inside, "Save");
+    auto* message = topModal<juce::AlertWindow>();
+    ASSERT_NE (message, nullptr);
+    saveSnapshot (message->createComponentSnapshot (message->getLocalBounds()), "midi-clip-folder-not-made");
+    EXPECT_EQ (message->getName(), "MIDI clip not saved");
+    EXPECT_TRUE (message->getDescription().contains ("The folder " + inside.getParentDirectory().getFullPathName() +
+                                                     " could not be made (" + aFile.getFullPathName() +
+                                                     " is a file, not a folder)"))
+        << message->getDescription();
+    EXPECT_FALSE (inside.exists());
+    message->exitModalState (0);
+    deliverMessagesUntilGone (message);
 }
 
 TEST_F (MidiClipSaveTest, ACopyThatFailsSaysSo)

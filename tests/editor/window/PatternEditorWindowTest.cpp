@@ -64,6 +64,25 @@ public:
 
     int caret() const { return patternEditor.editor->getCaretPos().getPosition(); }
 
+    // A press and release of the left button at a point of the window, as the window system sends it.
+    void click (juce::Point<int> inWindow)
+    {
+        auto* peer = window.getPeer();
+        const auto at = inWindow.toFloat();
+        const auto now = juce::Time::currentTimeMillis();
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at,
+                                juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
+                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, now);
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, juce::ModifierKeys(),
+                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                now + 1);
+    }
+
+    juce::Point<int> inWindow (juce::Component& component, juce::Point<int> point)
+    {
+        return window.getLocalPoint (&component, point);
+    }
+
     std::vector<juce::String> rowWords() const
     {
         std::vector<juce::String> words;
@@ -148,6 +167,33 @@ TEST_F (PatternEditorWindowTest, ShiftedArrowsMoveTheCaretWhileThePopupShows)
     auto& popup = *patternEditor.completion;
     popup.mouseUp (mouseAt (popup, {40.0f, 2.0f * 24.0f + 5.0f}));
     EXPECT_EQ (patternEditor.getText(), "bd\nsn open");
+}
+
+TEST_F (PatternEditorWindowTest, AClickAnywhereOutsideTheListClosesItAndOneOnItTakesTheRow)
+{
+    type ("o");
+    ASSERT_TRUE (patternEditor.completion->isVisible());
+    const auto list = patternEditor.completion->getBounds();
+    const juce::Point<int> elsewhereInTheText (patternEditor.getWidth() - 20, patternEditor.getHeight() - 20);
+    ASSERT_FALSE (list.contains (elsewhereInTheText));
+    click (inWindow (patternEditor, elsewhereInTheText));
+    EXPECT_FALSE (patternEditor.completion->isVisible());
+    EXPECT_EQ (patternEditor.getText(), "o");
+
+    // The window's title bar is outside the pattern editor altogether.
+    patternEditor.editor->moveCaretToEnd (false);
+    type (" o");
+    ASSERT_TRUE (patternEditor.completion->isVisible());
+    click ({window.getWidth() / 2, 8});
+    EXPECT_FALSE (patternEditor.completion->isVisible());
+
+    focusEditor();
+    patternEditor.editor->moveCaretToEnd (false);
+    type (" o");
+    ASSERT_TRUE (patternEditor.completion->isVisible());
+    click (inWindow (*patternEditor.completion, {40, 24 + 12}));
+    EXPECT_EQ (patternEditor.getText(), "o o oh");
+    EXPECT_FALSE (patternEditor.completion->isVisible());
 }
 
 TEST_F (PatternEditorWindowTest, SignatureFollowsTheArgumentUnderTheCaret)
