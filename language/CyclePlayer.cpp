@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 namespace quillmere
 {
@@ -56,14 +57,26 @@ void CyclePlayer::setSource (std::unique_ptr<CycleSource> source, int64_t switch
     if (source == nullptr)
         source = std::make_unique<Pattern>();
 
-    switchAtCycle.store (switchAt, order);
+    auto offer = std::make_unique<PublishedSource>();
+    offer->source = std::move (source);
+    offer->switchAtCycle = switchAt;
+
     // A source that was never taken comes back here and is deleted on this thread.
-    std::unique_ptr<CycleSource> stranded (pending.exchange (source.release(), order));
+    deleteOffer (pending.exchange (offer.release(), order));
 }
 
 void CyclePlayer::collectRetired()
 {
     delete retired.exchange (nullptr, order);
+}
+
+void CyclePlayer::deleteOffer (PublishedSource* offer)
+{
+    // The audio thread may be reading this offer at this instant; it lets go within a few steps
+    // of its own and never waits for this thread.
+    while (offer != nullptr && weighing.load (order) == offer)
+        std::this_thread::yield();
+    delete offer;
 }
 
 void CyclePlayer::process (int numSamples, const PlayPosition& position, const PlaySettings& settings) noexcept
@@ -171,31 +184,46 @@ void CyclePlayer::takePending (int64_t cycleNow, bool cycleStart) noexcept
     if (pending.load (order) == nullptr || retired.load (order) != nullptr)
         return;
 
-    const int64_t switchAt = switchAtCycle.load (order);
-    // A cycle start reached after publishing always takes the source, so that a
-    // loop, a jump back or a restart to a lower cycle cannot strand it.
-    const bool due = switchAt == atOnce || cycleNow >= switchAt;
+    // Each try ends in a decision unless a new publish came in meanwhile; a few tries bound the work.
+    for (int attempt = 0; attempt < 4; ++attempt)
+    {
+        PublishedSource* offer = pending.load (order);
+        if (offer == nullptr)
+            break;
 
-    if (! cycleStart && ! due)
-        return;
+        // Once marked, the offer stays alive until unmarked, even if a publish replaces it.
+        weighing.store (offer, order);
+        if (pending.load (order) != offer)
+            continue;
 
-    CycleSource* taken = pending.exchange (nullptr, order);
-    if (taken == nullptr)
-        return;
+        // A cycle start reached after publishing always takes the source, so that a
+        // loop, a jump back or a restart to a lower cycle cannot strand it.
+        const int64_t switchAt = offer->switchAtCycle;
+        const bool due = switchAt == atOnce || cycleNow >= switchAt;
+        if (! cycleStart && ! due)
+            break;
 
-    CycleSource* previous = current;
-    current = taken;
-    currentSilent = taken->isEmpty();
-    renderedCycle = nothingRendered;
+        // Taken only if it is still the one weighed, so that it goes with its own switch cycle.
+        if (! pending.compare_exchange_strong (offer, nullptr, order))
+            continue;
 
-    if (previous != nullptr)
-        retired.store (previous, order);
+        PublishedSource* previous = current;
+        current = offer;
+        currentSilent = offer->source->isEmpty();
+        renderedCycle = nothingRendered;
+
+        if (previous != nullptr)
+            retired.store (previous, order);
+        break;
+    }
+
+    weighing.store (nullptr, order);
 }
 
 void CyclePlayer::renderCycle (int64_t cycleNow, const PlaySettings& settings) noexcept
 {
     events.clear();
-    current->render (cycleNow, events);
+    current->source->render (cycleNow, events);
     renderedCycle = cycleNow;
 
     // Feel is seeded by each event's place in render order, so it runs before sorting.
