@@ -13,6 +13,12 @@ namespace
 constexpr auto order = std::memory_order_seq_cst;
 constexpr double phaseTolerance = 1e-9;
 
+// A block that starts within this many quarter notes of where the last one ended carries on from
+// it. Hosts that report each block's position rounded to a tick of 1/1920 of a quarter note start
+// a block up to a tick before or after that point; two ticks leave room to spare and still lie far
+// below any step a pattern can mean (about a millisecond at 60 bpm).
+constexpr double continuityBeats = 1.0 / 960.0;
+
 // Keeps the cycle index representable whatever the host reports as a position.
 double boundedClock (double x) noexcept
 {
@@ -98,7 +104,8 @@ void CyclePlayer::process (int numSamples, const PlayPosition& position, const P
     const bool followHost = position.hostPlaying && position.hasPosition;
     const double beatsPerSample = position.bpm / 60.0 / sampleRate;
     double ppq = followHost ? position.ppq : freePpq;
-    const bool continuous = running && std::abs (ppq - lastPpq) < 0.5 * beatsPerSample;
+    // Half a sample at least, for tempos so fast that a tick is shorter.
+    const bool continuous = running && std::abs (ppq - lastPpq) <= std::max (continuityBeats, 0.5 * beatsPerSample);
     const int32_t restart = restartSample;
     restartSample = -1;
     running = true;
@@ -106,6 +113,9 @@ void CyclePlayer::process (int numSamples, const PlayPosition& position, const P
     const double cycleLength = std::max (settings.cycleBeats, 0.001);
     const double samplesPerCycle = cycleLength / beatsPerSample;
     const double lookBack = std::max (1.0 / std::max (samplesPerCycle, 1.0), 1e-9);
+    // A block that starts a little after where the last one ended still owes what lies between.
+    const double gapCycles = continuous ? std::max (0.0, ppq - lastPpq) / cycleLength : 0.0;
+    bool followsOn = continuous;  // until a restart
 
     int64_t cycleNow = 0;
     double phaseNow = 0.0;
@@ -124,6 +134,7 @@ void CyclePlayer::process (int numSamples, const PlayPosition& position, const P
             renderedCycle = nothingRendered;
             anchorPpq = ppq;
             allNotesOff (i);
+            followsOn = false;
         }
 
         const double x = boundedClock ((ppq - anchorPpq) / cycleLength);
@@ -131,17 +142,35 @@ void CyclePlayer::process (int numSamples, const PlayPosition& position, const P
         cycleNow = static_cast<int64_t> (whole);
         phaseNow = std::max (0.0, x - whole);
 
+        countDownVoices (i);
+
+        // A block that starts a little before where the last one ended has played its first samples
+        // already, across a cycle start too: nothing sounds again until the clock is back in the
+        // cycle it had reached.
+        if (followsOn && cycleNow < previousCycle)
+        {
+            cycleNow = previousCycle;
+            phaseNow = 0.0;
+            continue;
+        }
+
+        // At a block's first sample, the part of the cycle that lay in the gap since the last block
+        // and is still to play.
+        const double owed = i == 0 && followsOn ? gapCycles : 0.0;
+
         // A cycle's first sample: the clock has just crossed into it, or landed on it by a
         // jump or at play start. The second sample of a cycle that began at the end of the
         // last block is not one, although its phase is also within one sample.
         const bool entered = cycleNow != previousCycle || (i == 0 && ! continuous);
-        const bool cycleStart = i == restart || (entered && phaseNow <= lookBack + phaseTolerance);
+        const bool cycleStart = i == restart || (entered && phaseNow - owed <= lookBack + phaseTolerance);
+        const bool crossedInGap = owed > 0.0 && cycleNow != previousCycle;
         previousCycle = cycleNow;
+
+        if (crossedInGap && renderedCycle != nothingRendered && ! currentSilent && ! settings.bypassed && ! skippedEvents)
+            playRestOfCycle (samplesPerCycle, settings);
 
         if (i == 0 || cycleNow != renderedCycle)
             takePending (cycleNow, cycleStart);
-
-        countDownVoices (i);
 
         if (currentSilent || settings.bypassed)
         {
@@ -153,7 +182,7 @@ void CyclePlayer::process (int numSamples, const PlayPosition& position, const P
         if (cycleNow != renderedCycle)
         {
             renderCycle (cycleNow, settings);
-            nextEvent = catchUpIndex (phaseNow, lookBack);
+            nextEvent = catchUpIndex (phaseNow - owed, lookBack);
         }
         else if ((i == 0 && ! continuous) || skippedEvents)
         {
@@ -232,6 +261,13 @@ void CyclePlayer::renderCycle (int64_t cycleNow, const PlaySettings& settings) n
 
     const auto first = events.events.begin();
     std::sort (first, first + static_cast<std::ptrdiff_t> (events.count), startsEarlier);
+}
+
+// The rest of the rendered cycle, which the gap before this block passed over, at its first sample.
+void CyclePlayer::playRestOfCycle (double samplesPerCycle, const PlaySettings& settings) noexcept
+{
+    while (nextEvent < events.count && events[nextEvent].start < 1.0)
+        emit (events[nextEvent++], 0, samplesPerCycle, settings);
 }
 
 size_t CyclePlayer::catchUpIndex (double phaseNow, double lookBack) const noexcept

@@ -81,6 +81,7 @@ private:
     void allNotesOff (int sampleOffset) noexcept;
     void takePending (int64_t cycleNow, bool cycleStart) noexcept;
     void deleteOffer (PublishedSource* offer);
+    void playRestOfCycle (double samplesPerCycle, const PlaySettings& settings) noexcept;
     void renderCycle (int64_t cycleNow, const PlaySettings& settings) noexcept;
     size_t catchUpIndex (double phaseNow, double lookBack) const noexcept;
     void countDownVoices (int sampleOffset) noexcept;
