@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 namespace quillmere
 {
@@ -11,6 +12,12 @@ namespace
 {
 constexpr auto order = std::memory_order_seq_cst;
 constexpr double phaseTolerance = 1e-9;
+
+// A block that starts within this many quarter notes of where the last one ended carries on from
+// it. Hosts that report each block's position rounded to a tick of 1/1920 of a quarter note start
+// a block up to a tick before or after that point; two ticks leave room to spare and still lie far
+// below any step a pattern can mean (about a millisecond at 60 bpm).
+constexpr double continuityBeats = 1.0 / 960.0;
 
 // Keeps the cycle index representable whatever the host reports as a position.
 double boundedClock (double x) noexcept
@@ -56,14 +63,26 @@ void CyclePlayer::setSource (std::unique_ptr<CycleSource> source, int64_t switch
     if (source == nullptr)
         source = std::make_unique<Pattern>();
 
-    switchAtCycle.store (switchAt, order);
+    auto offer = std::make_unique<PublishedSource>();
+    offer->source = std::move (source);
+    offer->switchAtCycle = switchAt;
+
     // A source that was never taken comes back here and is deleted on this thread.
-    std::unique_ptr<CycleSource> stranded (pending.exchange (source.release(), order));
+    deleteOffer (pending.exchange (offer.release(), order));
 }
 
 void CyclePlayer::collectRetired()
 {
     delete retired.exchange (nullptr, order);
+}
+
+void CyclePlayer::deleteOffer (PublishedSource* offer)
+{
+    // The audio thread may be reading this offer at this instant; it lets go within a few steps
+    // of its own and never waits for this thread.
+    while (offer != nullptr && weighing.load (order) == offer)
+        std::this_thread::yield();
+    delete offer;
 }
 
 void CyclePlayer::process (int numSamples, const PlayPosition& position, const PlaySettings& settings) noexcept
@@ -85,7 +104,8 @@ void CyclePlayer::process (int numSamples, const PlayPosition& position, const P
     const bool followHost = position.hostPlaying && position.hasPosition;
     const double beatsPerSample = position.bpm / 60.0 / sampleRate;
     double ppq = followHost ? position.ppq : freePpq;
-    const bool continuous = running && std::abs (ppq - lastPpq) < 0.5 * beatsPerSample;
+    // Half a sample at least, for tempos so fast that a tick is shorter.
+    const bool continuous = running && std::abs (ppq - lastPpq) <= std::max (continuityBeats, 0.5 * beatsPerSample);
     const int32_t restart = restartSample;
     restartSample = -1;
     running = true;
@@ -93,6 +113,9 @@ void CyclePlayer::process (int numSamples, const PlayPosition& position, const P
     const double cycleLength = std::max (settings.cycleBeats, 0.001);
     const double samplesPerCycle = cycleLength / beatsPerSample;
     const double lookBack = std::max (1.0 / std::max (samplesPerCycle, 1.0), 1e-9);
+    // A block that starts a little after where the last one ended still owes what lies between.
+    const double gapCycles = continuous ? std::max (0.0, ppq - lastPpq) / cycleLength : 0.0;
+    bool followsOn = continuous;  // until a restart
 
     int64_t cycleNow = 0;
     double phaseNow = 0.0;
@@ -111,6 +134,7 @@ void CyclePlayer::process (int numSamples, const PlayPosition& position, const P
             renderedCycle = nothingRendered;
             anchorPpq = ppq;
             allNotesOff (i);
+            followsOn = false;
         }
 
         const double x = boundedClock ((ppq - anchorPpq) / cycleLength);
@@ -118,17 +142,35 @@ void CyclePlayer::process (int numSamples, const PlayPosition& position, const P
         cycleNow = static_cast<int64_t> (whole);
         phaseNow = std::max (0.0, x - whole);
 
+        countDownVoices (i);
+
+        // A block that starts a little before where the last one ended has played its first samples
+        // already, across a cycle start too: nothing sounds again until the clock is back in the
+        // cycle it had reached.
+        if (followsOn && cycleNow < previousCycle)
+        {
+            cycleNow = previousCycle;
+            phaseNow = 0.0;
+            continue;
+        }
+
+        // At a block's first sample, the part of the cycle that lay in the gap since the last block
+        // and is still to play.
+        const double owed = i == 0 && followsOn ? gapCycles : 0.0;
+
         // A cycle's first sample: the clock has just crossed into it, or landed on it by a
         // jump or at play start. The second sample of a cycle that began at the end of the
         // last block is not one, although its phase is also within one sample.
         const bool entered = cycleNow != previousCycle || (i == 0 && ! continuous);
-        const bool cycleStart = i == restart || (entered && phaseNow <= lookBack + phaseTolerance);
+        const bool cycleStart = i == restart || (entered && phaseNow - owed <= lookBack + phaseTolerance);
+        const bool crossedInGap = owed > 0.0 && cycleNow != previousCycle;
         previousCycle = cycleNow;
+
+        if (crossedInGap && renderedCycle != nothingRendered && ! currentSilent && ! settings.bypassed && ! skippedEvents)
+            playRestOfCycle (samplesPerCycle, settings);
 
         if (i == 0 || cycleNow != renderedCycle)
             takePending (cycleNow, cycleStart);
-
-        countDownVoices (i);
 
         if (currentSilent || settings.bypassed)
         {
@@ -140,7 +182,7 @@ void CyclePlayer::process (int numSamples, const PlayPosition& position, const P
         if (cycleNow != renderedCycle)
         {
             renderCycle (cycleNow, settings);
-            nextEvent = catchUpIndex (phaseNow, lookBack);
+            nextEvent = catchUpIndex (phaseNow - owed, lookBack);
         }
         else if ((i == 0 && ! continuous) || skippedEvents)
         {
@@ -171,31 +213,46 @@ void CyclePlayer::takePending (int64_t cycleNow, bool cycleStart) noexcept
     if (pending.load (order) == nullptr || retired.load (order) != nullptr)
         return;
 
-    const int64_t switchAt = switchAtCycle.load (order);
-    // A cycle start reached after publishing always takes the source, so that a
-    // loop, a jump back or a restart to a lower cycle cannot strand it.
-    const bool due = switchAt == atOnce || cycleNow >= switchAt;
+    // Each try ends in a decision unless a new publish came in meanwhile; a few tries bound the work.
+    for (int attempt = 0; attempt < 4; ++attempt)
+    {
+        PublishedSource* offer = pending.load (order);
+        if (offer == nullptr)
+            break;
 
-    if (! cycleStart && ! due)
-        return;
+        // Once marked, the offer stays alive until unmarked, even if a publish replaces it.
+        weighing.store (offer, order);
+        if (pending.load (order) != offer)
+            continue;
 
-    CycleSource* taken = pending.exchange (nullptr, order);
-    if (taken == nullptr)
-        return;
+        // A cycle start reached after publishing always takes the source, so that a
+        // loop, a jump back or a restart to a lower cycle cannot strand it.
+        const int64_t switchAt = offer->switchAtCycle;
+        const bool due = switchAt == atOnce || cycleNow >= switchAt;
+        if (! cycleStart && ! due)
+            break;
 
-    CycleSource* previous = current;
-    current = taken;
-    currentSilent = taken->isEmpty();
-    renderedCycle = nothingRendered;
+        // Taken only if it is still the one weighed, so that it goes with its own switch cycle.
+        if (! pending.compare_exchange_strong (offer, nullptr, order))
+            continue;
 
-    if (previous != nullptr)
-        retired.store (previous, order);
+        PublishedSource* previous = current;
+        current = offer;
+        currentSilent = offer->source->isEmpty();
+        renderedCycle = nothingRendered;
+
+        if (previous != nullptr)
+            retired.store (previous, order);
+        break;
+    }
+
+    weighing.store (nullptr, order);
 }
 
 void CyclePlayer::renderCycle (int64_t cycleNow, const PlaySettings& settings) noexcept
 {
     events.clear();
-    current->render (cycleNow, events);
+    current->source->render (cycleNow, events);
     renderedCycle = cycleNow;
 
     // Feel is seeded by each event's place in render order, so it runs before sorting.
@@ -204,6 +261,13 @@ void CyclePlayer::renderCycle (int64_t cycleNow, const PlaySettings& settings) n
 
     const auto first = events.events.begin();
     std::sort (first, first + static_cast<std::ptrdiff_t> (events.count), startsEarlier);
+}
+
+// The rest of the rendered cycle, which the gap before this block passed over, at its first sample.
+void CyclePlayer::playRestOfCycle (double samplesPerCycle, const PlaySettings& settings) noexcept
+{
+    while (nextEvent < events.count && events[nextEvent].start < 1.0)
+        emit (events[nextEvent++], 0, samplesPerCycle, settings);
 }
 
 size_t CyclePlayer::catchUpIndex (double phaseNow, double lookBack) const noexcept

@@ -69,9 +69,19 @@ private:
 
     static constexpr int64_t nothingRendered = std::numeric_limits<int64_t>::min();
 
+    // A source and the cycle it may take over at, handed to the audio thread as one, so that
+    // neither can be paired with another publish's.
+    struct PublishedSource
+    {
+        std::unique_ptr<CycleSource> source;
+        int64_t switchAtCycle = atOnce;
+    };
+
     void emit (const Event& event, int sampleOffset, double samplesPerCycle, const PlaySettings& settings) noexcept;
     void allNotesOff (int sampleOffset) noexcept;
     void takePending (int64_t cycleNow, bool cycleStart) noexcept;
+    void deleteOffer (PublishedSource* offer);
+    void playRestOfCycle (double samplesPerCycle, const PlaySettings& settings) noexcept;
     void renderCycle (int64_t cycleNow, const PlaySettings& settings) noexcept;
     size_t catchUpIndex (double phaseNow, double lookBack) const noexcept;
     void countDownVoices (int sampleOffset) noexcept;
@@ -79,11 +89,12 @@ private:
     void queue (const PlayedMessage& message) noexcept;
     void queueNoteOff (int sampleOffset, Voice& voice) noexcept;
 
-    std::atomic<CycleSource*> pending { nullptr };
-    std::atomic<int64_t> switchAtCycle { atOnce };
-    std::atomic<CycleSource*> retired { nullptr };
+    std::atomic<PublishedSource*> pending { nullptr };
+    // The offer the audio thread is reading; a publish that replaces it deletes it only once let go.
+    std::atomic<PublishedSource*> weighing { nullptr };
+    std::atomic<PublishedSource*> retired { nullptr };
     double anchorPpq = 0.0;
-    CycleSource* current = nullptr;
+    PublishedSource* current = nullptr;
     bool currentSilent = true;  // no source, or an empty one
     EventList events { eventCapacity };
     int64_t renderedCycle = nothingRendered;

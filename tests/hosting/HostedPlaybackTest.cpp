@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <sstream>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -130,12 +131,29 @@ struct Played
     bool channelsAgree = true; // left and right carry the same signal
 };
 
+// How the scripted host cuts time into blocks and reports each block's position.
+struct HostBlocks
+{
+    std::vector<int> sizes{512, 333, 64, 1, 480, 128, 511};
+    // Some hosts report a block's position rounded to a tick of this many quarter notes; 0 is exact.
+    double tick = 0.0;
+    bool roundDown = false; // to the tick at or below instead of the nearest
+};
+
+double reportedPpq (double ppq, const HostBlocks& blocks)
+{
+    if (blocks.tick <= 0.0)
+        return ppq;
+    const double ticks = ppq / blocks.tick;
+    return (blocks.roundDown ? std::floor (ticks) : std::round (ticks)) * blocks.tick;
+}
+
 // Plays the hosted plug-in with a moving transport in blocks of changing sizes; `afterBlock`
 // gets the position reached after each block.
 Played play (juce::AudioPluginInstance& plugin, const Transport& transport, int64_t totalSamples,
-             const std::function<void (int64_t)>& afterBlock = {})
+             const std::function<void (int64_t)>& afterBlock = {}, const HostBlocks& blocks = {})
 {
-    constexpr int blockSizes[] = {512, 333, 64, 1, 480, 128, 511};
+    const int largestBlock = *std::max_element (blocks.sizes.begin(), blocks.sizes.end());
     const double beatsPerSample = transport.bpm / 60.0 / transport.sampleRate;
 
     ScriptedPlayHead playHead;
@@ -143,18 +161,19 @@ Played play (juce::AudioPluginInstance& plugin, const Transport& transport, int6
     playHead.info.setTimeSignature (juce::AudioPlayHead::TimeSignature{transport.numerator, transport.denominator});
     playHead.info.setIsPlaying (true);
     plugin.setPlayHead (&playHead);
-    plugin.prepareToPlay (transport.sampleRate, 512);
+    plugin.prepareToPlay (transport.sampleRate, largestBlock);
 
     Played played;
-    juce::AudioBuffer<float> buffer (2, 512);
+    juce::AudioBuffer<float> buffer (2, largestBlock);
     juce::MidiBuffer midi;
     int64_t position = 0;
     for (size_t block = 0; position < totalSamples; ++block)
     {
         const auto n =
-            static_cast<int> (std::min<int64_t> (blockSizes[block % std::size (blockSizes)], totalSamples - position));
+            static_cast<int> (std::min<int64_t> (blocks.sizes[block % blocks.sizes.size()], totalSamples - position));
         playHead.info.setTimeInSamples (position);
-        playHead.info.setPpqPosition (transport.startPpq + static_cast<double> (position) * beatsPerSample);
+        playHead.info.setPpqPosition (
+            reportedPpq (transport.startPpq + static_cast<double> (position) * beatsPerSample, blocks));
 
         buffer.setSize (2, n, false, false, true);
         buffer.clear();
@@ -387,4 +406,77 @@ TEST (HostedPlayback, SlotChainAlternatesTheSlotsFromTheCycleAfterTheTimerPicked
 
     const std::vector<std::vector<int>> expected{{60, 60}, {60, 60}, {64}, {60, 60}, {64}, {60, 60}};
     EXPECT_EQ (notes, expected);
+}
+
+namespace
+{
+std::vector<TimedMessage> messagesWithStatus (const std::vector<TimedMessage>& messages, int statusHighNibble)
+{
+    std::vector<TimedMessage> result;
+    for (const auto& m : messages)
+        if ((m.status & 0xf0) == statusHighNibble)
+            result.push_back (m);
+    return result;
+}
+
+// The same messages in the same order, each at most `slack` samples from where it was expected.
+::testing::AssertionResult sameMessagesWithin (const std::vector<TimedMessage>& played,
+                                               const std::vector<TimedMessage>& expected, int64_t slack)
+{
+    if (played.size() != expected.size())
+        return ::testing::AssertionFailure() << played.size() << " messages played, " << expected.size() << " expected";
+    for (size_t i = 0; i < played.size(); ++i)
+    {
+        const auto& p = played[i];
+        const auto& e = expected[i];
+        if (p.status != e.status || p.data1 != e.data1 || p.data2 != e.data2 || std::abs (p.sample - e.sample) > slack)
+            return ::testing::AssertionFailure() << "message " << i << " played " << p << ", expected " << e;
+    }
+    return ::testing::AssertionSuccess();
+}
+} // namespace
+
+// Some hosts report each block's position rounded to a tick of 1/1920 of a quarter note, so a
+// block can start a few samples before or after where the last one ended.
+TEST (HostedPlayback, TickRoundedPositionsPlayEveryNoteOnceAsExactOnesDo)
+{
+    struct Case
+    {
+        double sampleRate;
+        int blockSize;
+        double bpm;
+        bool roundDown;
+    };
+    const Case cases[] = {
+        {48000.0, 1024, 90.0, false},  {48000.0, 1024, 100.0, false}, {48000.0, 1024, 150.0, false},
+        {48000.0, 512, 120.0, false},  {44100.0, 64, 60.0, false},    {44100.0, 256, 75.0, true},
+        {44100.0, 2048, 97.0, false},  {44100.0, 128, 133.0, true},   {96000.0, 512, 90.0, true},
+        {96000.0, 2048, 200.0, false}, {96000.0, 64, 150.0, false},   {48000.0, 256, 97.0, true},
+    };
+    constexpr double tick = 1.0 / 1920.0;
+    constexpr int bars = 4;
+
+    // One instance plays every run, prepared afresh for each; it holds its default pattern, whose
+    // notes fall on cycle starts, eighths and sixteenths, and whose last note ends by the
+    // fourth beat's first sixteenth.
+    auto plugin = loadPlugin();
+    ASSERT_NE (plugin, nullptr);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (std::to_string (c.sampleRate) + " Hz, blocks of " + std::to_string (c.blockSize) + ", " +
+                      std::to_string (c.bpm) + " bpm, rounded " + (c.roundDown ? "down" : "to the nearest tick"));
+        const Transport transport{"4/4", c.sampleRate, c.bpm, 0.0, 4, 4, bars};
+        // Ends in the last bar's silent last eighth, away from any note.
+        const auto totalSamples = static_cast<int64_t> ((bars * 4 - 0.25) * 60.0 / c.bpm * c.sampleRate);
+        const auto samplesPerTick = tick * 60.0 / c.bpm * c.sampleRate;
+
+        const auto exact = play (*plugin, transport, totalSamples, {}, {{c.blockSize}}).messages;
+        const auto rounded = play (*plugin, transport, totalSamples, {}, {{c.blockSize}, tick, c.roundDown}).messages;
+
+        const auto slack = static_cast<int64_t> (std::ceil (samplesPerTick)) + 1;
+        ASSERT_EQ (messagesWithStatus (exact, 0x90).size(), static_cast<size_t> (bars * 6));
+        EXPECT_TRUE (sameMessagesWithin (messagesWithStatus (rounded, 0x90), messagesWithStatus (exact, 0x90), slack));
+        EXPECT_TRUE (sameMessagesWithin (messagesWithStatus (rounded, 0x80), messagesWithStatus (exact, 0x80), slack));
+    }
 }

@@ -203,7 +203,9 @@ TEST (PlayerTransport, HostJumpsReplayOrSkipByWhereTheyLand)
     const std::vector<Case> cases {
         { "back half a cycle replays what lies between", 70560, 26460.0, { 3, 4 } },
         { "back under half a sample is continuous", 66151, 66150.6, {} },
-        { "back over half a sample is a jump", 66151, 66150.4, { 4 } },
+        // 1/960 of a beat is 22.97 samples here.
+        { "back within 1/960 of a beat is continuous", 66151, 66151.0 - 22.9, {} },
+        { "back over 1/960 of a beat is a jump", 66151, 66151.0 - 23.1, { 4 } },
         { "forward into the next cycle plays only what is ahead", 70560, cycleSamples + 30000.0, { 3, 4 } },
         { "onto an event's own sample plays it", 70560, 44100.0, { 3, 4 } },
     };

@@ -99,3 +99,77 @@ TEST (PlayerThreads, PublishingAndCollectingWhilePlaying)
     EXPECT_EQ (deletedOnAudioThread.load(), 0);
     EXPECT_EQ (deleted.load(), created);
 }
+
+namespace
+{
+
+// Counts every cycle it is asked for before the one it was published to take over at.
+class SwitchCheckedSource : public quillmere::CycleSource
+{
+public:
+    SwitchCheckedSource (int64_t firstCycle, std::atomic<int>& earlyCycles) : first (firstCycle), early (earlyCycles) {}
+
+    bool isEmpty() const override { return false; }
+
+    void render (int64_t cycle, quillmere::EventList& out) const override
+    {
+        if (first != CyclePlayer::atOnce && cycle < first)
+            early.fetch_add (1);
+        out.add (ostinel::test::noteAt (0.0, 0.1));
+    }
+
+private:
+    int64_t first;
+    std::atomic<int>& early;
+};
+
+} // namespace
+
+// Two publishes in quick succession, one for the next cycle and one at once, in both orders: the
+// player must time each source by its own switch cycle, never by the other's.
+TEST (PlayerThreads, QuickPublishesKeepEachSourceWithItsOwnSwitchCycle)
+{
+    constexpr int pairs = 100000;
+    std::atomic<int> earlyCycles { 0 };
+    CyclePlayer player;
+    player.prepare (44100.0);
+    std::atomic<bool> stop { false };
+    std::atomic<long> blocks { 0 };
+
+    std::thread audio ([&]
+    {
+        quillmere::PlaySettings settings;
+        settings.cycleBeats = 0.01;  // about 150 samples: a cycle start every few blocks
+        settings.freeRunning = true;
+        quillmere::PlayPosition position;
+        position.bpm = 180.0;
+
+        while (! stop.load())
+        {
+            player.process (16, position, settings);
+            blocks.fetch_add (1);
+        }
+    });
+
+    // The first block starts a cycle, which takes any source; from then on the clock only moves on.
+    while (blocks.load() < 1)
+        std::this_thread::yield();
+
+    for (int i = 0; i < pairs; ++i)
+    {
+        const int64_t next = player.cycle.load() + 1;
+        const bool nextCycleFirst = i % 2 == 0;
+        player.setSource (std::make_unique<SwitchCheckedSource> (nextCycleFirst ? next : CyclePlayer::atOnce, earlyCycles),
+                          nextCycleFirst ? next : CyclePlayer::atOnce);
+        player.setSource (std::make_unique<SwitchCheckedSource> (nextCycleFirst ? CyclePlayer::atOnce : next, earlyCycles),
+                          nextCycleFirst ? CyclePlayer::atOnce : next);
+        player.collectRetired();
+    }
+
+    while (blocks.load() < 1000)
+        std::this_thread::yield();
+    stop.store (true);
+    audio.join();
+
+    EXPECT_EQ (earlyCycles.load(), 0);
+}

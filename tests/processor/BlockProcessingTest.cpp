@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -526,6 +527,74 @@ TEST_F (BlockProcessingTest, BusyBlocksAllocateNothing)
         ppq += blockSize * 2.0 / rate;
     }
     EXPECT_EQ (allocations, 0u);
+}
+
+// Some hosts report each block's position rounded to a tick of 1/1920 of a beat, so blocks start a
+// few samples before or after where the last one ended.
+TEST_F (BlockProcessingTest, TickRoundedHostPositionsPlayEachNoteOnceWithoutAllocating)
+{
+    struct Case
+    {
+        double bpm;
+        int size;
+    };
+    const Case cases[] = { { 60.0, 64 },   { 75.0, 512 },  { 90.0, 256 },  { 97.0, 64 }, { 100.0, 128 },
+                           { 120.0, 1024 }, { 133.0, 512 }, { 150.0, 256 }, { 200.0, 64 } };
+    constexpr double tick = 1.0 / 1920.0;
+
+    for (const auto& c : cases)
+    {
+        const double beatsPerSample = c.bpm / 60.0 / rate;
+        // Four bars of the default pattern but their last eighth, where no note starts or ends.
+        const auto total = static_cast<int64_t> (15.5 / beatsPerSample);
+        size_t allocations = 0;
+
+        const auto run = [&] (bool rounded)
+        {
+            restart (c.size);
+            setHost (c.bpm, true);
+            juce::AudioBuffer<float> audio (2, c.size);
+            juce::MidiBuffer midi;
+            midi.ensureSize (64 * 1024);
+            std::vector<TimedMessage> messages;
+            for (int64_t at = 0; at < total; at += c.size)
+            {
+                const double exact = static_cast<double> (at) * beatsPerSample;
+                playHead.info.setPpqPosition (rounded ? std::round (exact / tick) * tick : exact);
+                audio.setSize (2, static_cast<int> (std::min<int64_t> (c.size, total - at)), false, false, true);
+                midi.clear();
+                {
+                    AllocationCounter counter;
+                    processor->processBlock (audio, midi);
+                    allocations += counter.count();
+                }
+                for (const auto metadata : midi)
+                    messages.push_back ({ at + metadata.samplePosition, metadata.getMessage() });
+            }
+            return messages;
+        };
+
+        const auto exact = run (false);
+        const auto rounded = run (true);
+        const std::string name = std::to_string (c.bpm) + " bpm, blocks of " + std::to_string (c.size);
+        ASSERT_EQ (noteOns (exact).size(), 24u) << name;
+        EXPECT_EQ (allocations, 0u) << name;
+
+        // Note-ons and note-offs apart, each moved by at most a tick.
+        const double slack = tick / beatsPerSample + 1.0;
+        for (const bool on : { true, false })
+        {
+            std::vector<TimedMessage> r, e;
+            std::copy_if (rounded.begin(), rounded.end(), std::back_inserter (r), [on] (const TimedMessage& m) { return on ? m.message.isNoteOn() : m.message.isNoteOff(); });
+            std::copy_if (exact.begin(), exact.end(), std::back_inserter (e), [on] (const TimedMessage& m) { return on ? m.message.isNoteOn() : m.message.isNoteOff(); });
+            EXPECT_EQ (r.size(), e.size()) << name << (on ? ": note-ons" : ": note-offs");
+            for (size_t i = 0; i < std::min (r.size(), e.size()); ++i)
+            {
+                EXPECT_EQ (r[i].message.getDescription(), e[i].message.getDescription()) << name << " #" << i;
+                EXPECT_NEAR (static_cast<double> (r[i].time), static_cast<double> (e[i].time), slack) << name << " #" << i;
+            }
+        }
+    }
 }
 } // namespace
 } // namespace ostinel::test
