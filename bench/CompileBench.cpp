@@ -57,4 +57,25 @@ void BM_CompileProgramWithDefinitions (benchmark::State& state)
 }
 BENCHMARK (BM_CompileProgramWithDefinitions)->Unit (benchmark::kMicrosecond);
 
+// n definition lines, each using an earlier one, and a main line using the first and the last:
+// the cost should grow with n, not with its square.
+std::string definitionLines (int n)
+{
+    std::string text;
+    for (int i = 0; i < n; ++i)
+    {
+        text += "p" + std::to_string (i) + " = c3 e3 [g3 b3]*2 ~ <a3 c4>";
+        if (i > 0)
+            text += " p" + std::to_string (i / 2);
+        text += "\n";
+    }
+    return text + "p0 p" + std::to_string (n - 1) + "\n";
+}
+
+void BM_CompileDefinitionLines (benchmark::State& state)
+{
+    compileText (state, definitionLines (static_cast<int> (state.range (0))));
+}
+BENCHMARK (BM_CompileDefinitionLines)->Unit (benchmark::kMicrosecond)->Arg (1)->Arg (10)->Arg (100)->Arg (1000);
+
 } // namespace
