@@ -97,7 +97,10 @@ void PatternEditor::setPending (bool isPending)
 
 void PatternEditor::setError (int byteOffset, const juce::String& message)
 {
-    errorPosition = characterIndexOfByte (getText(), byteOffset);
+    const auto position = byteOffset < 0 ? -1 : characterIndexOfByte (getText(), byteOffset);
+    if (position == errorPosition && message == errorMessage)
+        return;
+    errorPosition = position;
     errorMessage = message;
     overlay->repaint();
 }
@@ -135,6 +138,7 @@ void PatternEditor::focusOfChildComponentChanged (FocusChangeType)
 
 void PatternEditor::timerCallback()
 {
+    const bool edited = changed;
     if (changed)
     {
         changed = false;
@@ -143,7 +147,16 @@ void PatternEditor::timerCallback()
         updateCompletion();
         updateSignature();
     }
-    overlay->repaint();
+
+    // The underline follows its character when the text is edited or scrolled; otherwise the
+    // overlay shows what it showed.
+    const auto underline =
+        errorPosition >= 0 ? editor->getCharacterBounds ({document, errorPosition}) : juce::Rectangle<int>();
+    if (edited || underline != underlineShown)
+    {
+        underlineShown = underline;
+        overlay->repaint();
+    }
 }
 
 void PatternEditor::codeDocumentTextInserted (const juce::String&, int)

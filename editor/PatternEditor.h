@@ -66,6 +66,10 @@ public:
     juce::String errorMessage;
     bool pending = false;
     bool changed = false;
+
+private:
+    // Where the error's character stood at the last tick.
+    juce::Rectangle<int> underlineShown;
 };
 
 class PatternEditor::Editor : public juce::CodeEditorComponent, public juce::SettableTooltipClient
