@@ -82,6 +82,8 @@ bool CycleBar::Geometry::operator== (const Geometry& other) const
 CycleBar::CycleBar (OstinelProcessor& owner) : processor (owner)
 {
     setInterceptsMouseClicks (false, false);
+    // Its corners are drawn in the window's own colour, so the window need not paint beneath it.
+    setOpaque (true);
 }
 
 CycleBar::RenderKey CycleBar::readKey (int64_t cycle) const
@@ -352,8 +354,9 @@ void CycleBar::paint (juce::Graphics& g)
     trace();
 }
 
-// The field, the quarter lines, the stripes and the lane labels, drawn again only when the
-// size, the display's scale, the lanes or the key note changed.
+// The field on the window's colour, the quarter lines, the stripes and the lane labels, drawn
+// again only when the size, the display's scale, the lanes or the key note changed. The image is
+// opaque, so drawing it copies its pixels instead of blending them.
 void CycleBar::drawBackdrop (juce::Graphics& g, float scale)
 {
     const auto& geometry = shown.geometry;
@@ -365,10 +368,8 @@ void CycleBar::drawBackdrop (juce::Graphics& g, float scale)
     if (backdrop.image.isNull() || backdrop.scale != scale || ! (backdrop.geometry == geometry) ||
         backdrop.lanes != shown.lanes || backdrop.keyNote != shown.keyNote)
     {
-        if (backdrop.image.getWidth() == width && backdrop.image.getHeight() == height)
-            backdrop.image.clear (backdrop.image.getBounds());
-        else
-            backdrop.image = juce::Image (juce::Image::ARGB, width, height, true);
+        if (backdrop.image.getWidth() != width || backdrop.image.getHeight() != height)
+            backdrop.image = juce::Image (juce::Image::RGB, width, height, false);
         backdrop.scale = scale;
         backdrop.geometry = geometry;
         backdrop.lanes = shown.lanes;
@@ -376,6 +377,7 @@ void CycleBar::drawBackdrop (juce::Graphics& g, float scale)
         ++backdropDrawings;
 
         juce::Graphics image (backdrop.image);
+        image.fillAll (Palette::background);
         image.addTransform (juce::AffineTransform::scale (scale));
         image.setColour (Palette::field);
         image.fillRoundedRectangle (0.0f, 0.0f, geometry.width, geometry.height, 10.0f);

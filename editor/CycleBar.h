@@ -22,7 +22,7 @@ class OstinelProcessor;
 // The editor's timer calls refresh, which reads the processor into the picture the next paint
 // draws and repaints only what differs from the picture drawn before; paint itself reads
 // nothing. The field, grid, stripes and lane labels are kept as an image until the size, the
-// lanes or the key note change.
+// lanes or the key note change. It is opaque: its corners show the window's background colour.
 class CycleBar : public juce::Component
 {
 public:

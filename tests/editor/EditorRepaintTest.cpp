@@ -139,8 +139,28 @@ TEST_F (EditorRepaintTest, TheWindowPaintedPieceByPieceLooksAsPaintedWhole)
     auto& repaints = countRepaints (*editor);
     auto window = paintWhole();
 
-    // Three cycles and more, with a mutation's flash, a new text waiting for its bar and a slot switch.
-    for (int i = 0; i < 200; ++i)
+    const auto differingPixels = [&]
+    {
+        const auto whole = paintWhole();
+        const juce::Image::BitmapData was (window, juce::Image::BitmapData::readOnly);
+        const juce::Image::BitmapData now (whole, juce::Image::BitmapData::readOnly);
+        int differing = 0;
+        for (int y = 0; y < whole.getHeight(); ++y)
+        {
+            const auto* a = was.getLinePointer (y);
+            const auto* b = now.getLinePointer (y);
+            for (int i = 0; i < whole.getWidth() * was.pixelStride; ++i)
+                if (std::abs ((int)a[i] - (int)b[i]) > 2)
+                {
+                    ++differing;
+                    i += was.pixelStride - 1 - i % was.pixelStride;
+                }
+        }
+        return differing;
+    };
+
+    // Three cycles and more, with a mutation's flash, a new text waiting for its bar and slot switches.
+    for (int i = 1; i <= 240; ++i)
     {
         if (i == 20)
             editor->flash = 1.0f;
@@ -148,59 +168,66 @@ TEST_F (EditorRepaintTest, TheWindowPaintedPieceByPieceLooksAsPaintedWhole)
             processor->setPattern ("[c3 e3 g3]*2 <a3 b3>");
         if (i == 130)
             editor->selectSlot (3);
+        if (i == 180)
+            editor->selectSlot (0);
         frame();
         paintAskedFor (window, repaints);
+        if (i % 30 == 0)
+            EXPECT_EQ (differingPixels(), 0) << "frame " << i;
     }
-
-    const auto whole = paintWhole();
     saveSnapshot (window, "editor-painted-piece-by-piece");
-    int differing = 0;
-    for (int y = 0; y < whole.getHeight(); ++y)
-        for (int x = 0; x < whole.getWidth(); ++x)
-            if (! coloursNear (window.getPixelAt (x, y), whole.getPixelAt (x, y), 2))
-                ++differing;
-    EXPECT_EQ (differing, 0);
 }
 
 TEST_F (EditorRepaintTest, TheLockupsLookAsDrawnDirectlyAndOpenNoLayerAsLargeAsTheRepaint)
 {
     ASSERT_NE (editor->productLockup, nullptr);
     ASSERT_NE (editor->makerLockup, nullptr);
+    processor->setPattern ("x ~ x ~"); // dims the captions of settings it makes no use of
+    frame();
 
     for (const auto& size : {juce::Point<int> (1240, 640), {2200, 1500}})
+    {
+        editor->setSize (size.x, size.y);
+        juce::Image whole (juce::Image::ARGB, size.x, size.y, true);
+        LayerRecordingRenderer context (whole, {}, whole.getBounds());
+        {
+            juce::Graphics g (context);
+            editor->paintEntireComponent (g, false);
+        }
+        // Dimmed captions open layers of their own size; nothing opens one the window's size.
+        ASSERT_FALSE (context.layers.empty()) << "the dimmed captions are seen";
+        for (const auto& layer : context.layers)
+            EXPECT_LT ((int64_t)layer.getWidth() * layer.getHeight(), (int64_t)size.x * size.y / 100)
+                << layer.toString();
+
+        // The header as drawn before: both drawings straight onto the background, the maker's at 0.9.
+        const int hh = 28, hw = size.x - 44, headerH = 48;
+        const int w = std::min (hw, (int)std::nearbyint (hh * 203.1f / 72.0f));
+        const int w2 = std::min (hw - w, (int)std::nearbyint (hh * 377.0f / 72.0f));
+        const juce::Rectangle<int> product (22, 10, w, hh), maker (size.x - 22 - w2, 10, w2, hh);
         for (const float scale : {1.0f, 2.0f})
         {
-            editor->setSize (size.x, size.y);
-            juce::Image painted (juce::Image::ARGB, juce::roundToInt (size.x * scale),
-                                 juce::roundToInt (size.y * scale), true);
-            LayerRecordingRenderer context (painted, {}, painted.getBounds());
+            const auto header = [&] (auto&& draw)
             {
-                juce::Graphics g (context);
+                juce::Image image (juce::Image::ARGB, juce::roundToInt (size.x * scale),
+                                   juce::roundToInt (headerH * scale), true);
+                juce::Graphics g (image);
                 g.addTransform (juce::AffineTransform::scale (scale));
-                editor->paintEntireComponent (g, false);
-            }
-            // Dimmed captions open layers of their own size; nothing opens one the window's size.
-            for (const auto& layer : context.layers)
-                EXPECT_LT ((int64_t)layer.getWidth() * layer.getHeight(), (int64_t)size.x * size.y / 100)
-                    << layer.toString();
+                g.reduceClipRegion (0, 0, size.x, headerH);
+                draw (g);
+                return image;
+            };
+            const auto painted = header ([&] (juce::Graphics& g) { editor->paintEntireComponent (g, false); });
+            const auto reference = header (
+                [&] (juce::Graphics& g)
+                {
+                    g.fillAll (Palette::background);
+                    editor->productLockup->drawWithin (
+                        g, product.toFloat(), juce::RectanglePlacement::xLeft | juce::RectanglePlacement::yMid, 1.0f);
+                    editor->makerLockup->drawWithin (
+                        g, maker.toFloat(), juce::RectanglePlacement::xRight | juce::RectanglePlacement::yMid, 0.9f);
+                });
 
-            // The header as drawn before: both drawings straight onto the background, the maker's at 0.9.
-            const int hh = 28, hw = size.x - 44;
-            const int w = std::min (hw, (int)std::nearbyint (hh * 203.1f / 72.0f));
-            const int w2 = std::min (hw - w, (int)std::nearbyint (hh * 377.0f / 72.0f));
-            const juce::Rectangle<int> product (22, 10, w, hh), maker (size.x - 22 - w2, 10, w2, hh);
-            juce::Image reference (juce::Image::ARGB, painted.getWidth(), painted.getHeight(), true);
-            {
-                juce::Graphics g (reference);
-                g.addTransform (juce::AffineTransform::scale (scale));
-                g.fillAll (Palette::background);
-                editor->productLockup->drawWithin (g, product.toFloat(),
-                                                   juce::RectanglePlacement::xLeft | juce::RectanglePlacement::yMid,
-                                                   1.0f);
-                editor->makerLockup->drawWithin (g, maker.toFloat(),
-                                                 juce::RectanglePlacement::xRight | juce::RectanglePlacement::yMid,
-                                                 0.9f);
-            }
             // An image's anti-aliased edges may round a shade apart where a curve is flattened in
             // other coordinates: a handful of edge pixels are let off the close tolerance.
             int nearlySame = 0, drawn = 0, total = 0;
@@ -220,8 +247,9 @@ TEST_F (EditorRepaintTest, TheLockupsLookAsDrawnDirectlyAndOpenNoLayerAsLargeAsT
             EXPECT_GT (drawn, 200) << "the lockups are drawn";
             EXPECT_GE (nearlySame, total - total / 1000) << size.toString() << " at scale " << scale;
             if (scale == 1.0f && size.x == 1240)
-                saveSnapshot (painted.getClippedImage ({0, 0, size.x, 48}), "editor-header");
+                saveSnapshot (painted, "editor-header");
         }
+    }
 }
 
 TEST (SlotStripRepaint, OnlyTheCellsWhoseSlotChangedAreRepainted)
