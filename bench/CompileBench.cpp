@@ -57,4 +57,25 @@ void BM_CompileProgramWithDefinitions (benchmark::State& state)
 }
 BENCHMARK (BM_CompileProgramWithDefinitions)->Unit (benchmark::kMicrosecond);
 
+// n definition lines of one length, each using an earlier one, and a main line using the first
+// and the last: the cost should grow with n, not with its square.
+std::string definitionLines (int n)
+{
+    const auto name = [] (int i)
+    {
+        const auto digits = std::to_string (i);
+        return "p" + std::string (4 - digits.size(), '0') + digits;
+    };
+    std::string text;
+    for (int i = 0; i < n; ++i)
+        text += name (i) + " = c3 e3 [g3 b3]*2 ~ <a3 c4> " + (i > 0 ? name (i / 2) : "x") + "\n";
+    return text + name (0) + " " + name (n - 1) + "\n";
+}
+
+void BM_CompileDefinitionLines (benchmark::State& state)
+{
+    compileText (state, definitionLines (static_cast<int> (state.range (0))));
+}
+BENCHMARK (BM_CompileDefinitionLines)->Unit (benchmark::kMicrosecond)->Arg (1)->Arg (10)->Arg (100)->Arg (1000);
+
 } // namespace

@@ -39,6 +39,12 @@ juce::Colour barColour (juce::Colour base, int velocity, float litLevel)
         .withAlpha (0.55f + 0.45f * litLevel);
 }
 
+// The whole pixels an anti-aliased shape in this area can touch.
+juce::Rectangle<int> pixelsOf (juce::Rectangle<float> area)
+{
+    return area.expanded (1.0f).getSmallestIntegerContainer();
+}
+
 // Developer traces, switched on by an environment variable looked up once.
 struct PaintTrace
 {
@@ -67,9 +73,18 @@ bool CycleBar::RenderKey::operator== (const RenderKey& other) const
            pending == other.pending;
 }
 
+bool CycleBar::Geometry::operator== (const Geometry& other) const
+{
+    return width == other.width && height == other.height && plotW == other.plotW && statusH == other.statusH &&
+           top == other.top &&
+           laneAreaH == other.laneAreaH && labelW == other.labelW && gridW == other.gridW && laneH == other.laneH;
+}
+
 CycleBar::CycleBar (OstinelProcessor& owner) : processor (owner)
 {
     setInterceptsMouseClicks (false, false);
+    // Its corners are drawn in the window's own colour, so the window need not paint beneath it.
+    setOpaque (true);
 }
 
 CycleBar::RenderKey CycleBar::readKey (int64_t cycle) const
@@ -85,11 +100,11 @@ CycleBar::RenderKey CycleBar::readKey (int64_t cycle) const
     return key;
 }
 
-void CycleBar::refreshEvents (int64_t cycle)
+bool CycleBar::refreshEvents (int64_t cycle)
 {
     auto key = readKey (cycle);
     if (key == rendered)
-        return;
+        return false;
     rendered = std::move (key);
 
     processor.renderCycle (cycle, events);
@@ -108,6 +123,20 @@ void CycleBar::refreshEvents (int64_t cycle)
             lanes.push_back (note);
     }
     std::sort (lanes.begin(), lanes.end());
+
+    // A chord's name is looked up once per render; only its colour follows the playhead.
+    chordNames.clear();
+    double previous = -1.0;
+    for (size_t i = 0; i < chords.count; ++i)
+    {
+        const auto t = chords[i].start;
+        if (std::abs (t - previous) <= 1e-9)
+            continue;
+        previous = t;
+        if (auto name = ostinel::Vocabulary::instance().chordName (chords, t + 1e-6); name.isNotEmpty())
+            chordNames.push_back ({t, std::move (name), false});
+    }
+    return true;
 }
 
 int CycleBar::laneOf (int note) const
@@ -153,84 +182,41 @@ void CycleBar::lightRecentNotes()
     }
 }
 
-CycleBar::Geometry CycleBar::geometry() const
+CycleBar::Geometry CycleBar::geometryNow() const
 {
-    const auto w = (float)getWidth();
-    const auto h = (float)getHeight();
+    Geometry g;
+    g.width = (float)getWidth();
+    g.height = (float)getHeight();
     // A bar lower than the usual margins leave room for (the smallest window with the keyboard
     // shown) draws its status row and bottom margin tighter, for the lanes.
-    const bool compact = h < 84.0f;
-    Geometry geometry;
-    geometry.plotW = std::max (0.0f, w - 28.0f);
-    geometry.statusH = compact ? 20.0f : 28.0f;
-    geometry.top = geometry.statusH + (chords.count > 0 ? 14.0f : 0.0f);
-    geometry.laneAreaH = std::max (0.0f, std::max (0.0f, h - geometry.top) - (compact ? 4.0f : 10.0f));
-    geometry.labelW = std::min (geometry.plotW, 52.0f);
-    geometry.gridW = std::max (0.0f, geometry.plotW - geometry.labelW - 8.0f);
-    geometry.laneH = geometry.laneAreaH / (float)std::max<size_t> (1, lanes.size());
-    return geometry;
+    const bool compact = g.height < 84.0f;
+    g.plotW = std::max (0.0f, g.width - 28.0f);
+    g.statusH = compact ? 20.0f : 28.0f;
+    g.top = g.statusH + (chords.count > 0 ? 14.0f : 0.0f);
+    g.laneAreaH = std::max (0.0f, std::max (0.0f, g.height - g.top) - (compact ? 4.0f : 10.0f));
+    g.labelW = std::min (g.plotW, 52.0f);
+    g.gridW = std::max (0.0f, g.plotW - g.labelW - 8.0f);
+    g.laneH = g.laneAreaH / (float)std::max<size_t> (1, lanes.size());
+    return g;
 }
 
-void CycleBar::paint (juce::Graphics& g)
+void CycleBar::take (Picture& picture)
 {
-    const auto cycle = processor.player.cycle.load();
-    const auto phase = processor.player.phase.load();
-    const bool sounding = processor.player.sounding.load();
-    refreshEvents (cycle);
-    const bool hasPattern = rendered.current != nullptr && ! rendered.current->isEmpty();
-
-    const auto w = (float)getWidth();
-    const auto h = (float)getHeight();
-    const auto areas = geometry();
-    const auto top = areas.top;
-    const auto laneAreaH = areas.laneAreaH;
-    const auto gridW = areas.gridW;
-    const auto laneCount = std::max<size_t> (1, lanes.size());
-    const auto laneH = areas.laneH;
-
-    g.setColour (Palette::field);
-    g.fillRoundedRectangle (0.0f, 0.0f, w, h, 10.0f);
-
-    for (int i = 0; i <= 4; ++i)
-    {
-        g.setColour (Palette::brightened (Palette::line, i == 0 || i == 4 ? 0.5f : 0.2f));
-        g.fillRect (left + (float)i * gridW * 0.25f - 0.5f, top, 1.0f, laneAreaH);
-    }
-
-    g.setColour (Palette::atAlpha (Palette::background, 0.35f));
-    for (size_t j = 0; j < laneCount; j += 2)
-        g.fillRect (left, top + (float)j * laneH, gridW, laneH);
-
+    picture.cycle = processor.player.cycle.load();
+    picture.phase = processor.player.phase.load();
+    picture.sounding = processor.player.sounding.load();
+    refreshEvents (picture.cycle);
     lightRecentNotes();
-    drawEvents (g, {left, top, gridW, laneAreaH}, hasPattern);
-    if (chords.count > 0)
-        drawChordNames (g, top, gridW, phase);
-    drawLaneLabels (g, laneH);
-    drawStatus (g, areas, cycle);
 
-    g.setColour (Palette::atAlpha (Palette::ink, sounding ? 0.95f : 0.4f));
-    g.fillRoundedRectangle (left + (float)phase * gridW - 1.0f, top - 4.0f, 2.0f, laneAreaH + 8.0f, 1.0f);
+    picture.geometry = geometryNow();
+    const auto& geometry = picture.geometry;
+    picture.hasPattern = rendered.current != nullptr && ! rendered.current->isEmpty();
+    picture.keyNote = processor.key.load().note;
+    picture.lanes = lanes;
 
-    if (flash > 0.001f)
-    {
-        g.setColour (Palette::atAlpha (Palette::amber, 0.6f * flash));
-        g.drawRoundedRectangle (0.75f, 0.75f, std::max (0.0f, w - 1.5f), std::max (0.0f, h - 1.5f), 10.0f, 1.5f);
-    }
-
-    trace (phase);
-}
-
-void CycleBar::drawEvents (juce::Graphics& g, juce::Rectangle<float> area, bool hasPattern)
-{
-    if (events.count == 0)
-    {
-        g.setColour (Palette::muted);
-        g.setFont (juce::Font (13.0f));
-        g.drawText (hasPattern ? "rest this cycle" : "type a pattern above", area, juce::Justification::centred, true);
-        return;
-    }
-
-    const auto laneH = area.getHeight() / (float)std::max<size_t> (1, lanes.size());
+    picture.bars.clear();
+    picture.barsOverLabels = false;
+    const auto labelX = left + geometry.plotW - geometry.labelW;
     const auto gate = juce::jlimit (0.01, 1.0, rendered.feel.gate);
     for (size_t k = 0; k < events.count; ++k)
     {
@@ -238,35 +224,224 @@ void CycleBar::drawEvents (juce::Graphics& g, juce::Rectangle<float> area, bool 
         if (lane < 0)
             continue;
         const auto& event = events[k];
-        const auto x = area.getX() + (float)event.start * area.getWidth();
+        const auto x = left + (float)event.start * geometry.gridW;
         const auto width = std::max (
-            3.0f, (float)(gate * event.length * juce::jlimit (0.01, 4.0, event.gate)) * area.getWidth() - 2.0f);
-        const auto y = area.getY() + (float)lane * laneH + 1.5f;
-        g.setColour (barColour (baseColourOf (event.pitch), processor.velocityOf (event), lit[k]));
-        g.fillRoundedRectangle (x, y, width, std::max (3.0f, laneH - 3.0f), 2.5f);
+            3.0f, (float)(gate * event.length * juce::jlimit (0.01, 4.0, event.gate)) * geometry.gridW - 2.0f);
+        const auto y = geometry.top + (float)lane * geometry.laneH + 1.5f;
+        const Bar bar{{x, y, width, std::max (3.0f, geometry.laneH - 3.0f)},
+                      barColour (baseColourOf (event.pitch), processor.velocityOf (event), lit[k])};
+        picture.barsOverLabels = picture.barsOverLabels || bar.area.getRight() > labelX - 1.0f;
+        picture.bars.push_back (bar);
+    }
+
+    picture.chordLabels = chordNames;
+    for (auto& label : picture.chordLabels)
+        label.reached = picture.phase >= label.start - 1e-9;
+
+    picture.period = period;
+    picture.keyText = keyText();
+    picture.cycleText = cycleText (picture.cycle);
+    picture.flash = flash;
+    picture.taken = true;
+}
+
+void CycleBar::refresh()
+{
+    take (next);
+    repaintChanges (shown, next);
+    std::swap (shown, next);
+}
+
+void CycleBar::resized()
+{
+    // Everything moves with the size, and the whole bar is repainted anyway.
+    take (shown);
+}
+
+juce::Rectangle<float> CycleBar::playheadArea (const Picture& picture) const
+{
+    const auto& g = picture.geometry;
+    return {left + (float)picture.phase * g.gridW - 1.0f, g.top - 4.0f, 2.0f, g.laneAreaH + 8.0f};
+}
+
+juce::Rectangle<float> CycleBar::statusArea (const Picture& picture) const
+{
+    // The texts' row, and the loop's dots at its middle.
+    const auto& g = picture.geometry;
+    const auto rowH = std::max (0.0f, std::min (g.height, g.statusH) - g.rowTop());
+    return {left, g.rowTop(), g.plotW, std::max (rowH, rowH / 2.0f + 2.0f)};
+}
+
+juce::Rectangle<float> CycleBar::chordNameArea (const Picture& picture, const ChordLabel& label) const
+{
+    const auto& g = picture.geometry;
+    return {left + (float)label.start * g.gridW + 3.0f, g.top - 17.0f, 70.0f, 13.0f};
+}
+
+void CycleBar::repaintChanges (const Picture& before, const Picture& after)
+{
+    const auto sameChordNames = [&]
+    {
+        if (before.chordLabels.size() != after.chordLabels.size())
+            return false;
+        for (size_t i = 0; i < before.chordLabels.size(); ++i)
+            if (before.chordLabels[i].start != after.chordLabels[i].start ||
+                before.chordLabels[i].name != after.chordLabels[i].name)
+                return false;
+        return true;
+    };
+    if (! before.taken || ! (before.geometry == after.geometry) || before.lanes != after.lanes ||
+        before.keyNote != after.keyNote || before.hasPattern != after.hasPattern ||
+        before.bars.size() != after.bars.size() || ! sameChordNames())
+    {
+        repaint();
+        return;
+    }
+
+    for (size_t i = 0; i < after.bars.size(); ++i)
+        if (before.bars[i].area != after.bars[i].area || before.bars[i].colour != after.bars[i].colour)
+        {
+            repaint (pixelsOf (before.bars[i].area));
+            repaint (pixelsOf (after.bars[i].area));
+        }
+
+    for (size_t i = 0; i < after.chordLabels.size(); ++i)
+        if (before.chordLabels[i].reached != after.chordLabels[i].reached)
+            repaint (pixelsOf (chordNameArea (after, after.chordLabels[i])));
+
+    if (before.keyText != after.keyText || before.cycleText != after.cycleText || before.period != after.period)
+        repaint (pixelsOf (statusArea (after)));
+
+    const auto wasAt = playheadArea (before), nowAt = playheadArea (after);
+    if (wasAt != nowAt || before.sounding != after.sounding)
+    {
+        repaint (pixelsOf (wasAt));
+        repaint (pixelsOf (nowAt));
+    }
+
+    const auto outlined = [] (float level) { return level > 0.001f; };
+    if (before.flash != after.flash && (outlined (before.flash) || outlined (after.flash)))
+    {
+        // The outline's straight sides, and its corners where the arcs curve inwards.
+        const int w = getWidth(), h = getHeight(), side = 3, corner = 12;
+        repaint (0, 0, w, side);
+        repaint (0, h - side, w, side);
+        repaint (0, 0, side, h);
+        repaint (w - side, 0, side, h);
+        for (const auto& at : {juce::Point<int> (0, 0), {w - corner, 0}, {0, h - corner}, {w - corner, h - corner}})
+            repaint (at.x, at.y, corner, corner);
     }
 }
 
-void CycleBar::drawChordNames (juce::Graphics& g, float top, float gridW, double phase)
+void CycleBar::paint (juce::Graphics& g)
 {
-    g.setFont (juce::Font (11.0f));
-    double previous = -1.0;
-    for (size_t i = 0; i < chords.count; ++i)
-    {
-        const auto t = chords[i].start;
-        if (std::abs (t - previous) <= 1e-9)
-            continue;
-        previous = t;
+    // The first paint after construction always renders.
+    if (! shown.taken)
+        take (shown);
 
-        const auto name = ostinel::Vocabulary::instance().chordName (chords, t + 1e-6);
-        if (name.isEmpty())
-            continue;
-        const auto x = left + (float)t * gridW;
+    drawBackdrop (g, g.getInternalContext().getPhysicalPixelScaleFactor());
+    drawEvents (g);
+    drawChordNames (g);
+    if (shown.barsOverLabels)
+        drawLaneLabels (g, shown.geometry);
+    drawStatus (g);
+
+    const auto& geometry = shown.geometry;
+    g.setColour (Palette::atAlpha (Palette::ink, shown.sounding ? 0.95f : 0.4f));
+    g.fillRoundedRectangle (playheadArea (shown), 1.0f);
+
+    if (shown.flash > 0.001f)
+    {
+        g.setColour (Palette::atAlpha (Palette::amber, 0.6f * shown.flash));
+        g.drawRoundedRectangle (0.75f, 0.75f, std::max (0.0f, geometry.width - 1.5f),
+                                std::max (0.0f, geometry.height - 1.5f), 10.0f, 1.5f);
+    }
+
+    trace();
+}
+
+// The field on the window's colour, the quarter lines, the stripes and the lane labels, drawn
+// again only when the size, the display's scale, the lanes or the key note changed. The image is
+// opaque, so drawing it copies its pixels instead of blending them.
+void CycleBar::drawBackdrop (juce::Graphics& g, float scale)
+{
+    const auto& geometry = shown.geometry;
+    const int width = juce::roundToInt (geometry.width * scale);
+    const int height = juce::roundToInt (geometry.height * scale);
+    if (width <= 0 || height <= 0)
+        return;
+
+    if (backdrop.image.isNull() || backdrop.scale != scale || ! (backdrop.geometry == geometry) ||
+        backdrop.lanes != shown.lanes || backdrop.keyNote != shown.keyNote)
+    {
+        if (backdrop.image.getWidth() != width || backdrop.image.getHeight() != height)
+            backdrop.image = juce::Image (juce::Image::RGB, width, height, false);
+        backdrop.scale = scale;
+        backdrop.geometry = geometry;
+        backdrop.lanes = shown.lanes;
+        backdrop.keyNote = shown.keyNote;
+        ++backdropDrawings;
+
+        juce::Graphics image (backdrop.image);
+        image.fillAll (Palette::background);
+        image.addTransform (juce::AffineTransform::scale (scale));
+        image.setColour (Palette::field);
+        image.fillRoundedRectangle (0.0f, 0.0f, geometry.width, geometry.height, 10.0f);
+
+        for (int i = 0; i <= 4; ++i)
+        {
+            image.setColour (Palette::brightened (Palette::line, i == 0 || i == 4 ? 0.5f : 0.2f));
+            image.fillRect (left + (float)i * geometry.gridW * 0.25f - 0.5f, geometry.top, 1.0f, geometry.laneAreaH);
+        }
+
+        image.setColour (Palette::atAlpha (Palette::background, 0.35f));
+        const auto laneCount = std::max<size_t> (1, shown.lanes.size());
+        for (size_t j = 0; j < laneCount; j += 2)
+            image.fillRect (left, geometry.top + (float)j * geometry.laneH, geometry.gridW, geometry.laneH);
+
+        drawLaneLabels (image, geometry);
+    }
+
+    if (scale == 1.0f)
+        g.drawImageAt (backdrop.image, 0, 0);
+    else
+        g.drawImageTransformed (backdrop.image, juce::AffineTransform::scale (1.0f / scale));
+}
+
+void CycleBar::drawEvents (juce::Graphics& g)
+{
+    const auto& geometry = shown.geometry;
+    if (shown.bars.empty())
+    {
+        g.setColour (Palette::muted);
+        g.setFont (juce::Font (13.0f));
+        g.drawText (shown.hasPattern ? "rest this cycle" : "type a pattern above",
+                    juce::Rectangle<float> (left, geometry.top, geometry.gridW, geometry.laneAreaH),
+                    juce::Justification::centred, true);
+        return;
+    }
+
+    for (const auto& bar : shown.bars)
+    {
+        g.setColour (bar.colour);
+        g.fillRoundedRectangle (bar.area, 2.5f);
+    }
+}
+
+void CycleBar::drawChordNames (juce::Graphics& g)
+{
+    if (shown.chordLabels.empty())
+        return;
+
+    const auto& geometry = shown.geometry;
+    g.setFont (juce::Font (11.0f));
+    for (const auto& label : shown.chordLabels)
+    {
+        const auto x = left + (float)label.start * geometry.gridW;
         g.setColour (Palette::brightened (Palette::line, 0.35f));
-        g.fillRect (x - 0.5f, top - 12.0f, 1.0f, 10.0f);
-        g.setColour (phase >= t - 1e-9 ? Palette::atAlpha (Palette::amber, 0.9f) : Palette::muted);
-        g.drawText (name, juce::Rectangle<float> (x + 3.0f, top - 17.0f, 70.0f, 13.0f),
-                    juce::Justification::centredLeft, true);
+        g.fillRect (x - 0.5f, geometry.top - 12.0f, 1.0f, 10.0f);
+        g.setColour (label.reached ? Palette::atAlpha (Palette::amber, 0.9f) : Palette::muted);
+        g.drawText (label.name, chordNameArea (shown, label), juce::Justification::centredLeft, true);
     }
 }
 
@@ -280,53 +455,58 @@ float laneLabelHeight (float laneH)
 
 std::vector<juce::Rectangle<float>> CycleBar::laneLabelAreas() const
 {
-    const auto areas = geometry();
-    const auto x = left + areas.plotW - areas.labelW;
-    const auto fontH = laneLabelHeight (areas.laneH);
-    std::vector<juce::Rectangle<float>> labels (lanes.size());
-    if (areas.laneH >= fontH)
+    return laneLabelAreas (geometryNow(), lanes.size());
+}
+
+std::vector<juce::Rectangle<float>> CycleBar::laneLabelAreas (const Geometry& geometry, size_t laneCount)
+{
+    const auto x = left + geometry.plotW - geometry.labelW;
+    const auto fontH = laneLabelHeight (geometry.laneH);
+    std::vector<juce::Rectangle<float>> labels (laneCount);
+    if (geometry.laneH >= fontH)
     {
-        for (size_t k = 0; k < lanes.size(); ++k)
-            labels[k] = juce::Rectangle<float>::leftTopRightBottom (x, areas.top + (float)k * areas.laneH,
-                                                                    x + areas.labelW,
-                                                                    areas.top + (float)(k + 1) * areas.laneH);
+        for (size_t k = 0; k < laneCount; ++k)
+            labels[k] = juce::Rectangle<float>::leftTopRightBottom (x, geometry.top + (float)k * geometry.laneH,
+                                                                    x + geometry.labelW,
+                                                                    geometry.top + (float)(k + 1) * geometry.laneH);
         return labels;
     }
 
     // Lanes lower than a name: a name every few lanes, from the top of its lane down, as long
     // as it ends inside the lanes.
-    const auto stride = areas.laneH > 0.0f ? (size_t)std::ceil (fontH / areas.laneH + 1e-3f) : lanes.size();
-    for (size_t k = 0; k < lanes.size(); k += std::max<size_t> (1, stride))
+    const auto stride = geometry.laneH > 0.0f ? (size_t)std::ceil (fontH / geometry.laneH + 1e-3f) : laneCount;
+    for (size_t k = 0; k < laneCount; k += std::max<size_t> (1, stride))
     {
-        const auto y = areas.top + (float)k * areas.laneH;
-        if (y + fontH <= areas.top + areas.laneAreaH)
-            labels[k] = {x, y, areas.labelW, fontH};
+        const auto y = geometry.top + (float)k * geometry.laneH;
+        if (y + fontH <= geometry.top + geometry.laneAreaH)
+            labels[k] = {x, y, geometry.labelW, fontH};
     }
     return labels;
 }
 
-void CycleBar::drawLaneLabels (juce::Graphics& g, float laneH)
+void CycleBar::drawLaneLabels (juce::Graphics& g, const Geometry& geometry)
 {
-    g.setFont (juce::Font (laneLabelHeight (laneH)));
-    const auto keyNote = processor.key.load().note;
-    const auto labels = laneLabelAreas();
-    for (size_t k = 0; k < lanes.size(); ++k)
+    g.setFont (juce::Font (laneLabelHeight (geometry.laneH)));
+    const auto labels = laneLabelAreas (geometry, shown.lanes.size());
+    for (size_t k = 0; k < shown.lanes.size(); ++k)
     {
         if (labels[k].isEmpty())
             continue;
-        g.setColour (lanes[k] == keyNote ? Palette::amber : Palette::muted);
-        g.drawText (noteName (lanes[k]), labels[k], juce::Justification::centredLeft, true);
+        g.setColour (shown.lanes[k] == shown.keyNote ? Palette::amber : Palette::muted);
+        g.drawText (noteName (shown.lanes[k]), labels[k], juce::Justification::centredLeft, true);
     }
 }
 
-void CycleBar::drawStatus (juce::Graphics& g, const Geometry& areas, int64_t cycle)
+void CycleBar::drawStatus (juce::Graphics& g)
 {
-    const auto plotW = areas.plotW;
-    const auto rowTop = areas.statusH < 28.0f ? 4.0f : 9.0f;
-    const auto rowH = std::max (0.0f, std::min ((float)getHeight(), areas.statusH) - rowTop);
+    const auto& geometry = shown.geometry;
+    const auto plotW = geometry.plotW;
+    const auto rowTop = geometry.rowTop();
+    const auto rowH = std::max (0.0f, std::min (geometry.height, geometry.statusH) - rowTop);
+    const auto period = shown.period;
     auto textX = left;
     auto textW = plotW;
-    const auto position = ((cycle % period) + period) % period;
+    const auto position = ((shown.cycle % period) + period) % period;
     if (period >= 2)
     {
         const auto m = (int)std::min<int64_t> (period, 16);
@@ -345,8 +525,8 @@ void CycleBar::drawStatus (juce::Graphics& g, const Geometry& areas, int64_t cyc
     g.setColour (Palette::muted);
     g.setFont (juce::Font (11.0f));
     const juce::Rectangle<float> row (textX, rowTop, textW, rowH);
-    g.drawText (keyText(), row, juce::Justification::centredLeft, true);
-    g.drawText (cycleText (cycle), row, juce::Justification::centredRight, true);
+    g.drawText (shown.keyText, row, juce::Justification::centredLeft, true);
+    g.drawText (shown.cycleText, row, juce::Justification::centredRight, true);
 }
 
 juce::String CycleBar::keyText() const
@@ -370,12 +550,13 @@ juce::String CycleBar::cycleText (int64_t cycle) const
     return text;
 }
 
-void CycleBar::trace (double phase)
+void CycleBar::trace()
 {
     auto& state = paintTrace();
     if (! state.on)
         return;
 
+    const auto phase = shown.phase;
     if (state.startMs < 0.0)
         state.startMs = juce::Time::getMillisecondCounterHiRes();
     if (++state.frames % 30 == 0)

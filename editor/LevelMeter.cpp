@@ -2,6 +2,24 @@
 
 #include "editor/Palette.h"
 
+namespace
+{
+constexpr float silent = 0.001f; // -60 dB
+
+float shownLevel (float level)
+{
+    return level > silent ? level : 0.0f;
+}
+} // namespace
+
+void LevelMeter::setLevel (float newLevel)
+{
+    const bool looksDifferent = shownLevel (newLevel) != shownLevel (level);
+    level = newLevel;
+    if (looksDifferent)
+        repaint();
+}
+
 void LevelMeter::paint (juce::Graphics& g)
 {
     const float w = (float)getWidth(), h = (float)getHeight();

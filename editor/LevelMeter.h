@@ -9,5 +9,9 @@ public:
     // Linear amplitude, written by the editor's timer.
     float level = 0.0f;
 
+    // Sets the level and repaints when the bar would look different: every level at or below
+    // -60 dB shows an empty bar.
+    void setLevel (float newLevel);
+
     void paint (juce::Graphics&) override;
 };

@@ -2,6 +2,7 @@
 
 #include "editor/ActivityLight.h"
 #include "editor/CycleBar.h"
+#include "editor/DrawingImage.h"
 #include "editor/HelpButton.h"
 #include "editor/HostHint.h"
 #include "editor/LevelMeter.h"
@@ -17,6 +18,8 @@
 #include "editor/UndoButton.h"
 #include "editor/VerbBar.h"
 #include "processor/CompileSnapshot.h"
+#include "processor/FeelSnapshot.h"
+#include "vocabulary/Reading.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -170,6 +173,7 @@ private:
     void dimCaptions (const ReadoutFlags& flags);
     void lockTempoField();
     void writeStatusLine (const CompileSnapshot& compiled);
+    bool grooveMovesCycle (const CompileSnapshot& compiled, const ostinel::Reading& reading) const;
 
     // The layout's pieces.
     void layOutHeader();
@@ -178,6 +182,28 @@ private:
     void layOutGrid (juce::Rectangle<int> grid);
     void layOutKnobs (juce::Rectangle<int> block);
     bool inHost() const { return hostHint.line.isNotEmpty(); }
+
+    // What the groove check was last asked, and its answer.
+    struct GrooveQuestion
+    {
+        int64_t cycle = 0;
+        std::shared_ptr<const quillmere::Pattern> current, chords;
+        FeelSnapshot feel;
+        ostinel::Reading reading;
+
+        bool operator== (const GrooveQuestion&) const;
+    };
+    struct GrooveAnswer
+    {
+        GrooveQuestion question;
+        bool moves = true;
+        bool known = false;
+    };
+    mutable GrooveAnswer grooveAnswer;
+
+    // The lockups as images made once per size, so that the maker's, drawn at an opacity, needs
+    // no layer as large as the area repainted.
+    DrawingImage productLockupImage, makerLockupImage;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OstinelEditor)
 };

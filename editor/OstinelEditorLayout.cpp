@@ -250,8 +250,8 @@ void OstinelEditor::paint (juce::Graphics& g)
     if (productLockup != nullptr)
     {
         w = juce::jmin (hw, productLockupWidth (hh));
-        productLockup->drawWithin (g, juce::Rectangle<int> (margin, 10, w, hh).toFloat(),
-                                   juce::RectanglePlacement::xLeft | juce::RectanglePlacement::yMid, 1.0f);
+        productLockupImage.draw (g, *productLockup, {margin, 10, w, hh},
+                                 juce::RectanglePlacement::xLeft | juce::RectanglePlacement::yMid, 1.0f);
     }
     else
     {
@@ -263,8 +263,8 @@ void OstinelEditor::paint (juce::Graphics& g)
     if (makerLockup != nullptr)
     {
         const int w2 = juce::jmin (hw - w, makerLockupWidth (hh));
-        makerLockup->drawWithin (g, juce::Rectangle<int> (W - margin - w2, 10, w2, hh).toFloat(),
-                                 juce::RectanglePlacement::xRight | juce::RectanglePlacement::yMid, 0.9f);
+        makerLockupImage.draw (g, *makerLockup, {W - margin - w2, 10, w2, hh},
+                               juce::RectanglePlacement::xRight | juce::RectanglePlacement::yMid, 0.9f);
     }
 }
 

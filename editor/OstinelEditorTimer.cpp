@@ -62,7 +62,6 @@ bool chordsApply (const ReadoutFlags& f)
 void OstinelEditor::timerCallback()
 {
     const auto compiled = processor.compileSnapshot();
-    cycleBar.repaint();
     undoButton.setEnabled (! processor.undoHistory.isEmpty());
 
     if (seenTextVersion != processor.textVersion.load() && ! patternEditor.hasEditorFocus())
@@ -77,18 +76,18 @@ void OstinelEditor::timerCallback()
         mutateButton.flash = flash;
         mutateButton.repaint();
         cycleBar.flash = flash;
-        cycleBar.repaint();
     }
 
     takeLoopLength (compiled.current);
-    slotStrip.repaint();
+    // Only what moved is repainted: a stopped window costs nothing.
+    cycleBar.refresh();
+    slotStrip.refresh();
     showKeyboardForTrigger();
     fadeLights();
 
     const float peak =
         auditionToggle.getToggleState() ? processor.auditionSynth.peak.load (std::memory_order_relaxed) : 0.0f;
-    levelMeter.level = juce::jmax (peak, levelMeter.level * meterDecay);
-    levelMeter.repaint();
+    levelMeter.setLevel (juce::jmax (peak, levelMeter.level * meterDecay));
 
     writeHostLine();
     readoutLabel.setText (readoutText(), juce::dontSendNotification);
@@ -166,11 +165,12 @@ juce::String OstinelEditor::readoutText() const
 
 juce::String OstinelEditor::readoutHint() const
 {
-    if (! processor.grooveAffectsCycle())
+    const auto compiled = processor.compileSnapshot();
+    const auto reading = processor.currentReading();
+    if (! grooveMovesCycle (compiled, reading))
         return grooveBox.getText() + " finds nothing to move here: it needs notes between the beats";
 
-    const auto flags = processor.compileSnapshot().flags;
-    const auto reading = processor.currentReading();
+    const auto& flags = compiled.flags;
     if (! scaleApplies (flags, reading))
         return "Scale: type degrees (0 2 4), or set Snap";
     if (flags.usesDegrees && processor.currentChordName().isEmpty())
@@ -180,6 +180,29 @@ juce::String OstinelEditor::readoutHint() const
     if (! keyApplies (flags))
         return "Key: type x, or degrees (0 2 4)";
     return {};
+}
+
+// The check renders the cycle, so it is asked again only when the cycle or what shapes it moved.
+bool OstinelEditor::grooveMovesCycle (const CompileSnapshot& compiled, const ostinel::Reading& reading) const
+{
+    GrooveQuestion question;
+    question.cycle = processor.player.cycle.load();
+    question.current = compiled.current;
+    question.chords = compiled.chords;
+    question.feel = processor.feelSnapshot();
+    question.reading = reading;
+    if (! (question == grooveAnswer.question) || ! grooveAnswer.known)
+        grooveAnswer = {question, processor.grooveAffectsCycle(), true};
+    return grooveAnswer.moves;
+}
+
+bool OstinelEditor::GrooveQuestion::operator== (const GrooveQuestion& other) const
+{
+    return cycle == other.cycle && current == other.current && chords == other.chords &&
+           feel.swing == other.feel.swing && feel.groove == other.feel.groove &&
+           reading.scale == other.reading.scale && reading.root == other.reading.root &&
+           reading.octave == other.reading.octave && reading.snap == other.reading.snap &&
+           reading.voicing == other.reading.voicing && reading.inversion == other.reading.inversion;
 }
 
 void OstinelEditor::dimCaptions (const ReadoutFlags& flags)
@@ -197,6 +220,8 @@ void OstinelEditor::lockTempoField()
         return;
 
     const bool locked = syncBox.getSelectedId() == 1 && processor.hostTempo.load (std::memory_order_relaxed);
+    if (locked == tempoField->locked)
+        return;
     tempoField->locked = locked;
     tempoField->setInterceptsMouseClicks (! locked, ! locked);
     tempoField->repaint();

@@ -102,7 +102,10 @@ void PatternEditor::setPending (bool isPending)
 
 void PatternEditor::setError (int byteOffset, const juce::String& message)
 {
-    errorPosition = characterIndexOfByte (getText(), byteOffset);
+    const auto position = byteOffset < 0 ? -1 : characterIndexOfByte (getText(), byteOffset);
+    if (position == errorPosition && message == errorMessage)
+        return;
+    errorPosition = position;
     errorMessage = message;
     overlay->repaint();
 }
@@ -140,12 +143,22 @@ void PatternEditor::focusOfChildComponentChanged (FocusChangeType)
 
 void PatternEditor::timerCallback()
 {
-    if (reportChange())
+    const bool edited = reportChange();
+    if (edited)
     {
         updateCompletion();
         updateSignature();
     }
-    overlay->repaint();
+
+    // The underline follows its character when the text is edited or scrolled; otherwise the
+    // overlay shows what it showed.
+    const auto underline =
+        errorPosition >= 0 ? editor->getCharacterBounds ({document, errorPosition}) : juce::Rectangle<int>();
+    if (edited || underline != underlineShown)
+    {
+        underlineShown = underline;
+        overlay->repaint();
+    }
 }
 
 bool PatternEditor::reportChange()

@@ -82,6 +82,9 @@ private:
         PatternEditor& owner;
     };
     CompletionCloser completionCloser{*this};
+
+    // Where the error's character stood at the last tick.
+    juce::Rectangle<int> underlineShown;
 };
 
 class PatternEditor::Editor : public juce::CodeEditorComponent, public juce::SettableTooltipClient

@@ -8,6 +8,25 @@ int SlotStrip::cellAt (juce::Point<float> position) const
     return cellUnderMouse (position, getLocalBounds(), numSlots);
 }
 
+juce::Rectangle<float> SlotStrip::cellArea (int slot) const
+{
+    const float cellW = (float)getWidth() * 0.125f;
+    return {(float)slot * cellW + 1.5f, 0.0f, juce::jmax (0.0f, cellW - 3.0f), juce::jmax (0.0f, (float)getHeight())};
+}
+
+void SlotStrip::refresh()
+{
+    const int current = currentSlot ? currentSlot() : 0;
+    for (int i = 0; i < numSlots; ++i)
+    {
+        const int state = i == current ? 2 : isFilled && isFilled (i) ? 1 : 0;
+        if (state == shownStates[(size_t)i])
+            continue;
+        shownStates[(size_t)i] = state;
+        repaint (cellArea (i).expanded (1.0f).getSmallestIntegerContainer());
+    }
+}
+
 void SlotStrip::mouseMove (const juce::MouseEvent& e)
 {
     const int cell = cellAt (e.position);
@@ -34,14 +53,12 @@ void SlotStrip::mouseDown (const juce::MouseEvent& e)
 
 void SlotStrip::paint (juce::Graphics& g)
 {
-    const float cellW = (float)getWidth() * 0.125f;
     const int current = currentSlot ? currentSlot() : 0;
     g.setFont (juce::Font (11.0f));
     for (int i = 0; i < numSlots; ++i)
     {
         const bool filled = isFilled && isFilled (i);
-        const juce::Rectangle<float> cell ((float)i * cellW + 1.5f, 0.0f, juce::jmax (0.0f, cellW - 3.0f),
-                                           juce::jmax (0.0f, (float)getHeight()));
+        const auto cell = cellArea (i);
         const bool isCurrent = i == current;
 
         g.setColour (isCurrent ? Palette::amber.withAlpha ((juce::uint8)217)

@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
 #include <functional>
 
 // Eight cells for the pattern slots: the current one lit, filled ones lifted; a click switches.
@@ -17,9 +18,17 @@ public:
     int hover = -1;
 
     int cellAt (juce::Point<float> position) const;
+    // Repaints the cells that became or stopped being current, filled or emptied since the last call.
+    void refresh();
 
     void mouseMove (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;
     void mouseDown (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
+
+private:
+    juce::Rectangle<float> cellArea (int slot) const;
+
+    // Each cell as last refreshed: -1 not yet, 0 empty, 1 filled, 2 current.
+    std::array<int, numSlots> shownStates{-1, -1, -1, -1, -1, -1, -1, -1};
 };

@@ -26,14 +26,13 @@ ReadSteps readToEnd (Parser& parser)
 }
 
 BuiltNode readDefinition (std::string_view text, const DefinitionLine& line, const ParseOptions& options,
-                      const std::vector<DefinedName>& definitions)
+                      const Definitions& definitions)
 {
     if (line.name.find ('_') != std::string::npos)
         Parser::failAt ("'" + line.name + "' cannot be used, since '_' holds a step. Name it without '_', as in riff2 = c3 e3",
                         line.nameStart);
-    for (const auto& definition : definitions)
-        if (definition.name == line.name)
-            Parser::failAt ("'" + line.name + "' is defined twice", line.nameStart);
+    if (definitions.count (line.name) != 0)
+        Parser::failAt ("'" + line.name + "' is defined twice", line.nameStart);
 
     Parser parser (text.substr (line.valueStart, line.valueEnd - line.valueStart), options, definitions);
     try
@@ -66,10 +65,14 @@ CompileResult compile (std::string_view text, const ParseOptions& options)
         for (const auto& line : outline.definitions)
             blankOut (main, line.nameStart, line.valueEnd);
 
-        std::vector<DefinedName> definitions;
+        // Each definition sees only those of earlier lines: it joins the map once it is read.
+        Definitions definitions;
         definitions.reserve (outline.definitions.size());
         for (const auto& line : outline.definitions)
-            definitions.push_back ({ line.name, readDefinition (text, line, options, definitions) });
+        {
+            auto value = readDefinition (text, line, options, definitions);
+            definitions.emplace (line.name, std::move (value));
+        }
 
         Parser parser (main, options, definitions);
         ReadSteps sequence = readToEnd (parser);

@@ -86,7 +86,7 @@ BuiltNode wrapNode (NodePtr node, const BuiltNode& child, size_t at)
     return combineNode (std::move (node), 1 + child.work, child.depth, at);
 }
 
-Parser::Parser (std::string_view textToRead, const ParseOptions& parseOptions, const std::vector<DefinedName>& visible)
+Parser::Parser (std::string_view textToRead, const ParseOptions& parseOptions, const Definitions& visible)
     : text (textToRead), options (parseOptions), definitions (visible)
 {
 }
@@ -171,9 +171,8 @@ void Parser::parseStep (ReadSteps& sequence)
 
 BuiltNode Parser::parseWord (std::string_view word, size_t wordStart)
 {
-    for (const auto& definition : definitions)
-        if (definition.name == word)
-            return definition.value;
+    if (const auto found = definitions.find (word); found != definitions.end())
+        return found->second;
 
     checkWord (word, wordStart);
     const int voicing = options.voicingCode ? options.voicingCode (word) : -1;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace quillmere
@@ -28,11 +29,9 @@ struct BuiltNode
     int32_t depth = 1;
 };
 
-struct DefinedName
-{
-    std::string name;
-    BuiltNode value;
-};
+// The definitions a text may use, by name, so that a word is looked up in constant time. The
+// names are views of the program's own definition lines, which outlive the reading.
+using Definitions = std::unordered_map<std::string_view, BuiltNode>;
 
 // Steps read up to a sequence end, with what a node over them would cost.
 struct ReadSteps
@@ -61,7 +60,7 @@ std::string unexpectedCharacter (char c);
 class Parser
 {
 public:
-    Parser (std::string_view text, const ParseOptions& options, const std::vector<DefinedName>& definitions);
+    Parser (std::string_view text, const ParseOptions& options, const Definitions& definitions);
 
     ReadSteps parseSequence (bool alternatives = false);
     void skipBlanks();
@@ -105,7 +104,7 @@ private:
 
     std::string_view text;
     const ParseOptions& options;
-    const std::vector<DefinedName>& definitions;
+    const Definitions& definitions;
     int32_t nesting = 0;
 };
 

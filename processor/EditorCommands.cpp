@@ -147,9 +147,9 @@ bool OstinelProcessor::grooveAffectsCycle() const
         return true;
 
     const auto cycle = player.cycle.load();
-    quillmere::EventList straight (grooveCheckEvents), grooved (grooveCheckEvents);
+    quillmere::EventList straight (grooveCheckEvents);
     renderCycle (cycle, straight);
-    renderCycle (cycle, grooved);
+    auto grooved = straight;
     grooved.applyGroove (cycle, currentGroove(), swing, 0.0, false);
 
     if (straight.count != grooved.count)

@@ -26,9 +26,16 @@ protected:
             process();
     }
 
+    // What the editor's timer does before the window paints: the bar takes the processor's state.
+    juce::Image show (juce::Colour backdrop = juce::Colours::black)
+    {
+        bar.refresh();
+        return render (bar, backdrop);
+    }
+
     juce::Image snapshot (const juce::String& name)
     {
-        const auto image = render (bar, Palette::background);
+        const auto image = show (Palette::background);
         saveSnapshot (image, name);
         return image;
     }
@@ -85,8 +92,7 @@ TEST_F (CycleBarTest, DrawsOneLanePerNoteLowestOnTopAndLightsTheNoteJustSent)
 
     // Three tenths of a second later nothing is lit.
     processFor (13230);
-    bar.repaint();
-    render (bar);
+    show();
     EXPECT_EQ (std::count_if (bar.lit.begin(), bar.lit.end(), [] (float l) { return l > 0.0f; }), 0);
 }
 
@@ -108,7 +114,7 @@ TEST_F (CycleBarTest, StatusRowCountsTheLoopEvolveAndAWaitingPattern)
 
     playUntil (7, 0.5);
     processor->setPattern ("c4");
-    render (bar);
+    show();
     EXPECT_EQ (bar.cycleText (7), "cycle 8" + dot + "8/40" + dot + "evolving" + dot + "new pattern at the next bar");
 
     bar.period = 1;
@@ -124,28 +130,64 @@ TEST_F (CycleBarTest, RendersAgainOnlyWhenTheCycleFeelKeyOrPatternChanges)
     setHost (120.0, false); // a stopped host: the player stands at cycle 0
     processor->setPattern ("c3 e3");
     process();
-    render (bar);
+    show();
     ASSERT_EQ (bar.events.count, 2u);
 
     // A repaint with nothing changed keeps the render (marked by hand here).
     bar.events.count = 1;
-    render (bar);
+    show();
     EXPECT_EQ (bar.events.count, 1u);
 
     setParameter ("swing", 0.3f);
-    render (bar);
+    show();
     EXPECT_EQ (bar.events.count, 2u) << "a feel value changed";
 
     bar.events.count = 1;
     setParameter ("root", 2.0f);
-    render (bar);
+    process();
+    show();
     EXPECT_EQ (bar.events.count, 2u) << "the reading changed";
     EXPECT_EQ (bar.lanes, (std::vector<int>{60, 64})) << "note names do not move with the key";
 
     // A new text shows at once while the player stands still.
     processor->setPattern ("c3 e3 g3");
-    render (bar);
+    show();
     EXPECT_EQ (bar.lanes, (std::vector<int>{60, 64, 67}));
+}
+
+TEST_F (CycleBarTest, TheFieldGridAndLabelsAreDrawnAgainOnlyForANewSizeLanesOrKey)
+{
+    processor->setPattern ("x e3");
+    playUntil (1, 0.1);
+    show();
+    const auto drawn = bar.backdropDrawings;
+    ASSERT_GT (drawn, 0);
+
+    // The playhead and the lights move over the same image, into the next cycle too.
+    for (int i = 0; i < 40; ++i)
+    {
+        processFor (2048);
+        show();
+    }
+    ASSERT_GE (processor->player.cycle.load(), 2);
+    EXPECT_EQ (bar.backdropDrawings, drawn);
+
+    bar.setSize (640, 160);
+    show();
+    EXPECT_EQ (bar.backdropDrawings, drawn + 1) << "a new size";
+
+    setParameter ("root", 2.0f);
+    process();
+    show();
+    EXPECT_EQ (bar.lanes, (std::vector<int>{62, 64}));
+    EXPECT_EQ (bar.backdropDrawings, drawn + 2) << "x moved with the key";
+
+    processor->setPattern ("x e3 g3");
+    playUntil (processor->player.cycle.load() + 1, 0.1);
+    processor->timerTick(); // the display takes the text the player took
+    show();
+    EXPECT_EQ (bar.lanes, (std::vector<int>{62, 64, 67}));
+    EXPECT_EQ (bar.backdropDrawings, drawn + 3) << "a new pattern";
 }
 
 TEST_F (CycleBarTest, ChordNamesSitAboveTheLanesAndEmptyCyclesSaySo)
@@ -186,7 +228,7 @@ TEST_F (CycleBarTest, LaneNamesNeverLieOverEachOther)
         for (const int height : {30, 56, 60, 84, 100, 160, 1020})
         {
             bar.setSize (1096, height);
-            render (bar); // a paint renders the cycle and its lanes
+            show(); // the timer's refresh renders the cycle and its lanes
             ASSERT_EQ ((int)bar.lanes.size(), laneCount) << pattern;
             const auto labels = bar.laneLabelAreas();
             ASSERT_EQ (labels.size(), bar.lanes.size());
@@ -220,6 +262,6 @@ TEST_F (CycleBarTest, TheOutlineFollowsTheFlashLevelAndClicksPassThrough)
     EXPECT_TRUE (
         coloursNear (lit.getPixelAt (300, 0), over (Palette::atAlpha (Palette::amber, 0.6f), Palette::field), 4));
     bar.flash = 0.001f;
-    EXPECT_TRUE (coloursNear (render (bar, Palette::background).getPixelAt (300, 0), Palette::field, 3));
+    EXPECT_TRUE (coloursNear (show (Palette::background).getPixelAt (300, 0), Palette::field, 3));
 }
 } // namespace

@@ -3,6 +3,7 @@
 #include "editor/LanguageHelp.h"
 #include "editor/Palette.h"
 #include "editor/WidgetTesting.h"
+#include "support/AllocationCounter.h"
 #include "standalone/StatusStrings.h"
 #include "vocabulary/Vocabulary.h"
 
@@ -112,6 +113,31 @@ TEST_F (EditorTimerTest, AGrooveThatMovesNothingIsToldBeforeAnyOtherHint)
 
     setParameter ("swing", 0.0f);
     EXPECT_EQ (editor->readoutHint(), "Scale: type degrees (0 2 4), or set Snap");
+}
+
+TEST_F (EditorTimerTest, TheGrooveCheckRendersTheCycleOnlyWhenTheCycleOrItsFeelChanged)
+{
+    setHost (120.0, false);
+    processor->setPattern ("x*8");
+    process();
+    const auto allocationsOfATick = [&]
+    {
+        tick (3);
+        const AllocationCounter counter;
+        tick();
+        return counter.count();
+    };
+
+    setParameter ("swing", 0.0f);
+    const auto withoutGroove = allocationsOfATick();
+    setParameter ("swing", 0.3f);
+    EXPECT_EQ (allocationsOfATick(), withoutGroove) << "a steady cycle is not rendered again";
+
+    // The check still follows the feel: with the straight groove nothing moves.
+    ASSERT_TRUE (processor->grooveAffectsCycle());
+    setChoice ("groove", 0);
+    tick();
+    EXPECT_EQ (editor->readoutHint().contains ("finds nothing to move"), ! processor->grooveAffectsCycle());
 }
 
 TEST_F (EditorTimerTest, TextTheProcessorChangedIsTakenBackAndUndoIsEnabledByItsHistory)

@@ -86,15 +86,18 @@ public:
     explicit RepaintCounter (juce::Component& component) : owner (component) {}
 
     void paint (juce::Graphics& g) override { owner.paintEntireComponent (g, false); }
-    bool invalidateAll() override { return invalidate ({}); }
-    bool invalidate (const juce::Rectangle<int>&) override
+    bool invalidateAll() override { return invalidate (owner.getLocalBounds()); }
+    bool invalidate (const juce::Rectangle<int>& area) override
     {
         ++count;
+        areas.add (area.getIntersection (owner.getLocalBounds()));
         return false;
     }
     void releaseResources() override {}
 
     int count = 0;
+    // What was asked to be repainted, in the component's coordinates, as a window collects it.
+    juce::RectangleList<int> areas;
 
 private:
     juce::Component& owner;

@@ -112,6 +112,47 @@ TEST (Compile, BuildsADefinitionOnceAndSharesIt)
     EXPECT_EQ (resolved, 1);
 }
 
+TEST (Compile, AWordIsADefinitionOnlyAfterItsLine)
+{
+    const auto many = []
+    {
+        std::string text;
+        for (int i = 0; i < 1000; ++i)
+            text += "d" + std::to_string (i) + " = w" + std::to_string (i % 3) + "\n";
+        return text + "d999 d0 d500 d1000 e";
+    };
+    const struct
+    {
+        std::string text;
+        std::vector<std::string> plainWords; // in the order the parser resolves them
+    } cases[] = {
+        { "a = a x\na", { "a", "x" } },                 // its own name is a plain word inside it
+        { "b = a\na = x\nb a", { "a", "x" } },         // a later line's name too
+        { "ab = x\na = y\na ab abc", { "x", "y", "abc" } },
+        { "c3 = x\nc3 d3", { "x", "d3" } },             // a definition hides a note of its name
+        { many(), [] {
+              std::vector<std::string> words;
+              for (int i = 0; i < 1000; ++i)
+                  words.push_back ("w" + std::to_string (i % 3));
+              words.insert (words.end(), { "d1000", "e" });
+              return words;
+          }() },
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<std::string> resolved;
+        ParseOptions options;
+        options.pitchWords = [&] (std::string_view w)
+        {
+            resolved.emplace_back (w);
+            return std::vector<int> { 1 };
+        };
+        const auto result = compile (c.text, options);
+        EXPECT_TRUE (result.ok) << c.text.substr (0, 40) << ": " << result.message;
+        EXPECT_EQ (resolved, c.plainWords) << c.text.substr (0, 40);
+    }
+}
+
 TEST (Compile, ReportsTheWordChecksRefusalAtTheWord)
 {
     ParseOptions options;
