@@ -6,7 +6,7 @@
 struct Imported
 {
     juce::String text;
-    // Choice index of the "cycle" parameter (0..4 = 1, 2, 4, 8, 16 beats).
+    // Choice index of the "cycle" parameter (0..4 = 1 beat, 2 beats, 1, 2 or 4 bars).
     int cycle = 2;
     int velocity = 100;
     // A message for the user; empty when the file was read.

@@ -14,12 +14,14 @@ struct MidiReadBack
 {
     struct Message
     {
-        std::string kind; // "note_on", "note_off", "control_change", "set_tempo", "end_of_track"
+        std::string kind; // "note_on", "note_off", "control_change", "set_tempo", "time_signature", "end_of_track"
         int track = 0;
         int64_t tick = 0;
         int channel = 0; // 1 to 16
-        int data1 = 0;   // note, controller or tempo value
-        int data2 = 0;   // velocity or controller value
+        int data1 = 0;   // note, controller, tempo value or numerator
+        int data2 = 0;   // velocity, controller value or denominator
+        int data3 = 0;   // a time signature's MIDI clocks per metronome click
+        int data4 = 0;   // a time signature's thirty-second notes per quarter note
     };
 
     bool ok = false;
@@ -55,6 +57,8 @@ for i, track in enumerate(f.tracks):
             print(m.type, i, tick, m.channel + 1, m.control, m.value)
         elif m.type == 'set_tempo':
             print(m.type, i, tick, 0, m.tempo, 0)
+        elif m.type == 'time_signature':
+            print(m.type, i, tick, 0, m.numerator, m.denominator, m.clocks_per_click, m.notated_32nd_notes_per_beat)
         elif m.type == 'end_of_track':
             print(m.type, i, tick, 0, 0, 0)
         else:
@@ -87,9 +91,10 @@ for i, track in enumerate(f.tracks):
             result.ticksPerQuarterNote = fields[2].getIntValue();
             result.tracks = fields[3].getIntValue();
         }
-        else if (fields.size() == 6)
+        else if (fields.size() == 6 || fields.size() == 8)
             result.messages.push_back ({ fields[0].toStdString(), fields[1].getIntValue(), fields[2].getLargeIntValue(),
-                                         fields[3].getIntValue(), fields[4].getIntValue(), fields[5].getIntValue() });
+                                         fields[3].getIntValue(), fields[4].getIntValue(), fields[5].getIntValue(),
+                                         fields[6].getIntValue(), fields[7].getIntValue() });
     }
     result.ok = result.type >= 0;
     return result;

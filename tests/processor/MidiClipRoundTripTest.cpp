@@ -67,6 +67,103 @@ TEST_F (MidiClipRoundTrip, ExportThenImportKeepsTheNoteOns)
     }
 }
 
+struct GridCase
+{
+    const char* pattern;
+    float cycle;
+};
+
+// Any pattern on a grid of up to sixteen steps, or of triplets, comes back note for note,
+// whatever a coarser grid would hold within a quarter step.
+TEST_F (MidiClipRoundTrip, ClipsOnGridsOfUpToSixteenStepsOrTripletsComeBackWhole)
+{
+    const GridCase cases[] = {
+        { "bd ~ sn [~ bd] bd ~ sn ~", 2.0f },
+        { "bd ~ ~ ~ ~ sn ~ ~ ~ ~ bd ~ sn ~ ~ bd", 2.0f },
+        { "[~ hh]*8", 2.0f },
+        { "c3 [~ e3] ~ [g3 ~ ~ c4]", 2.0f },
+        { "[c3, e3] ~ [~ g3] ~", 2.0f },
+        { "bd sn ~", 2.0f },
+        { "c3 ~ e3 g3 ~ c4", 2.0f },
+        { "[c3 ~ e3] [~ g3 ~] [c4 ~ ~] [~ ~ e3]", 2.0f },
+        { "[bd ~ ~ ~ ~ sn]*4", 2.0f },
+        { "[a3 b3] [c4 d4 e4]", 2.0f },
+        { "~ c3", 0.0f },
+        { "[bd sn]*4", 0.0f },
+        { "bd ~ ~ sn ~ ~ ~ bd ~ ~ sn ~ ~ ~ ~ ~", 4.0f },
+        { "0 ~ [2 ~ ~ 4] ~ 2 [~ 0] ~ ~", 3.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.pattern);
+        restart();
+        setParameter ("cycle", c.cycle);
+        ASSERT_TRUE (processor->compileText (c.pattern).ok);
+        processor->setPattern (c.pattern);
+        const auto original = noteOnsOf (processor->writeMidiClip());
+        ASSERT_FALSE (original.empty());
+
+        const auto imported = processor->textFromMidi (processor->writeMidiClip());
+        ASSERT_EQ (imported.error, "");
+
+        OstinelProcessor reader;
+        ASSERT_TRUE (reader.compileText (imported.text).ok) << imported.text;
+        install (reader, imported);
+        EXPECT_EQ (noteOnsOf (reader.writeMidiClip()), original) << imported.text;
+    }
+}
+
+// One stopped block in a host that counts in this signature.
+void hearSignature (OstinelProcessor& processor, int numerator, int denominator)
+{
+    struct Host : juce::AudioPlayHead
+    {
+        juce::Optional<PositionInfo> getPosition() const override { return info; }
+        PositionInfo info;
+    } host;
+    host.info.setBpm (120.0);
+    host.info.setTimeSignature (juce::AudioPlayHead::TimeSignature { numerator, denominator });
+
+    processor.setPlayHead (&host);
+    processor.prepareToPlay (44100.0, 64);
+    juce::AudioBuffer<float> audio (2, 64);
+    juce::MidiBuffer midi;
+    processor.processBlock (audio, midi);
+    processor.releaseResources();
+    processor.setPlayHead (nullptr);
+}
+
+// In a host counting 3/4 or 6/8, a clip exported there and read back there plays the same notes.
+TEST_F (MidiClipRoundTrip, ClipsComeBackWholeInTheHostsSignature)
+{
+    const std::tuple<int, int, const char*, float> cases[] = {
+        { 3, 4, "bd sn sn", 2.0f },
+        { 3, 4, "c3 [e3 g3] <c4 b3>", 3.0f },
+        { 6, 8, "[bd ~ ~ sn ~ ~, hh*6]", 2.0f },
+        { 6, 8, "c3 ~ e3 [g3 ~ ~ e3]", 4.0f },
+    };
+
+    for (const auto& [numerator, denominator, pattern, cycle] : cases)
+    {
+        SCOPED_TRACE (juce::String (numerator) + "/" + juce::String (denominator) + " " + pattern);
+        restart();
+        hearSignature (*processor, numerator, denominator);
+        setParameter ("cycle", cycle);
+        processor->setPattern (pattern);
+        const auto original = noteOnsOf (processor->writeMidiClip());
+        ASSERT_FALSE (original.empty());
+
+        const auto imported = processor->textFromMidi (processor->writeMidiClip());
+        ASSERT_EQ (imported.error, "");
+
+        OstinelProcessor reader;
+        hearSignature (reader, numerator, denominator);
+        install (reader, imported);
+        EXPECT_EQ (noteOnsOf (reader.writeMidiClip()), original) << imported.text;
+    }
+}
+
 #ifdef OSTINEL_CLIP_TOOL
 struct ToolRun
 {
@@ -109,6 +206,40 @@ TEST_F (MidiClipRoundTrip, TheClipToolWritesAndReadsClips)
     EXPECT_TRUE (refused.output.contains ("error that file is not MIDI")) << refused.output;
 
     EXPECT_EQ (runTool ({ "export", "c3 [", path }).exitCode, 1);
+}
+
+// The kick a quarter beat before the third beat comes back there, not on top of the next kick.
+TEST_F (MidiClipRoundTrip, TheClipToolReadsAKickBeforeTheBeatBackInPlace)
+{
+    juce::TemporaryFile clip (".mid");
+    const auto path = clip.getFile().getFullPathName();
+    ASSERT_EQ (runTool ({ "export", "bd ~ sn [~ bd] bd ~ sn ~", path }).exitCode, 0);
+
+    std::vector<int64_t> ticks;
+    for (const auto& n : notesOfClip (readWithMido (clip.getFile())))
+        ticks.push_back (n.on);
+    EXPECT_EQ (ticks, (std::vector<int64_t> { 0, 960, 1680, 1920, 2880 }));
+
+    const auto imported = runTool ({ "import", path });
+    EXPECT_EQ (imported.exitCode, 0);
+    EXPECT_EQ (imported.output.trim(), "bd:0.25 [sn ~ ~ bd:0.5] bd:0.25 sn:0.25");
+}
+
+TEST_F (MidiClipRoundTrip, TheClipToolWritesInTheSignatureItIsGiven)
+{
+    juce::TemporaryFile clip (".mid");
+    const auto path = clip.getFile().getFullPathName();
+    ASSERT_EQ (runTool ({ "export", "--signature", "6/8", "bd ~ sn [~ bd] bd ~", path }).exitCode, 0);
+
+    const auto read = readWithMido (clip.getFile());
+    const auto signature = read.ofKind ("time_signature");
+    ASSERT_EQ (signature.size(), 1u);
+    EXPECT_EQ (signature[0].data1, 6);
+    EXPECT_EQ (signature[0].data2, 8);
+    EXPECT_EQ (endOfTrack (read, 1), 3 * 960);
+
+    for (const char* wrong : { "6", "6/0", "0/8", "a/8", "6/8/2" })
+        EXPECT_EQ (runTool ({ "export", "--signature", wrong, "x", path }).exitCode, 2) << wrong;
 }
 #endif
 } // namespace
