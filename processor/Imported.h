@@ -2,6 +2,9 @@
 
 #include <juce_core/juce_core.h>
 
+// The most notes an import reads from one file.
+constexpr int mostImportedNotes = 2048;
+
 // What reading a MIDI file gives: one cycle of notation and the settings that fit it.
 struct Imported
 {
@@ -11,4 +14,6 @@ struct Imported
     int velocity = 100;
     // A message for the user; empty when the file was read.
     juce::String error;
+    // Notes past the most an import reads, which the text leaves out.
+    int leftOut = 0;
 };

@@ -14,7 +14,7 @@ namespace
 using namespace ostinel::pitchword;
 
 constexpr int largestCycle = 4;
-constexpr size_t mostNotes = 2048;
+constexpr auto mostNotes = size_t (mostImportedNotes);
 constexpr int gridChoices[] = { 4, 8, 12, 16, 24, 32, 48, 64 };
 
 // One note-on read from the file, in quarter notes from its beginning.
@@ -232,6 +232,7 @@ Imported OstinelProcessor::textFromMidi (const juce::File& file) const
     result.text = juce::String::fromUTF8 (text.data(), static_cast<int> (text.size()));
     result.cycle = window->cycle;
     result.velocity = median;
+    result.leftOut = static_cast<int> (notes.size() - std::min (notes.size(), mostNotes));
     if (result.text.trim().isEmpty())
         return failure ("nothing in that clip landed on a grid Ostinel can write");
     return result;

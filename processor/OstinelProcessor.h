@@ -130,6 +130,9 @@ public:
     // The results of the last compile, for the editor.
     CompileSnapshot compileSnapshot() const;
 
+    // What the player's fixed capacities cut lately; any thread.
+    quillmere::PlayLimits playLimits() const noexcept { return player.limits(); }
+
     // The text the user last set, which evolve keeps its candidates related to.
     AtomicText evolveAnchor;
     AtomicText evolvedText;

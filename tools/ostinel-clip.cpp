@@ -3,8 +3,10 @@
 //   ostinel-clip export [--bpm B] [--signature N/D] [--cycle K] TEXT FILE   (TEXT "-" reads standard input)
 //   ostinel-clip import FILE
 // K is the "cycle" parameter's choice index, N/D the host's time signature (4/4 when not given);
-// every other setting is the default. Failures print "error ..." on standard error and exit 1.
+// every other setting is the default. Failures print "error ..." on standard error and exit 1;
+// an import that left notes out says so in a "warning ..." line there.
 
+#include "processor/LimitMessages.h"
 #include "processor/OstinelProcessor.h"
 #include "tools/RenderCommandLine.h"
 
@@ -97,6 +99,8 @@ int importClip (const juce::File& file)
     if (imported.error.isNotEmpty())
         return fail (imported.error);
     std::cout << imported.text << '\n';
+    if (const auto leftOut = leftOutMessage (imported); leftOut.isNotEmpty())
+        std::cerr << "warning " << leftOut << '\n';
     return 0;
 }
 

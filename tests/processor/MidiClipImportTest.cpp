@@ -220,6 +220,25 @@ TEST_F (MidiClipImport, ChoosesTheGridTheNotesLieOnAndNeverMergesNotesAFinerGrid
     }
 }
 
+// Past its 2048 notes an import reads nothing more, and says how many it left out.
+TEST_F (MidiClipImport, SaysHowManyNotesItLeftOut)
+{
+    const std::pair<int, int> cases[] = { { 16, 0 }, { 2048, 0 }, { 2049, 1 }, { 2100, 52 } }; // notes, left out
+
+    for (const auto& [count, leftOut] : cases)
+    {
+        SCOPED_TRACE (count);
+        std::vector<Written> notes;
+        for (int i = 0; i < count; ++i)
+            notes.push_back ({ (i % 16) * 0.25, 0.25, 24 + i % 100 });
+
+        const auto imported = read (fileOf (notes));
+        EXPECT_EQ (imported.error, "");
+        EXPECT_FALSE (imported.text.isEmpty());
+        EXPECT_EQ (imported.leftOut, leftOut);
+    }
+}
+
 TEST_F (MidiClipImport, ReadsTypeZeroFilesAndNotesFromEveryTrack)
 {
     EXPECT_EQ (read (fileOf ({ { 0, 1, 60 }, { 1, 1, 64 } }, 0)).text, "c3:2 ~ e3:2 ~");

@@ -241,6 +241,37 @@ TEST_F (MidiClipRoundTrip, TheClipToolWritesInTheSignatureItIsGiven)
     for (const char* wrong : { "6", "6/0", "0/8", "a/8", "6/8/2" })
         EXPECT_EQ (runTool ({ "export", "--signature", wrong, "x", path }).exitCode, 2) << wrong;
 }
+
+// An import that left notes out prints the notation and says how many on standard error.
+TEST_F (MidiClipRoundTrip, TheClipToolWarnsOfNotesAnImportLeftOut)
+{
+    juce::MidiMessageSequence track;
+    for (int i = 0; i < 2100; ++i)
+    {
+        const double tick = (i % 16) * 120.0;
+        track.addEvent (juce::MidiMessage::noteOn (1, 24 + i % 100, juce::uint8 (100)), tick);
+        track.addEvent (juce::MidiMessage::noteOff (1, 24 + i % 100), tick + 120.0);
+    }
+    track.updateMatchedPairs();
+    juce::MidiFile midi;
+    midi.setTicksPerQuarterNote (480);
+    midi.addTrack (track);
+    juce::TemporaryFile crowded (".mid");
+    {
+        juce::FileOutputStream out (crowded.getFile());
+        ASSERT_TRUE (midi.writeTo (out));
+    }
+    const auto path = crowded.getFile().getFullPathName();
+
+    const auto notation = runTool ({ "import", path });
+    EXPECT_EQ (notation.exitCode, 0);
+    EXPECT_FALSE (notation.output.contains ("warning"));
+
+    const auto both = runTool ({ "import", path }, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr);
+    EXPECT_EQ (both.exitCode, 0);
+    EXPECT_TRUE (both.output.contains ("warning 52 notes past the first 2048 were left out\n")) << both.output;
+    EXPECT_TRUE (both.output.contains (notation.output.trim())) << both.output;
+}
 #endif
 } // namespace
 } // namespace ostinel::test
