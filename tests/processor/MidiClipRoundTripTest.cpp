@@ -12,15 +12,19 @@ namespace
 {
 using NoteOn = std::tuple<int64_t, int, int, int>; // tick, channel, note, velocity
 
-std::vector<NoteOn> noteOnsOf (const juce::File& clip)
+std::vector<NoteOn> noteOnsOf (const MidiReadBack& read)
 {
-    const auto read = readWithMido (clip);
     EXPECT_TRUE (read.ok) << read.error;
     std::vector<NoteOn> ons;
     for (const auto& n : notesOfClip (read))
         ons.emplace_back (n.on, n.channel, n.note, n.velocity);
     std::sort (ons.begin(), ons.end());
     return ons;
+}
+
+std::vector<NoteOn> noteOnsOf (const juce::File& clip)
+{
+    return noteOnsOf (readWithMido (clip));
 }
 
 // What installing an imported clip sets, with no undo history to keep here.
@@ -94,6 +98,22 @@ TEST_F (MidiClipRoundTrip, ClipsOnGridsOfUpToSixteenStepsOrTripletsComeBackWhole
         { "0 ~ [2 ~ ~ 4] ~ 2 [~ 0] ~ ~", 3.0f },
     };
 
+    // Each clip is kept aside so that the reader reads them all at once.
+    struct Folder
+    {
+        juce::File path = juce::File::createTempFile ("clips");
+        Folder() { path.createDirectory(); }
+        ~Folder() { path.deleteRecursively(); }
+    } folder;
+    const auto keep = [&folder] (const juce::File& clip, const juce::String& name)
+    {
+        const auto kept = folder.path.getChildFile (name + ".mid");
+        EXPECT_TRUE (clip.copyFileTo (kept));
+        return kept;
+    };
+
+    std::vector<juce::File> originals, readBack;
+    std::vector<juce::String> texts;
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.pattern);
@@ -101,16 +121,26 @@ TEST_F (MidiClipRoundTrip, ClipsOnGridsOfUpToSixteenStepsOrTripletsComeBackWhole
         setParameter ("cycle", c.cycle);
         ASSERT_TRUE (processor->compileText (c.pattern).ok);
         processor->setPattern (c.pattern);
-        const auto original = noteOnsOf (processor->writeMidiClip());
-        ASSERT_FALSE (original.empty());
-
-        const auto imported = processor->textFromMidi (processor->writeMidiClip());
+        const auto clip = processor->writeMidiClip();
+        const auto imported = processor->textFromMidi (clip);
         ASSERT_EQ (imported.error, "");
 
         OstinelProcessor reader;
         ASSERT_TRUE (reader.compileText (imported.text).ok) << imported.text;
         install (reader, imported);
-        EXPECT_EQ (noteOnsOf (reader.writeMidiClip()), original) << imported.text;
+        originals.push_back (keep (clip, "original " + juce::String (texts.size())));
+        readBack.push_back (keep (reader.writeMidiClip(), "read back " + juce::String (texts.size())));
+        texts.push_back (imported.text);
+    }
+
+    const auto originalClips = readAllWithMido (originals);
+    const auto readBackClips = readAllWithMido (readBack);
+    for (size_t i = 0; i < texts.size(); ++i)
+    {
+        SCOPED_TRACE (cases[i].pattern);
+        const auto original = noteOnsOf (originalClips[i]);
+        EXPECT_FALSE (original.empty());
+        EXPECT_EQ (noteOnsOf (readBackClips[i]), original) << texts[i];
     }
 }
 
