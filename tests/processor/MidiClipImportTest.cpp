@@ -1,3 +1,4 @@
+#include "ProcessorFixture.h"
 #include "processor/OstinelProcessor.h"
 
 #include <gtest/gtest.h>
@@ -53,25 +54,6 @@ public:
 
     Imported read (const juce::File& file) { return processor.textFromMidi (file); }
 
-    // One stopped block in a host that counts in this signature.
-    void hearSignature (int numerator, int denominator)
-    {
-        struct Host : juce::AudioPlayHead
-        {
-            juce::Optional<PositionInfo> getPosition() const override { return info; }
-            PositionInfo info;
-        } host;
-        host.info.setBpm (120.0);
-        host.info.setTimeSignature (juce::AudioPlayHead::TimeSignature { numerator, denominator });
-
-        processor.setPlayHead (&host);
-        processor.prepareToPlay (44100.0, 64);
-        juce::AudioBuffer<float> audio (2, 64);
-        juce::MidiBuffer midi;
-        processor.processBlock (audio, midi);
-        processor.releaseResources();
-        processor.setPlayHead (nullptr);
-    }
 
     MidiClipImport() { folder.getFile().createDirectory(); }
     ~MidiClipImport() override { folder.getFile().deleteRecursively(); }
@@ -291,7 +273,7 @@ TEST_F (MidiClipImport, CountsItsCyclesInTheBarsOfTheHostsSignature)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (juce::String (c.numerator) + "/" + juce::String (c.denominator));
-        hearSignature (c.numerator, c.denominator);
+        hearTimeSignature (processor, c.numerator, c.denominator);
         const auto imported = read (fileOf (c.notes));
         EXPECT_EQ (imported.error, c.error);
         EXPECT_EQ (imported.text, c.text);

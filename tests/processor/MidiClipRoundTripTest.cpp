@@ -144,26 +144,6 @@ TEST_F (MidiClipRoundTrip, ClipsOnGridsOfUpToSixteenStepsOrTripletsComeBackWhole
     }
 }
 
-// One stopped block in a host that counts in this signature.
-void hearSignature (OstinelProcessor& processor, int numerator, int denominator)
-{
-    struct Host : juce::AudioPlayHead
-    {
-        juce::Optional<PositionInfo> getPosition() const override { return info; }
-        PositionInfo info;
-    } host;
-    host.info.setBpm (120.0);
-    host.info.setTimeSignature (juce::AudioPlayHead::TimeSignature { numerator, denominator });
-
-    processor.setPlayHead (&host);
-    processor.prepareToPlay (44100.0, 64);
-    juce::AudioBuffer<float> audio (2, 64);
-    juce::MidiBuffer midi;
-    processor.processBlock (audio, midi);
-    processor.releaseResources();
-    processor.setPlayHead (nullptr);
-}
-
 // In a host counting 3/4 or 6/8, a clip exported there and read back there plays the same notes.
 TEST_F (MidiClipRoundTrip, ClipsComeBackWholeInTheHostsSignature)
 {
@@ -178,7 +158,7 @@ TEST_F (MidiClipRoundTrip, ClipsComeBackWholeInTheHostsSignature)
     {
         SCOPED_TRACE (juce::String (numerator) + "/" + juce::String (denominator) + " " + pattern);
         restart();
-        hearSignature (*processor, numerator, denominator);
+        hearTimeSignature (*processor, numerator, denominator);
         setParameter ("cycle", cycle);
         processor->setPattern (pattern);
         const auto original = noteOnsOf (processor->writeMidiClip());
@@ -188,7 +168,7 @@ TEST_F (MidiClipRoundTrip, ClipsComeBackWholeInTheHostsSignature)
         ASSERT_EQ (imported.error, "");
 
         OstinelProcessor reader;
-        hearSignature (reader, numerator, denominator);
+        hearTimeSignature (reader, numerator, denominator);
         install (reader, imported);
         EXPECT_EQ (noteOnsOf (reader.writeMidiClip()), original) << imported.text;
     }
