@@ -95,7 +95,7 @@ std::optional<Window> windowFrom (double origin, const std::vector<ReadNote>& no
     return Window{ origin, cycle, beats };
 }
 
-// In beats.
+// How far a note starts from the grid's nearest step, in beats.
 double distanceToStep (const ReadNote& n, const Window& w, int steps)
 {
     const double step = w.beats / steps;
