@@ -1,5 +1,6 @@
 #include "editor/OstinelEditor.h"
 
+#include "processor/LimitMessages.h"
 #include "processor/OstinelProcessor.h"
 
 namespace
@@ -52,9 +53,10 @@ void OstinelEditor::filesDropped (const juce::StringArray& files, int, int)
             processor.applyImported (imported);
             refreshFromProcessor();
             flash = 1.0f;
-            setHint (file.getFileName() + " read as " + juce::String (imported.text.length()) +
-                         " characters of notation",
-                     3000);
+            auto said = file.getFileName() + " read as " + juce::String (imported.text.length()) + " characters of notation";
+            if (const auto leftOut = leftOutMessage (imported); leftOut.isNotEmpty())
+                said << "; " << leftOut;
+            setHint (said, 3000);
         }
         else
             setHint (file.getFileName() + ": " + imported.error, 3000);

@@ -2,6 +2,7 @@
 
 #include "editor/LanguageHelp.h"
 #include "editor/Palette.h"
+#include "processor/LimitMessages.h"
 #include "processor/OstinelProcessor.h"
 #include "standalone/StatusStrings.h"
 #include "vocabulary/Vocabulary.h"
@@ -242,6 +243,12 @@ void OstinelEditor::writeStatusLine (const CompileSnapshot& compiled)
     {
         statusLabel.setColour (juce::Label::textColourId, Palette::muted);
         statusLabel.setText (hint, juce::dontSendNotification);
+    }
+    else if (const auto cut = limitMessage (processor.playLimits()); cut.isNotEmpty())
+    {
+        // What plays is not all the text asks for: said as plainly as an error.
+        statusLabel.setColour (juce::Label::textColourId, Palette::alert);
+        statusLabel.setText (cut, juce::dontSendNotification);
     }
     else
         statusLabel.setText ({}, juce::dontSendNotification);

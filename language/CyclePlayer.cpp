@@ -95,6 +95,7 @@ void CyclePlayer::process (int numSamples, const PlayPosition& position, const P
             allNotesOff (0);
         running = false;
         sounding.store (false, std::memory_order_relaxed);
+        publishLimits (false);
         // A trigger that arrives while stopped would otherwise act at its stale
         // offset in the first block that plays.
         restartSample = -1;
@@ -206,6 +207,7 @@ void CyclePlayer::process (int numSamples, const PlayPosition& position, const P
     phase.store (numSamples < 1 ? 0.0 : phaseNow, std::memory_order_relaxed);
     cycle.store (numSamples < 1 ? 0 : cycleNow, std::memory_order_relaxed);
     sounding.store (! currentSilent, std::memory_order_relaxed);
+    publishLimits (! currentSilent && ! settings.bypassed);
 }
 
 void CyclePlayer::takePending (int64_t cycleNow, bool cycleStart) noexcept
@@ -251,9 +253,15 @@ void CyclePlayer::takePending (int64_t cycleNow, bool cycleStart) noexcept
 
 void CyclePlayer::renderCycle (int64_t cycleNow, const PlaySettings& settings) noexcept
 {
+    // A new source or a restart starts the account afresh.
+    cutLastCycle = renderedCycle == nothingRendered ? PlayLimits {} : cutThisCycle;
+    cutThisCycle = {};
+
     events.clear();
     current->source->render (cycleNow, events);
     renderedCycle = cycleNow;
+    if (events.overflow)
+        cutThisCycle.eventsMade = static_cast<int64_t> (events.offered());
 
     // Feel is seeded by each event's place in render order, so it runs before sorting.
     events.applyGroove (cycleNow, settings.groove, settings.swing, settings.drift, settings.driftVaries);
@@ -288,6 +296,8 @@ void CyclePlayer::emit (const Event& event, int sampleOffset, double samplesPerC
         // Room stays reserved for the note-off of every sounding voice.
         if (outputCount + activeVoices < outputCapacity)
             queue ({ sampleOffset, event.pitch, level, true, event.levelIsAbsolute, event.channel, false, event.controller });
+        else
+            ++cutThisCycle.messagesOverQueue;
         return;
     }
 
@@ -300,11 +310,17 @@ void CyclePlayer::emit (const Event& event, int sampleOffset, double samplesPerC
 
     // The note-on and, later, its note-off must both fit, or the note is not started.
     if (outputCount + activeVoices + 2 > outputCapacity)
+    {
+        ++cutThisCycle.messagesOverQueue;
         return;
+    }
 
     const auto idle = std::find_if (voices.begin(), voices.end(), [] (const Voice& v) { return ! v.active; });
     if (idle == voices.end())
+    {
+        ++cutThisCycle.notesWithoutVoice;
         return;
+    }
 
     constexpr auto longest = static_cast<double> (std::numeric_limits<int32_t>::max());
     const double wanted = std::clamp (settings.gate, 0.01, 1.0) * event.length * std::max (event.gate, 0.01) * samplesPerCycle;
@@ -365,6 +381,8 @@ void CyclePlayer::queue (const PlayedMessage& message) noexcept
 {
     if (outputCount < outputCapacity)
         output[static_cast<size_t> (outputCount++)] = message;
+    else
+        ++cutThisCycle.messagesOverQueue;
 }
 
 void CyclePlayer::queueNoteOff (int sampleOffset, Voice& voice) noexcept
@@ -376,6 +394,24 @@ void CyclePlayer::queueNoteOff (int sampleOffset, Voice& voice) noexcept
         voiceElapsed = 0;
         nearestEnd = std::numeric_limits<int32_t>::max();
     }
+}
+
+// Relaxed stores of plain counts: nothing here allocates or waits, and a reader one block
+// behind is as well told.
+void CyclePlayer::publishLimits (bool playing) noexcept
+{
+    if (! playing)
+        cutThisCycle = cutLastCycle = {};
+
+    eventsMade.store (std::max (cutThisCycle.eventsMade, cutLastCycle.eventsMade), std::memory_order_relaxed);
+    notesWithoutVoice.store (cutThisCycle.notesWithoutVoice + cutLastCycle.notesWithoutVoice, std::memory_order_relaxed);
+    messagesOverQueue.store (cutThisCycle.messagesOverQueue + cutLastCycle.messagesOverQueue, std::memory_order_relaxed);
+}
+
+PlayLimits CyclePlayer::limits() const noexcept
+{
+    return { eventsMade.load (std::memory_order_relaxed), notesWithoutVoice.load (std::memory_order_relaxed),
+             messagesOverQueue.load (std::memory_order_relaxed) };
 }
 
 } // namespace quillmere

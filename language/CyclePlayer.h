@@ -2,6 +2,7 @@
 
 #include "language/CycleSource.h"
 #include "language/EventList.h"
+#include "language/PlayLimits.h"
 #include "language/PlayPosition.h"
 #include "language/PlaySettings.h"
 #include "language/PlayedMessage.h"
@@ -58,6 +59,9 @@ public:
     std::atomic<int64_t> cycle { 0 };
     std::atomic<bool> sounding { false };
 
+    // What the capacities cut lately, for any thread: the audio thread raises it once per block.
+    PlayLimits limits() const noexcept;
+
 private:
     struct Voice
     {
@@ -88,6 +92,7 @@ private:
     void settleVoices (int sampleOffset) noexcept;
     void queue (const PlayedMessage& message) noexcept;
     void queueNoteOff (int sampleOffset, Voice& voice) noexcept;
+    void publishLimits (bool playing) noexcept;
 
     std::atomic<PublishedSource*> pending { nullptr };
     // The offer the audio thread is reading; a publish that replaces it deletes it only once let go.
@@ -111,6 +116,11 @@ private:
     int32_t nearestEnd = std::numeric_limits<int32_t>::max();
     double sampleRate = 44100.0;
     double freePpq = 0.0;
+    PlayLimits cutThisCycle;
+    PlayLimits cutLastCycle;
+    std::atomic<int64_t> eventsMade { 0 };
+    std::atomic<int64_t> notesWithoutVoice { 0 };
+    std::atomic<int64_t> messagesOverQueue { 0 };
 };
 
 } // namespace quillmere

@@ -24,6 +24,7 @@ public:
     {
         count = 0;
         overflow = false;
+        dropped = 0;
     }
 
     void add (const Event& e) noexcept
@@ -31,8 +32,15 @@ public:
         if (count < events.size())
             events[count++] = e;
         else
+        {
             overflow = true;
+            ++dropped;
+        }
     }
+
+    // How many events the writers offered: those held and those a full list turned away, so
+    // that an owner can say how many a render made beyond the capacity.
+    size_t offered() const noexcept { return count + dropped; }
 
     // Drops or trims the events added since `first` so that they lie inside `span`.
     void clipTo (size_t first, const Span& span) noexcept;
@@ -50,6 +58,7 @@ public:
     std::vector<Event> events;
     size_t count = 0;
     bool overflow = false;
+    size_t dropped = 0;
 };
 
 } // namespace quillmere

@@ -172,7 +172,7 @@ void OstinelProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, j
     }
 }
 
-quillmere::PlayPosition OstinelProcessor::readPosition (double& quarterNotesPerBar)
+quillmere::PlayPosition OstinelProcessor::readPosition (TimeSignature& signature)
 {
     quillmere::PlayPosition position;
     bool tempoFromHost = false;
@@ -195,9 +195,9 @@ quillmere::PlayPosition OstinelProcessor::readPosition (double& quarterNotesPerB
                     tempoFromHost = true;
                 }
 
-                if (const auto signature = info->getTimeSignature())
-                    if (signature->numerator > 0 && signature->denominator > 0)
-                        quarterNotesPerBar = 4.0 * signature->numerator / signature->denominator;
+                if (const auto hostSignature = info->getTimeSignature())
+                    if (hostSignature->numerator > 0 && hostSignature->denominator > 0)
+                        signature = { hostSignature->numerator, hostSignature->denominator };
             }
 
     if (! tempoFromHost)
@@ -274,8 +274,10 @@ void OstinelProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
     buffer.clear();
     const int n = buffer.getNumSamples();
 
-    double quarterNotesPerBar = 4.0;
-    const auto position = readPosition (quarterNotesPerBar);
+    TimeSignature signature;
+    const auto position = readPosition (signature);
+    // The clip export measures its bars by it.
+    timeSignature.store (signature);
 
     mergeKeyboard (midi, n);
     readInputNotes (keyboardInput, ParameterValues::integer (values.trigger));
@@ -286,7 +288,7 @@ void OstinelProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
     key.store (blockKey);
 
     quillmere::PlaySettings settings;
-    settings.cycleBeats = cycleBeatsFor (ParameterValues::integer (values.cycle), quarterNotesPerBar);
+    settings.cycleBeats = cycleBeatsFor (ParameterValues::integer (values.cycle), signature.quarterNotesPerBar());
     settings.gate = ParameterValues::plain (values.gate);
     settings.swing = ParameterValues::plain (values.swing);
     settings.groove = currentGroove();

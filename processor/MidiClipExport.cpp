@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace
 {
@@ -54,10 +55,11 @@ struct ClipSettings
     int drumChannel;
 };
 
-ClipSettings readSettings (const OstinelProcessor& processor)
+// Bars are as long as the player's in the signature of the last block.
+ClipSettings readSettings (const OstinelProcessor& processor, TimeSignature signature)
 {
     const auto& v = processor.values;
-    return { cycleBeatsFor (ParameterValues::integer (v.cycle), 4.0) * ticksPerQuarterNote,
+    return { cycleBeatsFor (ParameterValues::integer (v.cycle), signature.quarterNotesPerBar()) * ticksPerQuarterNote,
              std::clamp (static_cast<double> (ParameterValues::plain (v.gate)), 0.01, 1.0),
              ParameterValues::plain (v.swing),
              ParameterValues::plain (v.drift),
@@ -135,9 +137,10 @@ void endBeforeRepeats (std::vector<ClipNote>& notes)
     notes.resize (k);
 }
 
-ClipContents renderClip (const OstinelProcessor& processor, const VoicedSource& source, int64_t cycles)
+ClipContents renderClip (const OstinelProcessor& processor, const VoicedSource& source, int64_t cycles,
+                         TimeSignature signature)
 {
-    const auto s = readSettings (processor);
+    const auto s = readSettings (processor, signature);
     ClipContents clip;
     clip.length = static_cast<int64_t> (std::llround (double (cycles) * s.cycleTicks));
 
@@ -156,12 +159,33 @@ ClipContents renderClip (const OstinelProcessor& processor, const VoicedSource& 
     return clip;
 }
 
-juce::MidiMessageSequence tempoTrack (double bpm)
+// Written by hand: the framework's own event gives 1 clock per click and 96 thirty-seconds per
+// quarter note, which readers take at their word. A click falls on each beat, and on each
+// dotted beat in compound time (6/8, 9/8, 12/8). A signature the file format cannot hold (a
+// denominator other than a power of two up to 32) is left out.
+std::optional<juce::MidiMessage> timeSignatureEvent (TimeSignature signature)
+{
+    int power = 0;
+    while (power < 5 && (1 << power) < signature.denominator)
+        ++power;
+    if ((1 << power) != signature.denominator || signature.numerator < 1 || signature.numerator > 255)
+        return std::nullopt;
+
+    const int clocksPerBeat = 96 / signature.denominator;
+    const bool compound = signature.denominator >= 8 && signature.numerator > 3 && signature.numerator % 3 == 0;
+    const juce::uint8 bytes[] = { 0xFF, 0x58, 0x04, juce::uint8 (signature.numerator), juce::uint8 (power),
+                                  juce::uint8 (compound ? 3 * clocksPerBeat : clocksPerBeat), 8 };
+    return juce::MidiMessage (bytes, int (sizeof (bytes)));
+}
+
+juce::MidiMessageSequence tempoTrack (double bpm, TimeSignature signature)
 {
     // The field holds 24 bits: slower tempos take the slowest it can say.
     const auto value = juce::jlimit (1.0, double (largestTempoValue), std::floor (60'000'000.0 / std::max (bpm, 1.0)));
     juce::MidiMessageSequence track;
     track.addEvent (juce::MidiMessage::tempoMetaEvent (static_cast<int> (value)), 0.0);
+    if (const auto event = timeSignatureEvent (signature))
+        track.addEvent (*event, 0.0);
     track.addEvent (juce::MidiMessage::endOfTrack(), 0.0);
     return track;
 }
@@ -227,19 +251,20 @@ juce::File OstinelProcessor::writeMidiClip()
     const auto compiledNow = compileSnapshot();
     const auto measured = compiledNow.pending != nullptr ? compiledNow.pending : compiledNow.current;
     const auto& chordsPattern = compiledNow.chords;
+    const auto signature = timeSignature.load();
 
     ClipContents clip;
     if (measured != nullptr && ! measured->isEmpty())
     {
         const VoicedSource source (*measured, currentReading(),
                                    chordsPattern != nullptr ? *chordsPattern : quillmere::Pattern());
-        clip = renderClip (*this, source, std::clamp<int64_t> (measured->loopLength(), 1, mostCycles));
+        clip = renderClip (*this, source, std::clamp<int64_t> (measured->loopLength(), 1, mostCycles), signature);
     }
 
     const double bpm = lastBpm.load (std::memory_order_relaxed);
     juce::MidiFile midi;
     midi.setTicksPerQuarterNote (ticksPerQuarterNote);
-    midi.addTrack (tempoTrack (bpm));
+    midi.addTrack (tempoTrack (bpm, signature));
     midi.addTrack (noteTrack (clip));
 
     if (clipFolder == juce::File())

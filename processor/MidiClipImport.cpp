@@ -5,6 +5,7 @@
 #include "vocabulary/Vocabulary.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <optional>
 
@@ -13,7 +14,7 @@ namespace
 using namespace ostinel::pitchword;
 
 constexpr int largestCycle = 4;
-constexpr size_t mostNotes = 2048;
+constexpr auto mostNotes = size_t (mostImportedNotes);
 constexpr int gridChoices[] = { 4, 8, 12, 16, 24, 32, 48, 64 };
 
 // One note-on read from the file, in quarter notes from its beginning.
@@ -34,11 +35,18 @@ struct Window
     double beats;
 };
 
-Imported failure (const char* message)
+Imported failure (const juce::String& message)
 {
     Imported result;
     result.error = message;
     return result;
+}
+
+juce::String beatsText (double beats)
+{
+    char text[32];
+    const auto written = std::to_chars (text, text + sizeof (text), beats);
+    return juce::String (text, size_t (written.ptr - text));
 }
 
 std::vector<ReadNote> notesOf (const juce::MidiFile& midi)
@@ -68,8 +76,8 @@ std::vector<ReadNote> notesOf (const juce::MidiFile& midi)
 }
 
 // The shortest cycle that holds the notes from the origin on, when every note starts inside it;
-// a later start would be folded onto the cycle's first step.
-std::optional<Window> windowFrom (double origin, const std::vector<ReadNote>& notes)
+// a later start would be folded onto the cycle's first step. Bars are as long as the player's.
+std::optional<Window> windowFrom (double origin, const std::vector<ReadNote>& notes, double quarterNotesPerBar)
 {
     double span = 0.0;
     for (const auto& n : notes)
@@ -77,30 +85,75 @@ std::optional<Window> windowFrom (double origin, const std::vector<ReadNote>& no
     span -= 1e-6;
 
     int cycle = 0;
-    while (cycle < largestCycle && span > cycleBeatsFor (cycle, 4.0))
+    while (cycle < largestCycle && span > cycleBeatsFor (cycle, quarterNotesPerBar))
         ++cycle;
 
-    const double beats = cycleBeatsFor (cycle, 4.0);
+    const double beats = cycleBeatsFor (cycle, quarterNotesPerBar);
     for (const auto& n : notes)
         if (n.start - origin >= beats)
             return std::nullopt;
     return Window{ origin, cycle, beats };
 }
 
-int gridSteps (const std::vector<ReadNote>& notes, const Window& w)
+// How far a note starts from the grid's nearest step, in beats.
+double distanceToStep (const ReadNote& n, const Window& w, int steps)
 {
-    for (const int steps : gridChoices)
+    const double step = w.beats / steps;
+    const double x = (n.start - w.origin) / step;
+    return std::abs (x - std::round (x)) * step;
+}
+
+bool everyNoteWithin (const std::vector<ReadNote>& notes, const Window& w, int steps, double beats)
+{
+    return std::all_of (notes.begin(), notes.end(),
+                        [&] (const ReadNote& n) { return distanceToStep (n, w, steps) <= beats; });
+}
+
+// The step a note is printed on.
+int64_t stepOf (const ReadNote& n, const Window& w, int steps)
+{
+    return std::llround (steps * std::clamp ((n.start - w.origin) / w.beats, 0.0, 0.999));
+}
+
+// Whether the grid puts two notes that start apart on one step where a finer grid of the list
+// keeps them apart. Notes are in time order, so neighbours tell.
+bool mergesWhatAFinerGridSeparates (const std::vector<ReadNote>& notes, const Window& w, size_t grid)
+{
+    for (size_t i = 1; i < notes.size(); ++i)
     {
-        const double step = w.beats / steps;
-        const bool fits = std::all_of (notes.begin(), notes.end(),
-                                       [&] (const ReadNote& n)
-                                       {
-                                           const double x = (n.start - w.origin) / step;
-                                           return std::abs (x - std::round (x)) <= 0.25;
-                                       });
-        if (fits)
-            return steps;
+        const auto& a = notes[i - 1];
+        const auto& b = notes[i];
+        if (b.start - a.start <= 1e-9 || stepOf (a, w, gridChoices[grid]) != stepOf (b, w, gridChoices[grid]))
+            continue;
+        for (size_t finer = grid + 1; finer < std::size (gridChoices); ++finer)
+            if (stepOf (a, w, gridChoices[finer]) != stepOf (b, w, gridChoices[finer]))
+                return true;
     }
+    return false;
+}
+
+// A grid that holds every note where the file put it (up to its own rounding, half a tick) is
+// the one the clip was written on. Otherwise the coarsest grid that places every note within a
+// quarter step without merging notes a finer grid keeps apart; played notes that fit none
+// take the finest.
+int gridSteps (const std::vector<ReadNote>& notes, const Window& w, double halfTick)
+{
+    const auto firstGridWithin = [&] (auto tolerance) -> std::optional<int>
+    {
+        for (size_t grid = 0; grid < std::size (gridChoices); ++grid)
+        {
+            const int steps = gridChoices[grid];
+            if (everyNoteWithin (notes, w, steps, tolerance (w.beats / steps))
+                && ! mergesWhatAFinerGridSeparates (notes, w, grid))
+                return steps;
+        }
+        return std::nullopt;
+    };
+
+    if (const auto exact = firstGridWithin ([halfTick] (double step) { return std::min (halfTick, 0.25 * step); }))
+        return *exact;
+    if (const auto near = firstGridWithin ([] (double step) { return 0.25 * step; }))
+        return *near;
     return gridChoices[std::size (gridChoices) - 1];
 }
 
@@ -160,13 +213,15 @@ Imported OstinelProcessor::textFromMidi (const juce::File& file) const
                       [] (const ReadNote& a, const ReadNote& b) { return a.start < b.start; });
 
     // A clip that begins with a rest keeps it; one placed far into its file is read from its first note.
-    auto window = windowFrom (0.0, notes);
+    const double quarterNotesPerBar = timeSignature.load().quarterNotesPerBar();
+    auto window = windowFrom (0.0, notes, quarterNotesPerBar);
     if (! window)
-        window = windowFrom (notes.front().start, notes);
+        window = windowFrom (notes.front().start, notes, quarterNotesPerBar);
     if (! window)
-        return failure ("that clip is longer than 16 beats, which Ostinel cannot read as one cycle");
+        return failure ("that clip is longer than " + beatsText (cycleBeatsFor (largestCycle, quarterNotesPerBar))
+                        + " beats, which Ostinel cannot read as one cycle");
 
-    const int steps = gridSteps (notes, *window);
+    const int steps = gridSteps (notes, *window, 0.5 / midi.getTimeFormat());
     const int median = medianVelocity (notes);
     const auto events = eventsOf (notes, *window, steps, median);
 
@@ -177,6 +232,7 @@ Imported OstinelProcessor::textFromMidi (const juce::File& file) const
     result.text = juce::String::fromUTF8 (text.data(), static_cast<int> (text.size()));
     result.cycle = window->cycle;
     result.velocity = median;
+    result.leftOut = static_cast<int> (notes.size() - std::min (notes.size(), mostNotes));
     if (result.text.trim().isEmpty())
         return failure ("nothing in that clip landed on a grid Ostinel can write");
     return result;

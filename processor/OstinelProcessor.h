@@ -14,6 +14,7 @@
 #include "processor/ParameterValues.h"
 #include "processor/PassedNotes.h"
 #include "processor/Preset.h"
+#include "processor/TimeSignature.h"
 #include "processor/UndoHistory.h"
 #include "vocabulary/Reading.h"
 
@@ -120,6 +121,7 @@ public:
     // old is as good as the newest.
     std::atomic<double> lastBpm { 120.0 };
     std::atomic<bool> hostTempo { false };
+    AtomicTimeSignature timeSignature;
     AtomicKey key;
     std::atomic<bool> readingChanged { false };
     double sampleRate = 44100.0;
@@ -129,6 +131,9 @@ public:
 
     // The results of the last compile, for the editor.
     CompileSnapshot compileSnapshot() const;
+
+    // What the player's fixed capacities cut lately; any thread.
+    quillmere::PlayLimits playLimits() const noexcept { return player.limits(); }
 
     // The text the user last set, which evolve keeps its candidates related to.
     AtomicText evolveAnchor;
@@ -169,7 +174,7 @@ private:
         Key key;
     };
 
-    quillmere::PlayPosition readPosition (double& quarterNotesPerBar);
+    quillmere::PlayPosition readPosition (TimeSignature& signature);
     void mergeKeyboard (const juce::MidiBuffer& midi, int numSamples);
     void passInputNotes (juce::MidiBuffer& midi);
     void readInputNotes (const juce::MidiBuffer& midi, int trigger);

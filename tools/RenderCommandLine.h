@@ -32,7 +32,8 @@ inline std::string readTextArgument (const char* argument)
     return text;
 }
 
-// Prints the events, or "error OFFSET MESSAGE" on standard error; returns the exit code.
+// Prints the events and any warnings on standard error, or "error OFFSET MESSAGE" there;
+// returns the exit code.
 inline int printRendered (const RenderedText& rendered)
 {
     if (! rendered.ok)
@@ -41,6 +42,7 @@ inline int printRendered (const RenderedText& rendered)
         return 1;
     }
     std::cout << rendered.lines;
+    std::cerr << rendered.warnings;
     return 0;
 }
 

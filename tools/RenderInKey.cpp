@@ -65,6 +65,7 @@ RenderedText renderInKey (std::string_view text, const Reading& reading, bool mi
             event.pitch = midiNoteOf (event, reading);
             rendered.lines += formatEvent (cycle, event) + '\n';
         }
+        rendered.warnings += eventsCutWarning (cycle, events);
     }
     rendered.ok = true;
     return rendered;

@@ -47,6 +47,14 @@ std::string formatEvent (int64_t cycle, const quillmere::Event& event)
     return line;
 }
 
+std::string eventsCutWarning (int64_t cycle, const quillmere::EventList& events)
+{
+    if (! events.overflow)
+        return {};
+    return "warning cycle " + std::to_string (cycle) + " makes " + std::to_string (events.offered()) +
+           " events; the first " + std::to_string (events.capacity()) + " are printed\n";
+}
+
 RenderedText renderText (std::string_view text, const quillmere::ParseOptions& options, int64_t from, int64_t to)
 {
     RenderedText rendered;
@@ -65,6 +73,7 @@ RenderedText renderText (std::string_view text, const quillmere::ParseOptions& o
         compiled.pattern.render (cycle, events);
         for (size_t i = 0; i < events.count; ++i)
             rendered.lines += formatEvent (cycle, events[i]) + '\n';
+        rendered.warnings += eventsCutWarning (cycle, events);
     }
     rendered.ok = true;
     return rendered;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "language/Event.h"
+#include "language/EventList.h"
 #include "language/ParseOptions.h"
 
 #include <cstddef>
@@ -19,9 +20,13 @@ struct RenderedText
 {
     bool ok = false;
     std::string lines;          // one formatted event per line, in render order
+    std::string warnings;       // "warning ..." lines for what the tool left out
     size_t errorPosition = 0;
     std::string message;
 };
+
+// A warning line when the cycle made more events than the list holds, else empty.
+std::string eventsCutWarning (int64_t cycle, const quillmere::EventList& events);
 
 // Compiles `text` and prints the events of cycles from to to - 1.
 RenderedText renderText (std::string_view text, const quillmere::ParseOptions& options, int64_t from, int64_t to);

@@ -1,10 +1,12 @@
 // Development tool: writes the MIDI clip a processor holding a pattern exports, or reads a MIDI
 // file back as notation.
-//   ostinel-clip export [--bpm B] [--cycle K] TEXT FILE   (TEXT "-" reads standard input)
+//   ostinel-clip export [--bpm B] [--signature N/D] [--cycle K] TEXT FILE   (TEXT "-" reads standard input)
 //   ostinel-clip import FILE
-// K is the "cycle" parameter's choice index; every other setting is the default. Failures print
-// "error ..." on standard error and exit 1.
+// K is the "cycle" parameter's choice index, N/D the host's time signature (4/4 when not given);
+// every other setting is the default. Failures print "error ..." on standard error and exit 1;
+// an import that left notes out says so in a "warning ..." line there.
 
+#include "processor/LimitMessages.h"
 #include "processor/OstinelProcessor.h"
 #include "tools/RenderCommandLine.h"
 
@@ -15,7 +17,7 @@ namespace
 
 int usage()
 {
-    std::cerr << "usage: ostinel-clip export [--bpm B] [--cycle K] TEXT FILE   (TEXT - reads standard input)\n"
+    std::cerr << "usage: ostinel-clip export [--bpm B] [--signature N/D] [--cycle K] TEXT FILE   (TEXT - reads standard input)\n"
                  "       ostinel-clip import FILE\n";
     return 2;
 }
@@ -26,20 +28,25 @@ int fail (const juce::String& message)
     return 1;
 }
 
-// A stopped host transport at the given tempo: one block makes it the tempo the clip is written at.
-class TempoOnly : public juce::AudioPlayHead
+// A stopped host transport at the given tempo and signature: one block makes them those the clip
+// is written in.
+class StoppedHost : public juce::AudioPlayHead
 {
 public:
-    explicit TempoOnly (double bpm) { info.setBpm (bpm); }
+    StoppedHost (double bpm, ::TimeSignature signature)
+    {
+        info.setBpm (bpm);
+        info.setTimeSignature (juce::AudioPlayHead::TimeSignature { signature.numerator, signature.denominator });
+    }
     juce::Optional<PositionInfo> getPosition() const override { return info; }
 
 private:
     PositionInfo info;
 };
 
-void playOneBlockAt (OstinelProcessor& processor, double bpm)
+void playOneBlockAt (OstinelProcessor& processor, double bpm, TimeSignature signature)
 {
-    TempoOnly playHead (bpm);
+    StoppedHost playHead (bpm, signature);
     processor.setPlayHead (&playHead);
     processor.prepareToPlay (44100.0, 1);
     juce::AudioBuffer<float> audio (2, 1);
@@ -49,7 +56,8 @@ void playOneBlockAt (OstinelProcessor& processor, double bpm)
     processor.setPlayHead (nullptr);
 }
 
-int exportClip (const std::string& text, const juce::File& destination, std::optional<double> bpm, int cycle)
+int exportClip (const std::string& text, const juce::File& destination, std::optional<double> bpm,
+                std::optional<TimeSignature> signature, int cycle)
 {
     OstinelProcessor processor;
     const auto source = juce::String::fromUTF8 (text.data(), static_cast<int> (text.size()));
@@ -60,8 +68,8 @@ int exportClip (const std::string& text, const juce::File& destination, std::opt
     auto* cycleParameter = processor.parameters.getParameter ("cycle");
     cycleParameter->setValueNotifyingHost (cycleParameter->convertTo0to1 (float (cycle)));
     processor.setPattern (source);
-    if (bpm)
-        playOneBlockAt (processor, *bpm);
+    if (bpm || signature)
+        playOneBlockAt (processor, bpm.value_or (120.0), signature.value_or (TimeSignature {}));
 
     const auto clip = processor.writeMidiClip();
     if (! clip.existsAsFile())
@@ -71,6 +79,19 @@ int exportClip (const std::string& text, const juce::File& destination, std::opt
     return 0;
 }
 
+// "N/D" with both numbers positive.
+std::optional<TimeSignature> parseSignature (const std::string& text)
+{
+    const auto slash = text.find ('/');
+    if (slash == std::string::npos)
+        return std::nullopt;
+    const auto numerator = ostinel::tools::parseNumber<int> (text.substr (0, slash).c_str());
+    const auto denominator = ostinel::tools::parseNumber<int> (text.substr (slash + 1).c_str());
+    if (! numerator || ! denominator || *numerator < 1 || *denominator < 1)
+        return std::nullopt;
+    return TimeSignature { *numerator, *denominator };
+}
+
 int importClip (const juce::File& file)
 {
     OstinelProcessor processor;
@@ -78,6 +99,8 @@ int importClip (const juce::File& file)
     if (imported.error.isNotEmpty())
         return fail (imported.error);
     std::cout << imported.text << '\n';
+    if (const auto leftOut = leftOutMessage (imported); leftOut.isNotEmpty())
+        std::cerr << "warning " << leftOut << '\n';
     return 0;
 }
 
@@ -99,18 +122,25 @@ int main (int argc, char** argv)
         return usage();
 
     std::optional<double> bpm;
+    std::optional<TimeSignature> signature;
     int cycle = 2;
     std::vector<const char*> positional;
 
     for (int i = 2; i < argc; ++i)
     {
         const std::string argument = argv[i];
-        if (argument == "--bpm" || argument == "--cycle")
+        if (argument == "--bpm" || argument == "--cycle" || argument == "--signature")
         {
             if (i + 1 == argc)
                 return usage();
             const char* value = argv[++i];
-            if (argument == "--bpm")
+            if (argument == "--signature")
+            {
+                signature = parseSignature (value);
+                if (! signature)
+                    return usage();
+            }
+            else if (argument == "--bpm")
             {
                 bpm = ostinel::tools::parseNumber<double> (value);
                 if (! bpm || ! std::isfinite (*bpm) || *bpm <= 0.0)
@@ -130,5 +160,6 @@ int main (int argc, char** argv)
 
     if (positional.size() != 2)
         return usage();
-    return exportClip (ostinel::tools::readTextArgument (positional[0]), fileArgument (positional[1]), bpm, cycle);
+    return exportClip (ostinel::tools::readTextArgument (positional[0]), fileArgument (positional[1]), bpm, signature,
+                       cycle);
 }

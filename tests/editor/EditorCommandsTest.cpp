@@ -524,6 +524,35 @@ TEST_F (EditorCommandsTest, ADroppedMidiFileIsReadAsNotationWithItsHintOrTheImpo
     EXPECT_EQ (processor->getPattern(), before);
 }
 
+// A clip with more notes than an import reads is taken with the ones that fit, and the hint says
+// how many were left out.
+TEST_F (EditorCommandsTest, AnImportThatLeftNotesOutSaysHowMany)
+{
+    juce::MidiMessageSequence track;
+    for (int i = 0; i < 2100; ++i)
+    {
+        const double tick = (i % 16) * 240.0;
+        track.addEvent (juce::MidiMessage::noteOn (1, 24 + i % 100, 0.8f).withTimeStamp (tick));
+        track.addEvent (juce::MidiMessage::noteOff (1, 24 + i % 100).withTimeStamp (tick + 240.0));
+    }
+    track.updateMatchedPairs();
+    juce::MidiFile midi;
+    midi.setTicksPerQuarterNote (960);
+    midi.addTrack (track);
+    const auto file = userData.folder.getChildFile ("Crowd.mid");
+    {
+        juce::FileOutputStream out (file);
+        ASSERT_TRUE (midi.writeTo (out));
+    }
+
+    editor->filesDropped ({file.getFullPathName()}, 0, 0);
+    const auto imported = processor->textFromMidi (file);
+    ASSERT_TRUE (imported.error.isEmpty());
+    EXPECT_EQ (processor->getPattern(), imported.text);
+    EXPECT_EQ (editor->hint, "Crowd.mid read as " + juce::String (imported.text.length())
+                                 + " characters of notation; 52 notes past the first 2048 were left out");
+}
+
 TEST_F (EditorCommandsTest, TheClipHandleHandsOutAFreshClip)
 {
     ASSERT_TRUE (editor->clipHandle.fileProvider != nullptr);

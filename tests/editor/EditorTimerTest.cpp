@@ -292,6 +292,33 @@ TEST_F (EditorTimerTest, TheStatusLineShowsTheErrorAtItsCharacterElseTheHintUnti
     EXPECT_EQ (editor->statusLabel.getText(), "");
 }
 
+// What the capacities cut shows in the alert colour while no error or hint takes the line, for
+// the cycle that cut and the next, and goes once a pattern plays whole.
+TEST_F (EditorTimerTest, TheStatusLineSaysWhatTheCapacitiesCutWhilePlaying)
+{
+    editor->hintExpiry = juce::Time::currentTimeMillis() - 1; // the first-run hint
+    type ("[x*600, x*600]");
+    processFor (88200);
+    tick();
+    EXPECT_EQ (editor->statusLabel.getText(), "this pattern makes 1200 events in a cycle; the first 1024 play");
+    EXPECT_TRUE (coloursNear (editor->statusLabel.findColour (juce::Label::textColourId), Palette::alert));
+    saveSnapshot (render (*editor, Palette::background), "editor-status-events-cut");
+
+    editor->setHint ("a hint", 5000);
+    tick();
+    EXPECT_EQ (editor->statusLabel.getText(), "a hint");
+    editor->hintExpiry = juce::Time::currentTimeMillis() - 1;
+    tick();
+    EXPECT_EQ (editor->statusLabel.getText(), "this pattern makes 1200 events in a cycle; the first 1024 play");
+
+    type ("x*4");
+    processFor (2 * 88200);
+    processor->timerTick();
+    processFor (88200);
+    tick();
+    EXPECT_EQ (editor->statusLabel.getText(), "");
+}
+
 TEST_F (EditorTimerTest, AMidiFileDraggedOverTheWindowKeepsItsHintAliveTickByTick)
 {
     editor->fileDragEnter ({"/tmp/a.mid"}, 10, 10);

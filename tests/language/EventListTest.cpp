@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
 using quillmere::Event;
 using quillmere::EventList;
 
@@ -31,6 +34,28 @@ TEST (EventList, FullListDropsEventsAndRaisesOverflow)
     EXPECT_EQ (list.count, 0u);
     EXPECT_FALSE (list.overflow);
     EXPECT_EQ (list.capacity(), 2u);
+}
+
+// An owner can say how many events a render made beyond the capacity.
+TEST (EventList, CountsWhatAFullListTurnsAway)
+{
+    const std::pair<size_t, size_t> cases[] = { { 0, 0 }, { 2, 1 }, { 3, 3 }, { 7, 3 } }; // offered, capacity
+
+    for (const auto& [offered, capacity] : cases)
+    {
+        SCOPED_TRACE (offered);
+        EventList list (capacity);
+        for (size_t i = 0; i < offered; ++i)
+            list.add (at (0.1 * double (i)));
+
+        EXPECT_EQ (list.count, std::min (offered, capacity));
+        EXPECT_EQ (list.dropped, offered - std::min (offered, capacity));
+        EXPECT_EQ (list.offered(), offered);
+
+        list.clear();
+        EXPECT_EQ (list.dropped, 0u);
+        EXPECT_EQ (list.offered(), 0u);
+    }
 }
 
 TEST (EventList, ZeroCapacityHoldsNothing)

@@ -136,13 +136,97 @@ TEST_F (MidiClipExport, IsATypeOneFileWithATempoTrackAndANoteTrack)
     EXPECT_EQ (tempo[0].data1, 500000);
     EXPECT_EQ (endOfTrack (clip, 0), 0);
 
+    // Before any block the player counts bars of 4/4.
+    const auto signature = clip.ofKind ("time_signature");
+    ASSERT_EQ (signature.size(), 1u);
+    EXPECT_EQ (signature[0].track, 0);
+    EXPECT_EQ (signature[0].tick, 0);
+    EXPECT_EQ (signature[0].data1, 4);
+    EXPECT_EQ (signature[0].data2, 4);
+
     for (const auto& m : clip.messages)
     {
-        if (m.kind != "set_tempo" && m.kind != "end_of_track")
+        if (m.kind != "set_tempo" && m.kind != "time_signature" && m.kind != "end_of_track")
         {
             EXPECT_EQ (m.track, 1) << m.kind;
         }
     }
+}
+
+struct SignatureCase
+{
+    int numerator;
+    int denominator;
+    const char* pattern;
+    float cycle;
+    int64_t loopTicks;
+    int clocksPerClick;
+};
+
+// In a host counting 3/4 or 6/8, the clip holds the loop as the player plays it there, no longer,
+// and says the signature in terms every reader takes alike: 24 clocks a quarter note, eight
+// thirty-seconds to it, a click on each beat or, in compound time, on each dotted beat.
+TEST_F (MidiClipExport, FollowsTheHostsTimeSignature)
+{
+    const SignatureCase cases[] = {
+        { 3, 4, "bd sn sn", 2.0f, 3 * 960, 24 },
+        { 3, 4, "<c3 e3> [g3 b3] c4", 2.0f, 2 * 3 * 960, 24 },
+        { 3, 4, "[bd ~ sn, hh*6]", 3.0f, 2 * 3 * 960, 24 },
+        { 6, 8, "[bd ~ ~ sn ~ ~, hh*6]", 2.0f, 3 * 960, 36 },
+        { 6, 8, "<0 2> [4 5 4] ~", 3.0f, 2 * 2 * 3 * 960, 36 },
+        { 7, 8, "c3 e3 g3 e3 c3 e3 g3", 2.0f, 3 * 960 + 480, 12 },
+        { 5, 4, "x ~ x x ~", 2.0f, 5 * 960, 24 },
+    };
+
+    constexpr double ticksPerSample = 2.0 * 960.0 / rate; // 120 bpm
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.numerator) + "/" + juce::String (c.denominator) + " " + c.pattern);
+        restart();
+        playHead.info.setTimeSignature (juce::AudioPlayHead::TimeSignature { c.numerator, c.denominator });
+        setParameter ("cycle", c.cycle);
+        ASSERT_TRUE (processor->compileText (c.pattern).ok);
+        processor->setPattern (c.pattern);
+
+        // The loop and the cycle after it, for the notes that sound on past the loop's end.
+        const auto played = processFor (int64_t (double (c.loopTicks * 2) / ticksPerSample));
+        const auto clip = exportAndRead();
+        EXPECT_EQ (endOfTrack (clip, 1), c.loopTicks);
+
+        const auto expectedNotes = notesPlayed (played, ticksPerSample, c.loopTicks);
+        ASSERT_FALSE (expectedNotes.empty());
+        const auto notesLeft = unmatched (expectedNotes, notesOfClip (clip),
+                                          [] (const HeardNote& a, const HeardNote& b)
+                                          {
+                                              return a.channel == b.channel && a.note == b.note &&
+                                                     a.velocity == b.velocity && within (a.on, b.on, 1) &&
+                                                     within (a.off, b.off, 1);
+                                          });
+        EXPECT_TRUE (notesLeft.empty()) << ::testing::PrintToString (notesLeft);
+
+        const auto signature = clip.ofKind ("time_signature");
+        ASSERT_EQ (signature.size(), 1u);
+        EXPECT_EQ (signature[0].track, 0);
+        EXPECT_EQ (signature[0].tick, 0);
+        EXPECT_EQ (signature[0].data1, c.numerator);
+        EXPECT_EQ (signature[0].data2, c.denominator);
+        EXPECT_EQ (signature[0].data3, c.clocksPerClick);
+        EXPECT_EQ (signature[0].data4, 8);
+        expectNotesEndInOrder (clip);
+    }
+}
+
+// The player counts a bar of any signature the host gives; a file holds only denominators that
+// are powers of two, so the clip keeps the bar's length and leaves out what it cannot write.
+TEST_F (MidiClipExport, LeavesOutASignatureAFileCannotHold)
+{
+    playHead.info.setTimeSignature (juce::AudioPlayHead::TimeSignature { 4, 3 });
+    processor->setPattern ("c3 e3");
+    process();
+    const auto clip = exportAndRead();
+    EXPECT_EQ (clip.ofKind ("time_signature").size(), 0u);
+    EXPECT_EQ (endOfTrack (clip, 1), 5120); // 16/3 quarter notes
 }
 
 TEST_F (MidiClipExport, CarriesTheTempoOfTheLastBlock)

@@ -1,3 +1,4 @@
+#include "ProcessorFixture.h"
 #include "processor/OstinelProcessor.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +53,7 @@ public:
     }
 
     Imported read (const juce::File& file) { return processor.textFromMidi (file); }
+
 
     MidiClipImport() { folder.getFile().createDirectory(); }
     ~MidiClipImport() override { folder.getFile().deleteRecursively(); }
@@ -157,6 +159,68 @@ TEST_F (MidiClipImport, ChoosesCycleGridVelocityAndLengths)
     }
 }
 
+// A grid the notes lie on exactly is the one the clip was written on, even where a coarser grid
+// holds them within a quarter step; played notes take the coarsest grid that holds them within a
+// quarter step without putting two of them on one step that a finer grid keeps apart.
+TEST_F (MidiClipImport, ChoosesTheGridTheNotesLieOnAndNeverMergesNotesAFinerGridKeepsApart)
+{
+    const ImportCase cases[] = {
+        { "a note a quarter beat before the beat stays before it",
+          { { 0, 0.25, 60 }, { 1, 0.25, 62 }, { 1.75, 0.25, 64 }, { 2, 0.25, 65 }, { 3, 0.25, 67 } },
+          "c3:0.25 [d3 ~ ~ e3] f3:0.25 g3:0.25",
+          2,
+          100 },
+        { "a sixteenth on the sixth step stays there",
+          { { 0, 0.25, 60 }, { 1.25, 0.25, 62 } },
+          "c3:0.25 [~ d3 ~ ~]",
+          1,
+          100 },
+        { "sixteenth-note triplets stay in place",
+          { { 0, 1.0 / 6.0, 60 }, { 7.0 / 6.0, 1.0 / 6.0, 62 } },
+          "c3:0.25 [~ ~ ~ d3] ~",
+          1,
+          100 },
+        { "played notes a fifth of a beat apart stay apart",
+          { { 0, 0.25, 60 }, { 0.9, 0.25, 62 }, { 1.1, 0.25, 64 }, { 2, 0.25, 65 }, { 3, 0.25, 67 } },
+          "c3:0.5 [~ ~ ~ d3:2] [~ e3:2 ~ ~] ~ f3:0.5 ~ g3:0.5 ~",
+          2,
+          100 },
+        { "a chord played a little late stays one chord",
+          { { 0, 1, 60 }, { 0.02, 0.98, 64 }, { 1, 1, 62 }, { 2, 1, 64 }, { 3, 1, 65 } },
+          "[c3, e3] d3 e3 f3",
+          2,
+          100 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto imported = read (fileOf (c.notes));
+        EXPECT_EQ (imported.error, "");
+        EXPECT_EQ (imported.text, c.text);
+        EXPECT_EQ (imported.cycle, c.cycle);
+    }
+}
+
+// Past its 2048 notes an import reads nothing more, and says how many it left out.
+TEST_F (MidiClipImport, SaysHowManyNotesItLeftOut)
+{
+    const std::pair<int, int> cases[] = { { 16, 0 }, { 2048, 0 }, { 2049, 1 }, { 2100, 52 } }; // notes, left out
+
+    for (const auto& [count, leftOut] : cases)
+    {
+        SCOPED_TRACE (count);
+        std::vector<Written> notes;
+        for (int i = 0; i < count; ++i)
+            notes.push_back ({ (i % 16) * 0.25, 0.25, 24 + i % 100 });
+
+        const auto imported = read (fileOf (notes));
+        EXPECT_EQ (imported.error, "");
+        EXPECT_FALSE (imported.text.isEmpty());
+        EXPECT_EQ (imported.leftOut, leftOut);
+    }
+}
+
 TEST_F (MidiClipImport, ReadsTypeZeroFilesAndNotesFromEveryTrack)
 {
     EXPECT_EQ (read (fileOf ({ { 0, 1, 60 }, { 1, 1, 64 } }, 0)).text, "c3:2 ~ e3:2 ~");
@@ -183,6 +247,37 @@ TEST_F (MidiClipImport, AClipLongerThanTheLongestCycleSaysSo)
         EXPECT_EQ (imported.text, "");
         EXPECT_EQ (imported.cycle, 2);
         EXPECT_EQ (imported.velocity, 100);
+    }
+}
+
+// The cycle choices are counted in the bars the player plays, in the signature the host gave last.
+TEST_F (MidiClipImport, CountsItsCyclesInTheBarsOfTheHostsSignature)
+{
+    struct Case
+    {
+        int numerator;
+        int denominator;
+        std::vector<Written> notes;
+        const char* text;
+        int cycle;
+        const char* error;
+    };
+    const Case cases[] = {
+        { 3, 4, { { 0, 1, 60 }, { 1, 1, 62 }, { 2, 1, 64 } }, "c3 d3 e3", 2, "" },
+        { 6, 8, { { 0, 1.5, 60 }, { 1.5, 1.5, 62 } }, "c3:2 ~ d3:2 ~", 2, "" },
+        { 3, 4, { { 0, 1, 60 }, { 4, 1, 62 }, { 5, 1, 64 } }, "c3:0.5 ~ [d3 e3]", 3, "" },
+        { 3, 4, { { 0, 1, 60 }, { 12, 1, 62 } }, "", 2, "that clip is longer than 12 beats, which Ostinel cannot read as one cycle" },
+        { 7, 8, { { 0, 1, 60 }, { 14, 1, 62 } }, "", 2, "that clip is longer than 14 beats, which Ostinel cannot read as one cycle" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.numerator) + "/" + juce::String (c.denominator));
+        hearTimeSignature (processor, c.numerator, c.denominator);
+        const auto imported = read (fileOf (c.notes));
+        EXPECT_EQ (imported.error, c.error);
+        EXPECT_EQ (imported.text, c.text);
+        EXPECT_EQ (imported.cycle, c.cycle);
     }
 }
 

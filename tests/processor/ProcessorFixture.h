@@ -36,6 +36,22 @@ struct TimedMessage
     juce::MidiMessage message;
 };
 
+// One stopped block in a host that counts in this signature, which the processor then keeps.
+inline void hearTimeSignature (OstinelProcessor& processor, int numerator, int denominator)
+{
+    TestPlayHead host;
+    host.info.setBpm (120.0);
+    host.info.setTimeSignature (juce::AudioPlayHead::TimeSignature { numerator, denominator });
+
+    processor.setPlayHead (&host);
+    processor.prepareToPlay (44100.0, 64);
+    juce::AudioBuffer<float> audio (2, 64);
+    juce::MidiBuffer midi;
+    processor.processBlock (audio, midi);
+    processor.releaseResources();
+    processor.setPlayHead (nullptr);
+}
+
 // A prepared processor driven block by block through the AudioProcessor interface.
 class ProcessorFixture : public ::testing::Test
 {

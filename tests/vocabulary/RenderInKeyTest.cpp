@@ -89,5 +89,18 @@ TEST (RenderInKey, RefusesChordWordsThatNameNothing)
     }
 }
 
+// The MIDI listing says, as the plain one does, when a cycle made more events than it prints.
+TEST (RenderInKey, WarnsOfCyclesThatMadeMoreEventsThanArePrinted)
+{
+    for (const bool midi : { false, true })
+    {
+        SCOPED_TRACE (midi);
+        const auto rendered = tools::renderInKey ("<[c3*600, 0*600] c3>", inKey (0, 0), midi, 0, 2);
+        ASSERT_TRUE (rendered.ok) << rendered.message;
+        EXPECT_EQ (pitchesOf (rendered.lines).size(), 1024u + 1u);
+        EXPECT_EQ (rendered.warnings, "warning cycle 0 makes 1200 events; the first 1024 are printed\n");
+    }
+}
+
 } // namespace
 } // namespace ostinel
