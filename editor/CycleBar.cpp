@@ -126,7 +126,7 @@ void CycleBar::lightRecentNotes()
 
     const auto recent = processor.noteOnRing.recent();
     const auto now = processor.sampleCounter.load (std::memory_order_relaxed);
-    const auto rate = std::max (processor.sampleRate, 1.0);
+    const auto rate = std::max (processor.sampleRate.load (std::memory_order_relaxed), 1.0);
     for (uint32_t r = 0; r < recent.count; ++r)
     {
         const auto& record = recent.records[r];
@@ -155,9 +155,10 @@ void CycleBar::lightRecentNotes()
 
 void CycleBar::paint (juce::Graphics& g)
 {
-    const auto cycle = processor.player.cycle.load();
-    const auto phase = processor.player.phase.load();
-    const bool sounding = processor.player.sounding.load();
+    const auto played = processor.playState();
+    const auto cycle = played.cycle;
+    const auto phase = played.phase;
+    const bool sounding = played.sounding;
     refreshEvents (cycle);
     const bool hasPattern = rendered.current != nullptr && ! rendered.current->isEmpty();
 

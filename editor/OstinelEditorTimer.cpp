@@ -63,9 +63,9 @@ void OstinelEditor::timerCallback()
 {
     const auto compiled = processor.compileSnapshot();
     cycleBar.repaint();
-    undoButton.setEnabled (! processor.undoHistory.isEmpty());
+    undoButton.setEnabled (processor.canUndo());
 
-    if (seenTextVersion != processor.textVersion.load() && ! patternEditor.hasEditorFocus())
+    if (seenTextVersion != processor.textVersion.load (std::memory_order_relaxed) && ! patternEditor.hasEditorFocus())
         refreshFromProcessor();
 
     if (dragOver)
@@ -86,7 +86,7 @@ void OstinelEditor::timerCallback()
     fadeLights();
 
     const float peak =
-        auditionToggle.getToggleState() ? processor.auditionSynth.peak.load (std::memory_order_relaxed) : 0.0f;
+        auditionToggle.getToggleState() ? processor.auditionPeak() : 0.0f;
     levelMeter.level = juce::jmax (peak, levelMeter.level * meterDecay);
     levelMeter.repaint();
 
