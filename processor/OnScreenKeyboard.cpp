@@ -2,6 +2,8 @@
 
 namespace
 {
+constexpr double staleMilliseconds = 500.0;
+
 bool isShownOnTheKeys (const uint8_t* data, int size)
 {
     if (size != 3)
@@ -41,9 +43,14 @@ void OnScreenKeyboard::addPlayedNotes (juce::MidiBuffer& midi, int reservedBytes
 {
     // A buffer event holds its time and size besides the message.
     constexpr int eventBytes = static_cast<int> (sizeof (int32_t) + sizeof (uint16_t)) + 3;
+    const auto now = juce::Time::getMillisecondCounterHiRes();
     MidiHandOver::Message message;
     while (midi.data.size() + eventBytes <= reservedBytes && played.pop (message))
-        midi.addEvent (message.bytes, message.size, 0);
+    {
+        const bool staleNoteOn = (message.bytes[0] & 0xF0) == 0x90 && now - message.time > staleMilliseconds;
+        if (! staleNoteOn)
+            midi.addEvent (message.bytes, message.size, 0);
+    }
 }
 
 void OnScreenKeyboard::handleNoteOn (juce::MidiKeyboardState*, int channel, int note, float velocity)
@@ -59,5 +66,5 @@ void OnScreenKeyboard::handleNoteOff (juce::MidiKeyboardState*, int channel, int
 void OnScreenKeyboard::play (const juce::MidiMessage& message)
 {
     if (! showingHeardNotes)
-        played.push (message.getRawData(), message.getRawDataSize());
+        played.push (message.getRawData(), message.getRawDataSize(), juce::Time::getMillisecondCounterHiRes());
 }

@@ -21,7 +21,8 @@ public:
     // Audio thread: keeps the note messages of the host's input for the keys.
     void hear (const juce::MidiBuffer& input) noexcept;
     // Audio thread: adds the keys played since the last block at the block's first sample, as
-    // many as fit in the bytes `midi` has reserved; the others wait for the next block.
+    // many as fit in the bytes `midi` has reserved; the others wait for the next block. A key
+    // pressed while no blocks ran, more than half a second ago, is not played late.
     void addPlayedNotes (juce::MidiBuffer& midi, int reservedBytes) noexcept;
 
 private:

@@ -184,6 +184,8 @@ void OstinelProcessor::setStateInformation (const void* data, int sizeInBytes)
                 value = 1.0f;
 
     {
+        // The tree is swapped under the framework's own lock too, which its timer takes to write
+        // the parameters' values into the tree.
         const juce::ScopedLock lock (messageLock);
         parameters.replaceState (withCurrentParameterValues (parameters, saved));
         // Evolve stays akin to the loaded text, not to the one it replaced.

@@ -10,9 +10,9 @@
 // that a restore gives the host back exactly what it saved.
 void keepExactOnOffValues (const juce::AudioProcessorValueTreeState& parameters, juce::ValueTree& savedCopy);
 
-// The normalised value a saved state gives each parameter: its "PARAM" child's value (the last
-// child with its ID, which the framework connects it to), or its default when there is none.
-// Values are read from the saved tree as that tree reads its text.
+// The normalised value a saved state gives each parameter: its "PARAM" child's value (of several
+// with its ID, the last, as the framework's own restore takes it), or its default when it has
+// none. Values are read from the saved tree as that tree reads its text.
 std::vector<std::pair<juce::RangedAudioParameter*, float>> savedParameterValues (
     const juce::AudioProcessorValueTreeState& parameters, const juce::ValueTree& saved);
 
