@@ -184,8 +184,8 @@ void OstinelProcessor::setStateInformation (const void* data, int sizeInBytes)
                 value = 1.0f;
 
     {
-        // The tree is swapped under the framework's own lock too, which its timer takes to write
-        // the parameters' values into the tree.
+        // Swapped whole, under the framework's lock as well as ours, since its timer writes into
+        // the tree; the values the swap finds are those the parameters have, so it sets none.
         const juce::ScopedLock lock (messageLock);
         parameters.replaceState (withCurrentParameterValues (parameters, saved));
         // Evolve stays akin to the loaded text, not to the one it replaced.
