@@ -134,25 +134,14 @@ public:
     juce::File writeMidiClip();
     Imported textFromMidi (const juce::File& file) const;
 
-    // The results of the last compile, for the editor.
-    CompileSnapshot compileSnapshot() const;
-
-    // The processor's own parts, public so that its tests can reach them; not part of the boundary.
+    // The processor's own parts, public so that its tests can reach them, as are evolve's texts,
+    // the chain's place, the seeds and the undo history below; none is part of the boundary.
     juce::AudioProcessorValueTreeState parameters;
     quillmere::CyclePlayer player;
     AuditionSynth auditionSynth;
-    // The text the user last set, which evolve keeps its candidates related to.
-    AtomicText evolveAnchor;
-    AtomicText evolvedText;
-    int32_t chainIndex = -1;
-    int64_t lastChainCycle = -1;
-    // Source of the mutation and evolve seeds.
-    juce::Random random;
-    UndoHistory undoHistory;
 
-    // Readouts of the boundary: the raw parameter values, and what the audio thread or the
-    // processor writes for the interface. Relaxed atomics, as a value one block old is as good as
-    // the newest.
+    // Readouts of the boundary: the raw parameter values, and what the audio thread writes for the
+    // interface. Relaxed atomics, as a value one block old is as good as the newest.
     const ParameterValues values;
     std::atomic<double> lastBpm { 120.0 };
     std::atomic<bool> hostTempo { false };
@@ -162,8 +151,22 @@ public:
     std::atomic<int64_t> sampleCounter { 0 };
     std::atomic<int64_t> lastInputSample { -1 };
     NoteOnRing noteOnRing;
-    // Counts the text changes the processor made itself, so the editor knows to reload. A host
-    // may load a state, which replaces the text, on a thread of its own.
+
+    // The results of the last compile, for the editor.
+    CompileSnapshot compileSnapshot() const;
+
+    // The text the user last set, which evolve keeps its candidates related to.
+    AtomicText evolveAnchor;
+    AtomicText evolvedText;
+    int32_t chainIndex = -1;
+    int64_t lastChainCycle = -1;
+
+    // Source of the mutation and evolve seeds.
+    juce::Random random;
+    UndoHistory undoHistory;
+    // Counts the text changes the processor made itself, so the editor knows to reload: a readout
+    // of the boundary. Atomic because a host may load a state, which replaces the text, on a
+    // thread of its own.
     std::atomic<int32_t> textVersion { 0 };
 
 private:
