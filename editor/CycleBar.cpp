@@ -155,7 +155,7 @@ void CycleBar::lightRecentNotes()
 
     const auto recent = processor.noteOnRing.recent();
     const auto now = processor.sampleCounter.load (std::memory_order_relaxed);
-    const auto rate = std::max (processor.sampleRate, 1.0);
+    const auto rate = std::max (processor.sampleRate.load (std::memory_order_relaxed), 1.0);
     for (uint32_t r = 0; r < recent.count; ++r)
     {
         const auto& record = recent.records[r];
@@ -202,9 +202,10 @@ CycleBar::Geometry CycleBar::geometryNow() const
 
 void CycleBar::take (Picture& picture)
 {
-    picture.cycle = processor.player.cycle.load();
-    picture.phase = processor.player.phase.load();
-    picture.sounding = processor.player.sounding.load();
+    const auto played = processor.playState();
+    picture.cycle = played.cycle;
+    picture.phase = played.phase;
+    picture.sounding = played.sounding;
     refreshEvents (picture.cycle);
     lightRecentNotes();
 

@@ -31,7 +31,7 @@ HostHint hostHintOf (const OstinelProcessor& processor)
 
 OstinelEditor::OstinelEditor (OstinelProcessor& p)
     : juce::AudioProcessorEditor (p), processor (p), cycleBar (p),
-      keyboard (p.keyboardState, juce::MidiKeyboardComponent::horizontalKeyboard), helpContext (p, patternEditor)
+      keyboard (p.onScreenKeyboard(), juce::MidiKeyboardComponent::horizontalKeyboard), helpContext (p, patternEditor)
 {
     cycleBar.setInterceptsMouseClicks (false, false);
 
@@ -106,12 +106,12 @@ OstinelEditor::OstinelEditor (OstinelProcessor& p)
         notationPanel.addRow (row.syntax, row.meaning, row.example);
     addChildComponent (notationPanel);
 
-    presetBrowser.refresh (processor.userPresets);
+    presetBrowser.refresh (processor.userPresets());
     addChildComponent (presetBrowser);
 
     buildSettings();
 
-    seenTextVersion = processor.textVersion.load();
+    seenTextVersion = processor.textVersion.load (std::memory_order_relaxed);
     seenNoteOnCount = static_cast<int32_t> (processor.noteOnRing.total());
     shownSlot = processor.currentSlot();
 
@@ -155,8 +155,7 @@ void OstinelEditor::bindCallbacks()
     slotStrip.slotName = [this] (int slot) { return processor.slotName (slot); };
     slotStrip.onSlotClicked = [this] (int slot) { selectSlot (slot); };
 
-    chainField.onTextChange = [this]
-    { processor.parameters.state.setProperty ("chain", chainField.getText(), nullptr); };
+    chainField.onTextChange = [this] { processor.setChainText (chainField.getText()); };
 
     verbBar.onApply = [this] (const juce::String& verb) { applyVerb (verb); };
     verbBar.onHover = [this] (const juce::String& verb) { previewVerb (verb); };
@@ -280,7 +279,7 @@ void OstinelEditor::addCaption (juce::Label& caption, const juce::String& text, 
 void OstinelEditor::addNumberField (std::unique_ptr<NumberField>& slot, juce::Label& caption,
                                     const juce::String& captionText, const char* parameterId)
 {
-    if (auto* parameter = processor.parameters.getParameter (parameterId))
+    if (auto* parameter = processor.parameter (parameterId))
     {
         slot = std::make_unique<NumberField> (*parameter, nullptr);
         addAndMakeVisible (*slot);
@@ -297,8 +296,8 @@ void OstinelEditor::addChoice (juce::ComboBox& box, juce::Label& caption, const 
     addCaption (caption, captionText, 14.0f, juce::Justification::centredLeft);
 
     slot.reset();
-    if (auto* parameter = processor.parameters.getParameter (parameterId))
-        slot = std::make_unique<ChoiceAttachment> (*parameter, box, processor.parameters.undoManager);
+    if (auto* parameter = processor.parameter (parameterId))
+        slot = std::make_unique<ChoiceAttachment> (*parameter, box, nullptr);
 }
 
 void OstinelEditor::addKnob (juce::Slider& knob, juce::Label& caption, const juce::String& captionText,
@@ -311,25 +310,23 @@ void OstinelEditor::addKnob (juce::Slider& knob, juce::Label& caption, const juc
     addCaption (caption, captionText, 13.0f, juce::Justification::centred);
 
     slot.reset();
-    if (auto* parameter = processor.parameters.getParameter (parameterId))
-        slot = std::make_unique<SliderAttachment> (*parameter, knob, processor.parameters.undoManager);
+    if (auto* parameter = processor.parameter (parameterId))
+        slot = std::make_unique<SliderAttachment> (*parameter, knob, nullptr);
 }
 
 void OstinelEditor::attachToggle (juce::Button& toggle, const char* parameterId,
                                   std::unique_ptr<ToggleAttachment>& slot)
 {
     slot.reset();
-    if (processor.parameters.getParameter (parameterId) != nullptr)
-        slot = std::make_unique<ToggleAttachment> (processor.parameters, parameterId, toggle);
+    if (auto* parameter = processor.parameter (parameterId))
+        slot = std::make_unique<ToggleAttachment> (*parameter, toggle, nullptr);
 }
 
 void OstinelEditor::showFirstRunHint()
 {
-    auto& state = processor.parameters.state;
-    if (! state.hasProperty ("firstrun") || ! static_cast<bool> (state.getProperty ("firstrun")))
+    if (! processor.takeFirstRunMark())
         return;
 
-    state.removeProperty ("firstrun", nullptr);
     setHint ("The words above the text change a pattern. Hover one to see what it would do, or press ? for the "
              "whole language",
              12000);

@@ -45,7 +45,7 @@ class OstinelEditor : public juce::AudioProcessorEditor, public juce::FileDragAn
 public:
     using SliderAttachment = juce::SliderParameterAttachment;
     using ChoiceAttachment = juce::ComboBoxParameterAttachment;
-    using ToggleAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
+    using ToggleAttachment = juce::ButtonParameterAttachment;
 
     static constexpr int timerMilliseconds = 33;
     static constexpr float dimmedAlpha = 0.45f;

@@ -35,7 +35,7 @@ void OstinelEditor::commitText()
     // Typed for a slot the chain has left: the text stays there, and the playing slot's text is
     // taken back once the editor loses the focus.
     if (shownSlot == processor.currentSlot())
-        seenTextVersion = processor.textVersion.load();
+        seenTextVersion = processor.textVersion.load (std::memory_order_relaxed);
     patternEditor.setDefinedNames (definedNamesOf (text));
     resized();
 }
@@ -44,7 +44,7 @@ void OstinelEditor::refreshFromProcessor()
 {
     const auto text = processor.getPattern();
     patternEditor.setText (text);
-    seenTextVersion = processor.textVersion.load();
+    seenTextVersion = processor.textVersion.load (std::memory_order_relaxed);
     shownSlot = processor.currentSlot();
     patternEditor.setDefinedNames (definedNamesOf (text));
 }
@@ -161,7 +161,7 @@ void OstinelEditor::showPresets (bool show)
 {
     if (show)
     {
-        presetBrowser.refresh (processor.userPresets);
+        presetBrowser.refresh (processor.userPresets());
         showNotation (false);
     }
     presetBrowser.setVisible (show);

@@ -63,9 +63,9 @@ bool chordsApply (const ReadoutFlags& f)
 void OstinelEditor::timerCallback()
 {
     const auto compiled = processor.compileSnapshot();
-    undoButton.setEnabled (! processor.undoHistory.isEmpty());
+    undoButton.setEnabled (processor.canUndo());
 
-    if (seenTextVersion != processor.textVersion.load() && ! patternEditor.hasEditorFocus())
+    if (seenTextVersion != processor.textVersion.load (std::memory_order_relaxed) && ! patternEditor.hasEditorFocus())
         refreshFromProcessor();
 
     if (dragOver)
@@ -87,7 +87,7 @@ void OstinelEditor::timerCallback()
     fadeLights();
 
     const float peak =
-        auditionToggle.getToggleState() ? processor.auditionSynth.peak.load (std::memory_order_relaxed) : 0.0f;
+        auditionToggle.getToggleState() ? processor.auditionPeak() : 0.0f;
     levelMeter.setLevel (juce::jmax (peak, levelMeter.level * meterDecay));
 
     writeHostLine();
@@ -187,7 +187,7 @@ juce::String OstinelEditor::readoutHint() const
 bool OstinelEditor::grooveMovesCycle (const CompileSnapshot& compiled, const ostinel::Reading& reading) const
 {
     GrooveQuestion question;
-    question.cycle = processor.player.cycle.load();
+    question.cycle = processor.playState().cycle;
     question.current = compiled.current;
     question.chords = compiled.chords;
     question.feel = processor.feelSnapshot();

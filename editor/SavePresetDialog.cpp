@@ -17,8 +17,8 @@ void savePreset (OstinelProcessor& processor, PresetBrowser& browser, const juce
         return;
     }
 
-    processor.userPresets = loadUserPresets();
-    browser.refresh (processor.userPresets);
+    processor.reloadUserPresets();
+    browser.refresh (processor.userPresets());
     browser.setCurrentName (name);
 }
 } // namespace

@@ -15,6 +15,7 @@ constexpr int glideStepSamples = 64;
 // The merge buffer's reserved bytes, of which the host's messages leave some to the on-screen keyboard.
 constexpr int keyboardInputBytes = 32768;
 constexpr int keyboardRoomBytes = 1024;
+constexpr double millisecondsPerSecond = 1000.0;
 
 using namespace ostinel::pitchword;
 
@@ -71,12 +72,14 @@ int velocityFor (double level, bool levelIsAbsolute, int velocity)
 
 void OstinelProcessor::prepareToPlay (double newSampleRate, int)
 {
-    sampleRate = newSampleRate;
+    sampleRate.store (newSampleRate, std::memory_order_relaxed);
     player.prepare (newSampleRate);
     auditionSynth.prepare (newSampleRate);
     auditionSynth.bendRange = 12;
     passThrough.ensureSize (keyboardInputBytes);
     keyboardInput.ensureSize (keyboardInputBytes);
+    if (outgoing != nullptr)
+        ownRoom.ensureSize (keyboardInputBytes);
     // The player forgets its voices here; their notes are ended by the next block.
     silencePending = true;
 }
@@ -157,6 +160,16 @@ void OstinelProcessor::passInputNotes (juce::MidiBuffer& midi)
 
 void OstinelProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
+    if (outgoing == nullptr)
+        return passBlock (buffer, midi);
+
+    auto& room = takeIntoOwnRoom (midi);
+    passBlock (buffer, room);
+    sendOutgoing (room);
+}
+
+void OstinelProcessor::passBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
     // The host's bypass lets the input through but leaves no note of ours hanging.
     juce::ScopedNoDenormals noDenormals;
     buffer.clear();
@@ -170,6 +183,32 @@ void OstinelProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, j
         auditionSynth.reset();
         auditionWasOn = false;
     }
+}
+
+// In the standalone program a block works in room of its own, made in advance: the framework's
+// player gives a buffer that grows on this thread, and would hand what the block leaves in it to
+// a MIDI output on this thread too. The player's buffer goes back empty.
+juce::MidiBuffer& OstinelProcessor::takeIntoOwnRoom (juce::MidiBuffer& midi) noexcept
+{
+    ownRoom.clear();
+    for (const auto metadata : midi)
+    {
+        const int eventBytes = static_cast<int> (sizeof (int32_t) + sizeof (uint16_t)) + metadata.numBytes;
+        if (ownRoom.data.size() + eventBytes + keyboardRoomBytes <= keyboardInputBytes)
+            ownRoom.addEvent (metadata.data, metadata.numBytes, metadata.samplePosition);
+    }
+    midi.clear();
+    return ownRoom;
+}
+
+// The block's MIDI goes to the program's sending thread, each message with the time it is due.
+void OstinelProcessor::sendOutgoing (juce::MidiBuffer& room) noexcept
+{
+    const auto now = juce::Time::getMillisecondCounterHiRes();
+    const auto millisecondsPerSample = millisecondsPerSecond / sampleRate.load (std::memory_order_relaxed);
+    for (const auto metadata : room)
+        outgoing->push (metadata.data, metadata.numBytes, now + metadata.samplePosition * millisecondsPerSample);
+    room.clear();
 }
 
 quillmere::PlayPosition OstinelProcessor::readPosition (TimeSignature& signature)
@@ -211,9 +250,9 @@ quillmere::PlayPosition OstinelProcessor::readPosition (TimeSignature& signature
     return position;
 }
 
-// The keyboard merge makes a juce::MidiMessage of every event it is given, which allocates for
-// a long one (a sysex); the merge and the trigger modes need only the short ones.
-void OstinelProcessor::mergeKeyboard (const juce::MidiBuffer& midi, int numSamples)
+// The host's short messages, with the keys played on screen at the block's start; the trigger
+// modes need only the short ones. The host's notes light the on-screen keys.
+void OstinelProcessor::mergeKeyboard (const juce::MidiBuffer& midi)
 {
     keyboardInput.clear();
     for (const auto metadata : midi)
@@ -224,7 +263,8 @@ void OstinelProcessor::mergeKeyboard (const juce::MidiBuffer& midi, int numSampl
             keyboardInput.addEvent (metadata.data, metadata.numBytes, metadata.samplePosition);
     }
 
-    keyboardState.processNextMidiBuffer (keyboardInput, 0, numSamples, true);
+    keyboard.hear (keyboardInput);
+    keyboard.addPlayedNotes (keyboardInput, keyboardInputBytes);
 }
 
 void OstinelProcessor::readInputNotes (const juce::MidiBuffer& midi, int trigger)
@@ -270,6 +310,16 @@ void OstinelProcessor::readInputNotes (const juce::MidiBuffer& midi, int trigger
 
 void OstinelProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
+    if (outgoing == nullptr)
+        return playBlock (buffer, midi);
+
+    auto& room = takeIntoOwnRoom (midi);
+    playBlock (buffer, room);
+    sendOutgoing (room);
+}
+
+void OstinelProcessor::playBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
     juce::ScopedNoDenormals noDenormals;
     buffer.clear();
     const int n = buffer.getNumSamples();
@@ -279,7 +329,7 @@ void OstinelProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
     // The clip export measures its bars by it.
     timeSignature.store (signature);
 
-    mergeKeyboard (midi, n);
+    mergeKeyboard (midi);
     readInputNotes (keyboardInput, ParameterValues::integer (values.trigger));
 
     const int base = juce::jlimit (0, 127, ParameterValues::integer (values.root) + 12 * (ParameterValues::integer (values.octave) + 2));
@@ -306,7 +356,7 @@ void OstinelProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
     const BlockOutput block { juce::jlimit (1, 16, ParameterValues::integer (values.channel)),
                               juce::jlimit (1, 16, ParameterValues::integer (values.drumchannel)),
                               juce::jlimit (1, 127, ParameterValues::integer (values.velocity)),
-                              settings.cycleBeats * 60.0 / juce::jmax (position.bpm, 1.0) * sampleRate,
+                              settings.cycleBeats * 60.0 / juce::jmax (position.bpm, 1.0) * sampleRate.load (std::memory_order_relaxed),
                               n,
                               blockKey };
 
@@ -403,7 +453,7 @@ void OstinelProcessor::writeNote (const quillmere::PlayedMessage& message, const
         // A ramp still running on this channel keeps its steps up to here.
         advanceGlide (ch, offset, midi);
         const double semitones = juce::jlimit (-12.0, 12.0, static_cast<double> (previous - note));
-        glides[ch] = { semitones, juce::jmax (0.07 * sampleRate, 1.0), 0.0, offset, true };
+        glides[ch] = { semitones, juce::jmax (0.07 * sampleRate.load (std::memory_order_relaxed), 1.0), 0.0, offset, true };
         if (! bendRangeSent[ch])
             sendBendRange (ch, offset, midi);
         addPitchBend (midi, offset, ch, bendValue (semitones));

@@ -138,6 +138,7 @@ void OstinelProcessor::compileAndPublish (bool immediate)
     const auto text = getPattern();
     // One reading for the pattern and its "chords" line alike, whatever the host changes meanwhile.
     const auto reading = currentReading();
+    compiledReading = reading;
     auto result = compileInReading (text, reading);
 
     if (! result.ok)

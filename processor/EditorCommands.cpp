@@ -39,7 +39,7 @@ bool OstinelProcessor::mutate (int intent)
 
     pushUndo (text);
     setPattern (candidate);
-    ++textVersion;
+    textVersion.fetch_add (1, std::memory_order_relaxed);
     return true;
 }
 
@@ -55,8 +55,14 @@ void OstinelProcessor::undo()
     if (const auto text = undoHistory.pop())
     {
         setPattern (*text);
-        ++textVersion;
+        textVersion.fetch_add (1, std::memory_order_relaxed);
     }
+}
+
+bool OstinelProcessor::canUndo() const
+{
+    const juce::ScopedLock lock (messageLock);
+    return ! undoHistory.isEmpty();
 }
 
 void OstinelProcessor::setPlainParameterValue (const char* id, float plainValue)
@@ -70,9 +76,10 @@ void OstinelProcessor::setPlainParameterValue (const char* id, float plainValue)
     parameter->endChangeGesture();
 }
 
+// The parameters are set without the lock, which setPattern takes: a host told of them may save
+// the state on another thread and wait for it.
 void OstinelProcessor::applyPreset (const Preset& preset)
 {
-    const juce::ScopedLock lock (messageLock);
     setPlainParameterValue ("octave", static_cast<float> (preset.octave));
     setPlainParameterValue ("velocity", static_cast<float> (preset.velocity));
     setPlainParameterValue ("gate", preset.gate);
@@ -86,8 +93,7 @@ void OstinelProcessor::applyPreset (const Preset& preset)
     setPlainParameterValue ("voicing", static_cast<float> (preset.voicing));
     setPlainParameterValue ("inversion", static_cast<float> (preset.inversion));
     setPlainParameterValue ("humanise", preset.humanise);
-    // The pattern below compiles with the new key already; the timer need not compile again.
-    readingChanged.exchange (false, std::memory_order_acq_rel);
+    // Compiled with the new key, so the timer need not compile again.
     setPattern (preset.pattern);
 }
 
@@ -116,7 +122,15 @@ Preset OstinelProcessor::currentAsPreset (const juce::String& name) const
 
 void OstinelProcessor::reloadUserPresets()
 {
-    userPresets = loadUserPresets();
+    auto loaded = loadUserPresets();
+    const juce::ScopedLock lock (messageLock);
+    presets = std::move (loaded);
+}
+
+std::vector<Preset> OstinelProcessor::userPresets() const
+{
+    const juce::ScopedLock lock (messageLock);
+    return presets;
 }
 
 void OstinelProcessor::applyImported (const Imported& imported)
@@ -124,13 +138,15 @@ void OstinelProcessor::applyImported (const Imported& imported)
     if (imported.text.trim().isEmpty())
         return;
 
-    const juce::ScopedLock lock (messageLock);
+    // Set before the lock is taken, as a host told of them may save the state and wait for it.
     setPlainValueNotifyingHost (parameters, "cycle", static_cast<float> (imported.cycle));
     setPlainValueNotifyingHost (parameters, "velocity", static_cast<float> (imported.velocity));
     setPlainValueNotifyingHost (parameters, "gate", 1.0f);
+
+    const juce::ScopedLock lock (messageLock);
     pushUndo (getPattern());
     setPattern (imported.text);
-    ++textVersion;
+    textVersion.fetch_add (1, std::memory_order_relaxed);
 }
 
 FeelSnapshot OstinelProcessor::feelSnapshot() const

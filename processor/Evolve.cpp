@@ -118,6 +118,6 @@ void OstinelProcessor::commitEvolution()
     parameters.state.setProperty ("pattern", evolved, nullptr);
     if (auto result = compileText (evolved); result.ok)
         compiled.current = std::make_shared<const quillmere::Pattern> (result.pattern);
-    ++textVersion;
+    textVersion.fetch_add (1, std::memory_order_relaxed);
     evolveAt = -1;
 }

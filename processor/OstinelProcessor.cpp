@@ -17,7 +17,10 @@ namespace
 const char* const defaultPattern = "// change Key or Scale and this whole line moves with it\n"
                                    "0 ~ 2 [4 2] ~ 2 4 ~";
 
-const char* const readingParameters[] = { "scale", "root", "octave", "snap", "voicing", "inversion" };
+const juce::Identifier stateType ("STATE");
+
+// Room for the MIDI of several seconds of blocks, for a sending thread that falls behind.
+constexpr size_t outgoingMessages = 4096;
 
 // The framework's tree keeps an attribute written twice as two properties, reads the first and
 // saves the last; only the first is kept, so that what plays is what the next save holds.
@@ -91,20 +94,20 @@ bool isUnreadableValue (const juce::var& value)
 
 OstinelProcessor::OstinelProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      parameters (*this, nullptr, "STATE", createLayout()),
+      parameters (*this, nullptr, stateType, createLayout()),
       values (parameters)
 {
     if (std::getenv ("OSTINEL_TRACE_EVOLVE") != nullptr)
         setPlainValueNotifyingHost (parameters, "evolve", 1.0f);
 
-    for (auto* id : readingParameters)
-        parameters.addParameterListener (id, this);
-
     std::fill (std::begin (sentNote), std::end (sentNote), -1);
     std::fill (std::begin (sentChannel), std::end (sentChannel), 0);
 
     if (wrapperType == wrapperType_Standalone)
+    {
         setPlainValueNotifyingHost (parameters, "audition", 1.0f);
+        outgoing = std::make_unique<MidiHandOver> (outgoingMessages);
+    }
 
     if (! parameters.state.hasProperty ("pattern"))
     {
@@ -113,15 +116,13 @@ OstinelProcessor::OstinelProcessor()
     }
 
     compileAndPublish (true);
-    userPresets = loadUserPresets();
+    presets = loadUserPresets();
     startTimer (25);
 }
 
 OstinelProcessor::~OstinelProcessor()
 {
     stopTimer();
-    for (auto* id : readingParameters)
-        parameters.removeParameterListener (id, this);
     player.collectRetired();
     if (clipFolder != juce::File())
         clipFolder.deleteRecursively();
@@ -162,11 +163,10 @@ void OstinelProcessor::getStateInformation (juce::MemoryBlock& destination)
 
 void OstinelProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const juce::ScopedLock lock (messageLock);
     if (! isSafeForTheXmlReader (data, sizeInBytes))
         return;
     const auto xml = getXmlFromBinary (data, sizeInBytes);
-    if (xml == nullptr || ! xml->hasTagName (parameters.state.getType()))
+    if (xml == nullptr || ! xml->hasTagName (stateType.toString()))
         return;
 
     const auto saved = juce::ValueTree::fromXml (*xml);
@@ -180,24 +180,37 @@ void OstinelProcessor::setStateInformation (const void* data, int sizeInBytes)
             child.removeProperty ("value", nullptr);
     }
 
-    parameters.replaceState (saved.createCopy());
-    restoreSavedParameterValues (parameters, saved);
-    // Evolve stays akin to the loaded text, not to the one it replaced.
-    evolveAnchor.set ({});
-
+    // The host is told of the new values only after the lock is released: a host that saves on
+    // another thread while it handles the news would otherwise wait for this one for ever.
+    auto loaded = savedParameterValues (parameters, saved);
     if (! hasAudition && wrapperType == wrapperType_Standalone)
-        setPlainValueNotifyingHost (parameters, "audition", 1.0f);
+        for (auto& [parameter, value] : loaded)
+            if (parameter->getParameterID() == "audition")
+                value = 1.0f;
+
+    {
+        // Swapped whole, under the framework's lock as well as ours, since its timer writes into
+        // the tree; the values the swap finds are those the parameters have, so it sets none.
+        const juce::ScopedLock lock (messageLock);
+        parameters.replaceState (withCurrentParameterValues (parameters, saved));
+        // Evolve stays akin to the loaded text, not to the one it replaced.
+        evolveAnchor.set ({});
+    }
+
+    for (const auto& [parameter, value] : loaded)
+        if (parameter->getValue() != value)
+            parameter->setValueNotifyingHost (value);
 
     compileAndPublish (true);
     // An open editor takes the loaded text instead of handing its own back over it.
-    ++textVersion;
+    textVersion.fetch_add (1, std::memory_order_relaxed);
 }
 
 void OstinelProcessor::resetToDefaultState()
 {
     // Built as a saved state so that the loader's own rules apply: every parameter at its
     // default, the default pattern, and nothing else the user had.
-    juce::ValueTree state (parameters.state.getType());
+    juce::ValueTree state (stateType);
     state.setProperty ("pattern", defaultPattern, nullptr);
     for (auto* parameter : getParameters())
         if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
@@ -217,9 +230,29 @@ void OstinelProcessor::resetToDefaultState()
     setStateInformation (block.getData(), (int) block.getSize());
 }
 
-void OstinelProcessor::parameterChanged (const juce::String&, float)
+juce::RangedAudioParameter* OstinelProcessor::parameter (const juce::String& id) const
 {
-    readingChanged.exchange (true, std::memory_order_acq_rel);
+    return parameters.getParameter (id);
+}
+
+bool OstinelProcessor::takeFirstRunMark()
+{
+    const juce::ScopedLock lock (messageLock);
+    if (! static_cast<bool> (parameters.state.getProperty ("firstrun", false)))
+        return false;
+    parameters.state.removeProperty ("firstrun", nullptr);
+    return true;
+}
+
+PlayState OstinelProcessor::playState() const noexcept
+{
+    return { player.cycle.load (std::memory_order_relaxed), player.phase.load (std::memory_order_relaxed),
+             player.sounding.load (std::memory_order_relaxed) };
+}
+
+float OstinelProcessor::auditionPeak() const noexcept
+{
+    return auditionSynth.peak.load (std::memory_order_relaxed);
 }
 
 ostinel::Reading OstinelProcessor::currentReading() const

@@ -10,9 +10,12 @@
 #include "processor/FeelSnapshot.h"
 #include "processor/Glide.h"
 #include "processor/Imported.h"
+#include "processor/MidiHandOver.h"
 #include "processor/NoteOnRing.h"
+#include "processor/OnScreenKeyboard.h"
 #include "processor/ParameterValues.h"
 #include "processor/PassedNotes.h"
+#include "processor/PlayState.h"
 #include "processor/Preset.h"
 #include "processor/TimeSignature.h"
 #include "processor/UndoHistory.h"
@@ -27,9 +30,12 @@
 
 // The audio processor of the plug-in and the standalone program: parameters, state tree,
 // compiled sources, the real-time player and the MIDI output.
-class OstinelProcessor : public juce::AudioProcessor,
-                         private juce::Timer,
-                         private juce::AudioProcessorValueTreeState::Listener
+//
+// The editor and the standalone program reach it only through its boundary: the getters and
+// snapshots below, each safe on the message thread while a host saves, loads or plays on threads
+// of its own; the readouts, atomics that anyone may load; and the commands, each of which takes
+// the lock it needs. The state tree is not part of it.
+class OstinelProcessor : public juce::AudioProcessor, private juce::Timer
 {
 public:
     // One table entry per pitch word a pattern can produce.
@@ -62,6 +68,9 @@ public:
     // Ours, so that a host shows one Bypass and its own bypass switches ours.
     juce::AudioProcessorParameter* getBypassParameter() const override;
 
+    // The parameter with that ID, for a control bound to it; null when there is none.
+    juce::RangedAudioParameter* parameter (const juce::String& id) const;
+
     ostinel::Reading currentReading() const;
     juce::String getPattern() const;
     void setPattern (const juce::String& text);
@@ -81,6 +90,7 @@ public:
     void timerTick();
     std::vector<int> chainSlots() const;
     juce::String chainText() const;
+    void setChainText (const juce::String& text);
 
     // Commands of the editor; all on the message thread.
     int currentSlot() const;
@@ -95,36 +105,53 @@ public:
     bool mutate (int intent);
     void pushUndo (const juce::String& text);
     void undo();
+    bool canUndo() const;
     void setPlainParameterValue (const char* id, float plainValue);
     void applyPreset (const Preset& preset);
     Preset currentAsPreset (const juce::String& name) const;
     void reloadUserPresets();
+    std::vector<Preset> userPresets() const;
     void applyImported (const Imported& imported);
     FeelSnapshot feelSnapshot() const;
     bool grooveAffectsCycle() const;
     int64_t cyclesUntilEvolve() const;
     // The cycle at which the scheduled evolution is committed; -1 when none is scheduled.
     int64_t scheduledEvolveCycle() const;
+    // True once after a fresh instance made its first-run mark: the caller shows its first-run
+    // hint, and the mark is gone.
+    bool takeFirstRunMark();
+
+    // Where the player stood after its last block, and the audition synthesiser's last peak.
+    PlayState playState() const noexcept;
+    float auditionPeak() const noexcept;
+
+    // The on-screen keyboard's state. Message thread only: the audio thread never takes its lock.
+    juce::MidiKeyboardState& onScreenKeyboard() noexcept { return keyboard.state(); }
+
+    // The MIDI the blocks send, in the standalone program, where the program's own thread sends it
+    // on and the blocks return no MIDI; null in a plug-in, whose host takes the blocks' MIDI.
+    MidiHandOver* outgoingMidi() noexcept { return outgoing.get(); }
 
     // Writes the loop about to play as a MIDI file of this instance's own; the returned file
     // does not exist when it could not be written.
     juce::File writeMidiClip();
     Imported textFromMidi (const juce::File& file) const;
 
+    // The processor's own parts, public so that its tests can reach them, as are evolve's texts,
+    // the chain's place, the seeds and the undo history below; none is part of the boundary.
     juce::AudioProcessorValueTreeState parameters;
     quillmere::CyclePlayer player;
     AuditionSynth auditionSynth;
-    juce::MidiKeyboardState keyboardState;
-    const ParameterValues values;
 
-    // Written by the audio thread, read by the interface: relaxed atomics, as a value one block
-    // old is as good as the newest.
+    // Readouts of the boundary: the raw parameter values, and what the audio thread writes for the
+    // interface. Relaxed atomics, as a value one block old is as good as the newest.
+    const ParameterValues values;
     std::atomic<double> lastBpm { 120.0 };
     std::atomic<bool> hostTempo { false };
     AtomicTimeSignature timeSignature;
     AtomicKey key;
-    std::atomic<bool> readingChanged { false };
-    double sampleRate = 44100.0;
+    // Set before playback; the interface reads it as its time base.
+    std::atomic<double> sampleRate { 44100.0 };
     std::atomic<int64_t> sampleCounter { 0 };
     std::atomic<int64_t> lastInputSample { -1 };
     NoteOnRing noteOnRing;
@@ -144,12 +171,10 @@ public:
     // Source of the mutation and evolve seeds.
     juce::Random random;
     UndoHistory undoHistory;
-    // Counts the text changes the processor made itself, so the editor knows to reload. Atomic
-    // because a host may load a state, which replaces the text, on a thread of its own.
+    // Counts the text changes the processor made itself, so the editor knows to reload: a readout
+    // of the boundary. Atomic because a host may load a state, which replaces the text, on a
+    // thread of its own.
     std::atomic<int32_t> textVersion { 0 };
-
-    // The user's own presets, read from their folder.
-    std::vector<Preset> userPresets;
 
 private:
     static juce::AudioProcessorValueTreeState::ParameterLayout createLayout();
@@ -161,7 +186,10 @@ private:
     void scheduleEvolution (int64_t nextCycle);
     void commitEvolution();
     int evolveEvery() const;
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void playBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&);
+    void passBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&);
+    juce::MidiBuffer& takeIntoOwnRoom (juce::MidiBuffer& midi) noexcept;
+    void sendOutgoing (juce::MidiBuffer& room) noexcept;
 
     // What every output message of one block shares.
     struct BlockOutput
@@ -175,7 +203,7 @@ private:
     };
 
     quillmere::PlayPosition readPosition (TimeSignature& signature);
-    void mergeKeyboard (const juce::MidiBuffer& midi, int numSamples);
+    void mergeKeyboard (const juce::MidiBuffer& midi);
     void passInputNotes (juce::MidiBuffer& midi);
     void readInputNotes (const juce::MidiBuffer& midi, int trigger);
     void writeController (const quillmere::PlayedMessage& message, const BlockOutput& block, juce::MidiBuffer& midi);
@@ -202,10 +230,19 @@ private:
     PassedNotes passedNotes;
     // The host's short input messages with the on-screen keyboard's notes merged in.
     juce::MidiBuffer keyboardInput;
+    OnScreenKeyboard keyboard;
+    // Made in the standalone program only, with the room its blocks work in.
+    std::unique_ptr<MidiHandOver> outgoing;
+    juce::MidiBuffer ownRoom;
 
     // Message-side results of the last compile, under messageLock.
     CompileSnapshot compiled;
+    // The musical context the last compile read; the timer compiles again when the parameters
+    // have moved from it.
+    ostinel::Reading compiledReading;
     int64_t evolveAt = -1;
+    // The user's own presets, read from their folder; under messageLock.
+    std::vector<Preset> presets;
 
     // Guards the state tree, the message-side results and the compile against a host that saves
     // or loads state on its own thread; the audio thread never takes it.

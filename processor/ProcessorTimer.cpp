@@ -9,13 +9,16 @@ void OstinelProcessor::timerCallback()
 
 void OstinelProcessor::timerTick()
 {
+    keyboard.showHeardNotes();
+
     const juce::ScopedLock lock (messageLock);
     const auto cycle = player.cycle.load();
 
     player.collectRetired();
     followPlayedPattern (cycle);
 
-    if (readingChanged.exchange (false, std::memory_order_acq_rel))
+    // Read here rather than heard from the parameters, whose news may come on the audio thread.
+    if (currentReading() != compiledReading)
         compileAndPublish (false);
 
     playChain (cycle);
@@ -63,4 +66,10 @@ juce::String OstinelProcessor::chainText() const
 {
     const juce::ScopedLock lock (messageLock);
     return parameters.state.getProperty ("chain").toString();
+}
+
+void OstinelProcessor::setChainText (const juce::String& text)
+{
+    const juce::ScopedLock lock (messageLock);
+    parameters.state.setProperty ("chain", text, nullptr);
 }

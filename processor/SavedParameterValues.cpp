@@ -11,6 +11,19 @@ float normalisedOf (const juce::RangedAudioParameter& parameter, float saved)
 {
     return parameter.isBoolean() ? juce::jlimit (0.0f, 1.0f, saved) : parameter.convertTo0to1 (saved);
 }
+
+template <typename Visit>
+void forEachParameter (const juce::AudioProcessorValueTreeState& parameters, Visit&& visit)
+{
+    for (auto* each : parameters.processor.getParameters())
+        if (auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (each))
+            visit (*parameter);
+}
+
+bool isChildOf (const juce::ValueTree& child, const juce::RangedAudioParameter& parameter)
+{
+    return child.hasType (paramType) && child.getProperty (idProperty).toString() == parameter.getParameterID();
+}
 } // namespace
 
 void keepExactOnOffValues (const juce::AudioProcessorValueTreeState& parameters, juce::ValueTree& savedCopy)
@@ -26,21 +39,43 @@ void keepExactOnOffValues (const juce::AudioProcessorValueTreeState& parameters,
     }
 }
 
-void restoreSavedParameterValues (juce::AudioProcessorValueTreeState& parameters, const juce::ValueTree& saved)
+std::vector<std::pair<juce::RangedAudioParameter*, float>> savedParameterValues (
+    const juce::AudioProcessorValueTreeState& parameters, const juce::ValueTree& saved)
 {
-    for (const auto child : saved)
-    {
-        if (! child.hasType (paramType))
-            continue;
+    std::vector<std::pair<juce::RangedAudioParameter*, float>> result;
+    forEachParameter (parameters,
+                      [&] (juce::RangedAudioParameter& parameter)
+                      {
+                          const auto defaultValue = parameter.convertFrom0to1 (parameter.getDefaultValue());
+                          auto value = juce::var (defaultValue);
+                          for (const auto child : saved)
+                              if (isChildOf (child, parameter))
+                                  value = child.getProperty (valueProperty, defaultValue);
+                          result.emplace_back (&parameter,
+                                               normalisedOf (parameter, static_cast<float> (static_cast<double> (value))));
+                      });
+    return result;
+}
 
-        auto* parameter = parameters.getParameter (child.getProperty (idProperty).toString());
-        if (parameter == nullptr)
-            continue;
-
-        const auto defaultValue = parameter->convertFrom0to1 (parameter->getDefaultValue());
-        const auto value = child.getProperty (valueProperty, defaultValue);
-        const auto target = normalisedOf (*parameter, static_cast<float> (static_cast<double> (value)));
-        if (parameter->getValue() != target)
-            parameter->setValueNotifyingHost (target);
-    }
+juce::ValueTree withCurrentParameterValues (const juce::AudioProcessorValueTreeState& parameters,
+                                            const juce::ValueTree& saved)
+{
+    auto tree = saved.createCopy();
+    forEachParameter (parameters,
+                      [&] (juce::RangedAudioParameter& parameter)
+                      {
+                          const auto& id = parameter.getParameterID();
+                          const auto now = parameters.getRawParameterValue (id)->load (std::memory_order_relaxed);
+                          bool found = false;
+                          for (auto child : tree)
+                              if (isChildOf (child, parameter))
+                              {
+                                  child.setProperty (valueProperty, now, nullptr);
+                                  found = true;
+                              }
+                          if (! found)
+                              tree.appendChild (juce::ValueTree (paramType, { { idProperty, id }, { valueProperty, now } }),
+                                                nullptr);
+                      });
+    return tree;
 }

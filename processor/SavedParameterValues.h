@@ -2,13 +2,22 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <utility>
+#include <vector>
+
 // An on/off parameter keeps the exact value a host set (0.37 reads as off) and gives the host
 // that value back. The saved state holds it in the parameter's "value" (still on above 0.5), so
 // that a restore gives the host back exactly what it saved.
 void keepExactOnOffValues (const juce::AudioProcessorValueTreeState& parameters, juce::ValueTree& savedCopy);
 
-// Puts every parameter with a "PARAM" child in the saved state back to that child's value, also
-// where the framework's own restore finds the same plain value and leaves the parameter as it was
-// (it also writes plain values over the exact ones in its tree, so they are read from `saved`, a
-// copy of the tree it was given, which reads the saved text as that tree does).
-void restoreSavedParameterValues (juce::AudioProcessorValueTreeState& parameters, const juce::ValueTree& saved);
+// The normalised value a saved state gives each parameter: its "PARAM" child's value (of several
+// with its ID, the last, as the framework's own restore takes it), or its default when it has
+// none. Values are read from the saved tree as that tree reads its text.
+std::vector<std::pair<juce::RangedAudioParameter*, float>> savedParameterValues (
+    const juce::AudioProcessorValueTreeState& parameters, const juce::ValueTree& saved);
+
+// A copy of the saved tree whose "PARAM" children hold every parameter's value as it is now, one
+// child for each parameter: the framework, connecting its parameters to it, changes none of them
+// and so tells the host nothing.
+juce::ValueTree withCurrentParameterValues (const juce::AudioProcessorValueTreeState& parameters,
+                                            const juce::ValueTree& saved);

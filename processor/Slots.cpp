@@ -70,7 +70,7 @@ void OstinelProcessor::selectSlot (int slot, bool pushUndo)
     if (pushUndo)
         this->pushUndo (leftText);
     setPattern (newText);
-    ++textVersion;
+    textVersion.fetch_add (1, std::memory_order_relaxed);
 }
 
 void OstinelProcessor::setTypedText (int slot, const juce::String& text)

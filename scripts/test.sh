@@ -25,10 +25,11 @@ ctest --test-dir build/asan --output-on-failure --no-tests=error -j "$(nproc)" -
 bash scripts/fuzz.sh --built build/asan --runs 2000
 
 # Every test that runs threads against each other, under ThreadSanitizer. Each filter must match.
-TARGETS="ostinel_language_tests ostinel_processor_tests ostinel_editor_tests" \
+TARGETS="ostinel_language_tests ostinel_processor_tests ostinel_editor_tests ostinel_standalone_tests" \
   bash scripts/build.sh build/tsan Debug -DOSTINEL_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS="-fsanitize=thread"
 for threaded in '^PlayerThreads\.' '^SavedStateTest\.HostThread' '^ProcessorThreads\.' '^TimerThreadsTest\.' \
-  '^EditorThreadsTest\.' '^AllocationCounter\.CountsNothingForNullOrOtherThreads$'; do
+  '^EditorThreadsTest\.' '^RealTimeTest\.' '^StandaloneMidiOutput\.' \
+  '^AllocationCounter\.CountsNothingForNullOrOtherThreads$'; do
   TSAN_OPTIONS="halt_on_error=1" ctest --test-dir build/tsan --output-on-failure --no-tests=error -j "$(nproc)" -R "$threaded"
 done
 

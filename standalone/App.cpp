@@ -1,5 +1,6 @@
 #include "standalone/App.h"
 
+#include "processor/OstinelProcessor.h"
 #include "standalone/MidiOutputChoice.h"
 #include "standalone/StatusStrings.h"
 
@@ -35,7 +36,6 @@ void App::initialise (const juce::String&)
 
     mainWindow = std::make_unique<Window> (getApplicationName(), std::move (holder));
     mainWindow->setVisible (true);
-    mainWindow->getHolder().deviceManager.addChangeListener (this);
 
     timerCallback();
     startTimer (1000);
@@ -60,19 +60,17 @@ void App::openMidiOutput (juce::StandalonePluginHolder& holder)
 
     const auto choice = chooseMidiOutput (midiPort != nullptr, getApplicationName(), defaultOutput);
     midiOutputStatus() = choice.status;
-    if (choice.useOwnPort)
-    {
-        midiPort->startBackgroundThread();
-        holder.player.setMidiOutput (midiPort.get());
-    }
-}
 
-void App::changeListenerCallback (juce::ChangeBroadcaster*)
-{
-    // The holder hands its player the default output whenever a device starts; the program's
-    // own port is what the top bar names, so it goes back in.
-    if (mainWindow != nullptr && midiPort != nullptr)
-        mainWindow->getHolder().player.setMidiOutput (midiPort.get());
+    // The processor leaves its MIDI in a queue for this program's own thread, and hands the
+    // holder's player none: the player would send it on the audio thread.
+    auto* processor = dynamic_cast<OstinelProcessor*> (holder.processor.get());
+    if (processor == nullptr || processor->outgoingMidi() == nullptr)
+        return;
+    midiSender = std::make_unique<MidiSender> (*processor->outgoingMidi());
+    if (choice.useOwnPort)
+        midiSender->sendTo ([port = midiPort.get()] (const juce::MidiMessage& message) { port->sendMessageNow (message); });
+    else
+        defaultMidiOutput = std::make_unique<DefaultMidiOutput> (holder.deviceManager, *midiSender);
 }
 
 void App::timerCallback()
@@ -105,14 +103,12 @@ void App::shutdown()
 {
     stopTimer();
     if (mainWindow != nullptr)
-    {
-        auto& holder = mainWindow->getHolder();
-        holder.deviceManager.removeChangeListener (this);
         // An interrupt quits without asking first, so the state is kept here too.
-        holder.savePluginState();
-        if (midiPort != nullptr)
-            holder.player.setMidiOutput (nullptr);
-    }
+        mainWindow->getHolder().savePluginState();
+
+    // The sender goes before the outputs it sends to and the processor whose queue it reads.
+    defaultMidiOutput = nullptr;
+    midiSender = nullptr;
     mainWindow = nullptr;
     midiPort = nullptr;
 

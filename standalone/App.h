@@ -1,12 +1,14 @@
 #pragma once
 
+#include "standalone/DefaultMidiOutput.h"
+#include "standalone/MidiSender.h"
 #include "standalone/StandaloneHolder.h"
 #include "standalone/Window.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // The standalone program: settings, the audio engine, its own MIDI port and the window.
-class App : public juce::JUCEApplication, private juce::Timer, private juce::ChangeListener
+class App : public juce::JUCEApplication, private juce::Timer
 {
 public:
     App();
@@ -22,11 +24,13 @@ public:
 
 private:
     void timerCallback() override;
-    void changeListenerCallback (juce::ChangeBroadcaster*) override;
     void logAudioDevice (juce::AudioDeviceManager& devices) const;
     void openMidiOutput (juce::StandalonePluginHolder& holder);
 
     juce::ApplicationProperties appProperties;
     std::unique_ptr<Window> mainWindow;
     std::unique_ptr<juce::MidiOutput> midiPort;
+    // Sends what the processor plays to the port, or to the device manager's default output.
+    std::unique_ptr<MidiSender> midiSender;
+    std::unique_ptr<DefaultMidiOutput> defaultMidiOutput;
 };

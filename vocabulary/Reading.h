@@ -17,6 +17,17 @@ struct Reading
     int32_t inversion = 0;
 };
 
+inline bool operator== (const Reading& a, const Reading& b) noexcept
+{
+    return a.scale == b.scale && a.root == b.root && a.octave == b.octave && a.snap == b.snap &&
+           a.voicing == b.voicing && a.inversion == b.inversion;
+}
+
+inline bool operator!= (const Reading& a, const Reading& b) noexcept
+{
+    return ! (a == b);
+}
+
 // Middle C (60) is C3, so root 0 at octave 3 gives 60.
 inline int keyNote (const Reading& reading) noexcept
 {

@@ -1,6 +1,9 @@
 #include "EditorFixture.h"
 #include "support/Lockstep.h"
 
+#include <atomic>
+#include <thread>
+
 namespace
 {
 using namespace ostinel::test;
@@ -44,5 +47,84 @@ TEST_F (EditorThreadsTest, RefreshAndDrawingRunBesideTheAudioThread)
 
     EXPECT_TRUE (processor->compileSnapshot().errorMessage.isEmpty());
     EXPECT_FALSE (processor->getPattern().isEmpty());
+}
+
+// Everything the window changes in the processor, done as the user does it, while a host saves
+// and loads the state on a thread of its own and another thread plays blocks. Under the race
+// checker a write that bypasses the processor's lock shows up as a race with the host's save.
+TEST_F (EditorThreadsTest, EveryWriteOfTheWindowRunsBesideAHostThatSavesLoadsAndPlays)
+{
+    // A fresh instance's state carries the first-run mark, so loading it puts the mark back for
+    // the next window to take.
+    juce::MemoryBlock fresh;
+    OstinelProcessor ().getStateInformation (fresh);
+
+    setParameter ("sync", 1.0f); // the manual tempo: the player runs without a host transport
+    setParameter ("evolve", 1.0f);
+    setParameter ("audition", 1.0f);
+    type ("c3 e3 [g3 c4] e3");
+    const auto clip = processor->writeMidiClip();
+    ASSERT_TRUE (clip.existsAsFile());
+
+    Preset preset;
+    preset.pattern = "// preset\n0 2 4 [2 0]";
+    preset.root = 2;
+    preset.scale = 1;
+
+    std::atomic<bool> done { false };
+    std::thread host (
+        [&]
+        {
+            for (int i = 0; ! done.load (std::memory_order_acquire); ++i)
+            {
+                juce::MemoryBlock saved;
+                processor->getStateInformation (saved);
+                const auto& loaded = i % 3 == 0 ? fresh : saved;
+                processor->setStateInformation (loaded.getData(), static_cast<int> (loaded.getSize()));
+            }
+        });
+    std::thread audio (
+        [&]
+        {
+            juce::AudioBuffer<float> buffer (2, blockSize);
+            juce::MidiBuffer midi;
+            midi.ensureSize (4096);
+            while (! done.load (std::memory_order_acquire))
+            {
+                midi.clear();
+                processor->processBlock (buffer, midi);
+            }
+        });
+
+    const char* const texts[] = { "x ~ x [x x] // drums\n0 2 4", "c3'maj e3 g3&", "bd*4, hh*8" };
+    const char* const chains[] = { "1 2", "2 1 3", "" };
+    for (int round = 0; round < 24; ++round)
+    {
+        type (texts[round % 3]);
+        editor->chainField.setText (chains[round % 3], false);
+        editor->chainField.onTextChange();
+        if (round % 4 == 0)
+        {
+            // A new window shows, and takes, the first-run mark a load may have put back.
+            close();
+            openEditor();
+        }
+        editor->selectSlot (round % 3);
+        editor->chooseKind (round % 16 + 1);
+        editor->mutateWith (0);
+        editor->loadPreset (preset);
+        editor->filesDropped ({ clip.getFullPathName() }, 0, 0);
+        editor->applyVerb ("rev");
+        editor->undo();
+        editor->useExample ("bd ~ sn ~");
+        processor->timerTick();
+        editor->timerCallback();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+    }
+
+    done.store (true, std::memory_order_release);
+    host.join();
+    audio.join();
+    EXPECT_NE (processor->compileSnapshot().current, nullptr);
 }
 } // namespace

@@ -144,7 +144,6 @@ TEST_F (EditorCommandsTest, PresetSetsItsThirteenParametersInOrderThenCompilesIt
             expected.push_back (kind + juce::String (id));
     EXPECT_EQ (log.entries, expected);
 
-    EXPECT_FALSE (processor->readingChanged.load());
     const auto compiled = processor->compileSnapshot().current;
     tick();
     EXPECT_EQ (processor->compileSnapshot().current, compiled) << "no second compile at the next tick";

@@ -14,8 +14,10 @@ TEST_F (ProcessorTimerTest, KeyChangeWhilePlayingRecompilesAtTheNextTickAndSound
     played.insert (played.end(), early.begin(), early.end());
     setParameter ("root", 2.0f);
     tick();
-    EXPECT_FALSE (processor->readingChanged.load());
     EXPECT_EQ (processor->compileSnapshot().switchCycle, 2);
+    const auto compiled = processor->compileSnapshot().pending;
+    tick();
+    EXPECT_EQ (processor->compileSnapshot().pending, compiled) << "one compile for one change";
 
     const auto later = playTickingUntil (3);
     played.insert (played.end(), later.begin(), later.end());

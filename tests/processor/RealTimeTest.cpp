@@ -3,6 +3,8 @@
 #include "support/AllocationCounter.h"
 
 #include <array>
+#include <atomic>
+#include <thread>
 
 namespace ostinel::test
 {
@@ -71,9 +73,9 @@ TEST_F (RealTimeTest, BlocksWithInputMidiAllocateNothingInEveryTriggerMode)
             midi.addEvent (sysex, 100);
             midi.addEvent (juce::MidiMessage::noteOff (1, 48 + (block + 23) % 24), 300);
             if (block % 16 == 0)
-                processor->keyboardState.noteOn (16, keyboardNote, 0.8f);
+                processor->onScreenKeyboard().noteOn (16, keyboardNote, 0.8f);
             if (block % 16 == 8)
-                processor->keyboardState.noteOff (16, keyboardNote, 0.0f);
+                processor->onScreenKeyboard().noteOff (16, keyboardNote, 0.0f);
 
             playHead.info.setPpqPosition (ppq);
             {
@@ -97,6 +99,86 @@ TEST_F (RealTimeTest, BlocksWithInputMidiAllocateNothingInEveryTriggerMode)
         // Free mode passes the keyboard's notes on; the trigger modes take them as triggers.
         EXPECT_EQ (keyboardNotesOut, trigger == 0.0f ? 25 : 0);
     }
+}
+
+// Waits, inside the on-screen keyboard's note-on, for the audio thread to finish a block; the
+// keyboard's state holds its lock while it tells its listeners, so an audio thread that takes
+// that lock cannot finish one. The wait gives up after a long time, so the test fails rather
+// than hangs.
+class KeyboardThatWaitsForABlock : public juce::MidiKeyboardStateListener
+{
+public:
+    explicit KeyboardThatWaitsForABlock (const std::atomic<int>& blocks) : blocksDone (blocks) {}
+
+    void handleNoteOn (juce::MidiKeyboardState*, int, int, float) override
+    {
+        const auto before = blocksDone.load (std::memory_order_acquire);
+        const auto giveUp = juce::Time::getMillisecondCounter() + 10000;
+        while (blocksDone.load (std::memory_order_acquire) < before + 2 && juce::Time::getMillisecondCounter() < giveUp)
+            std::this_thread::yield();
+        blockEndedDuringNoteOn = blocksDone.load (std::memory_order_acquire) >= before + 2;
+    }
+
+    void handleNoteOff (juce::MidiKeyboardState*, int, int, float) override {}
+
+    bool blockEndedDuringNoteOn = false;
+
+private:
+    const std::atomic<int>& blocksDone;
+};
+
+// The message thread plays the on-screen keyboard while the audio thread runs blocks: the blocks
+// take no lock the keyboard holds, allocate nothing, and play the keys.
+TEST_F (RealTimeTest, OnScreenKeyboardPlayedBesideTheBlocksSharesNoLockWithThem)
+{
+    constexpr int keyboardNote = 100;
+    setParameter ("trigger", 0.0f); // Free: the keyboard's notes pass through
+    setParameter ("sync", 1.0f);
+    processor->setPattern ("c3*4");
+
+    std::atomic<int> blocksDone { 0 };
+    std::atomic<bool> keysPlayed { false };
+    std::atomic<int> keyboardNotesOut { 0 };
+    size_t allocations = 0;
+    std::thread audio ([&] {
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+        midi.ensureSize (2048);
+        const auto giveUp = juce::Time::getMillisecondCounter() + 20000;
+        while (! (keysPlayed.load (std::memory_order_acquire) && keyboardNotesOut.load() >= 2)
+               && juce::Time::getMillisecondCounter() < giveUp)
+        {
+            midi.clear();
+            {
+                AllocationCounter counter;
+                processor->processBlock (buffer, midi);
+                allocations += counter.count();
+            }
+            for (const auto metadata : midi)
+            {
+                const auto message = metadata.getMessage();
+                if ((message.isNoteOn() || message.isNoteOff()) && message.getNoteNumber() == keyboardNote)
+                    keyboardNotesOut.fetch_add (1);
+            }
+            blocksDone.fetch_add (1, std::memory_order_release);
+        }
+    });
+
+    while (blocksDone.load (std::memory_order_acquire) == 0)
+        std::this_thread::yield();
+
+    KeyboardThatWaitsForABlock waiting (blocksDone);
+    auto& keyboard = processor->onScreenKeyboard();
+    keyboard.addListener (&waiting);
+    keyboard.noteOn (1, keyboardNote, 0.8f);
+    keyboard.noteOff (1, keyboardNote, 0.0f);
+    keyboard.removeListener (&waiting);
+    keysPlayed.store (true, std::memory_order_release);
+    audio.join();
+
+    EXPECT_TRUE (waiting.blockEndedDuringNoteOn) << "a block waited for the keyboard's lock";
+    EXPECT_EQ (keyboardNotesOut.load(), 2) << "the key's note-on and note-off";
+    EXPECT_EQ (allocations, 0u);
 }
 } // namespace
 } // namespace ostinel::test

@@ -1,7 +1,9 @@
 #include "ProcessorFixture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <functional>
 #include <string_view>
 #include <thread>
 
@@ -335,6 +337,84 @@ TEST_F (SavedStateTest, HostThreadSavesAndLoadsWhileTheMessageThreadEdits)
 
     EXPECT_TRUE (processor->compileSnapshot().errorMessage.isEmpty());
     ASSERT_NE (processor->compileSnapshot().current, nullptr);
+}
+
+// A host that, told of a parameter change, saves the state on another of its threads and waits
+// for that save. A processor that notifies the host while holding the lock the save takes would
+// deadlock; the wait gives up after a long time instead, so the test fails rather than hangs.
+class HostThatSavesWhenNotified : public juce::AudioProcessorListener
+{
+public:
+    ~HostThatSavesWhenNotified() override { finish(); }
+
+    void audioProcessorParameterChanged (juce::AudioProcessor* notifier, int, float) override
+    {
+        if (! armed.exchange (false))
+            return;
+        saver = std::thread ([this, notifier] {
+            juce::MemoryBlock block;
+            notifier->getStateInformation (block);
+            saved.signal();
+        });
+        savedWhileNotified = saved.wait (deadlockMilliseconds);
+    }
+
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    void arm()
+    {
+        finish();
+        savedWhileNotified = false;
+        saved.reset();
+        armed = true;
+    }
+
+    // The save, which a held lock may have kept waiting until now.
+    void finish()
+    {
+        if (saver.joinable())
+            saver.join();
+    }
+
+    static constexpr int deadlockMilliseconds = 10000;
+    std::atomic<bool> armed { false };
+    bool savedWhileNotified = false;
+
+private:
+    juce::WaitableEvent saved { true };
+    std::thread saver;
+};
+
+TEST_F (SavedStateTest, HostThreadSavesWhileTheHostIsNotifiedOfALoadAPresetOrAClip)
+{
+    OstinelProcessor other;
+    setParameterOf (other, "octave", 6.0f);
+    setParameterOf (other, "cycle", 4.0f);
+    const auto otherState = saveState (other);
+
+    Preset preset;
+    preset.pattern = "0 2 4";
+    preset.octave = 1;
+    const Imported imported { "c3 e3", 0, 64, {} };
+
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        { "a state load", [&] { processor->setStateInformation (otherState.getData(), static_cast<int> (otherState.getSize())); } },
+        { "a preset", [&] { processor->applyPreset (preset); } },
+        { "an imported clip", [&] { processor->applyImported (imported); } },
+    };
+
+    HostThatSavesWhenNotified host;
+    processor->addListener (&host);
+    for (const auto& [name, action] : cases)
+    {
+        SCOPED_TRACE (name);
+        host.arm();
+        action();
+        host.finish();
+        EXPECT_FALSE (host.armed) << "the host was told of no parameter change";
+        EXPECT_TRUE (host.savedWhileNotified) << "the save waited for the notification to end";
+    }
+    processor->removeListener (&host);
 }
 
 TEST_F (SavedStateTest, OutputBusLayoutsThatAreSupported)

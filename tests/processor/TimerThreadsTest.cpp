@@ -38,5 +38,29 @@ TEST_F (TimerThreadsTest, TimerAndCommandsRunBesideTheAudioThread)
     EXPECT_FALSE (processor->undoHistory.isEmpty());
     EXPECT_TRUE (processor->compileSnapshot().errorMessage.isEmpty());
 }
+
+// A host automates the key from its audio thread, between two blocks, while the timer runs on
+// this thread: the timer finds the new key and it sounds from the next cycle.
+TEST_F (TimerThreadsTest, KeyAutomatedOnTheAudioThreadSoundsFromTheNextCycle)
+{
+    processor->setPattern ("0 0");
+    std::vector<TimedMessage> played;
+    runInLockstep (
+        240,
+        [&] (int block)
+        {
+            // Sample 51200, in cycle 2 before its second note.
+            if (block == 100)
+                setParameter ("root", 2.0f);
+            const auto out = process();
+            played.insert (played.end(), out.begin(), out.end());
+        },
+        [this] (int) { tick(); });
+
+    const auto notes = notesByCycle (played, 5);
+    EXPECT_EQ (notes[2], (std::vector<int>{60, 60}));
+    EXPECT_EQ (notes[3], (std::vector<int>{62, 62}));
+    EXPECT_EQ (notes[4], (std::vector<int>{62, 62}));
+}
 } // namespace
 } // namespace ostinel::test

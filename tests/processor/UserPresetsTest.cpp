@@ -243,9 +243,9 @@ TEST_F (UserPresetsTest, AProcessorReadsTheUserPresetsWhenMade)
 
     const juce::ScopedJuceInitialiser_GUI juce;
     OstinelProcessor processor;
-    ASSERT_EQ (processor.userPresets.size(), 1u);
-    EXPECT_EQ (processor.userPresets[0].name, "Groove");
-    EXPECT_TRUE (processor.userPresets[0].user);
+    ASSERT_EQ (processor.userPresets().size(), 1u);
+    EXPECT_EQ (processor.userPresets()[0].name, "Groove");
+    EXPECT_TRUE (processor.userPresets()[0].user);
 }
 } // namespace
 } // namespace ostinel::test

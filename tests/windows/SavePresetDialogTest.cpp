@@ -55,8 +55,8 @@ TEST_F (SavePresetDialogTest, SaveWritesThePresetAndTheBrowserListsAndHighlights
     ASSERT_TRUE (noModalLeft());
 
     EXPECT_TRUE (userData.presetFolder().getChildFile ("Broken beat.json").existsAsFile());
-    ASSERT_EQ (processor.userPresets.size(), 1u);
-    EXPECT_EQ (processor.userPresets[0].pattern, "bd [~ sn] hh*2");
+    ASSERT_EQ (processor.userPresets().size(), 1u);
+    EXPECT_EQ (processor.userPresets()[0].pattern, "bd [~ sn] hh*2");
     EXPECT_EQ (browser.categories[browser.categories.size() - 1], "User");
     EXPECT_EQ (browser.currentName, "Broken beat");
     EXPECT_EQ (browser.presets.back().name, "Broken beat");
@@ -68,7 +68,7 @@ TEST_F (SavePresetDialogTest, CancelOrABlankNameChangesNothing)
     answer ("   ", "Save");
     EXPECT_TRUE (noModalLeft()) << "no message either";
     EXPECT_FALSE (userData.presetFolder().exists());
-    EXPECT_TRUE (processor.userPresets.empty());
+    EXPECT_TRUE (processor.userPresets().empty());
     EXPECT_FALSE (browser.categories.contains ("User"));
     EXPECT_TRUE (browser.currentName.isEmpty());
 }
@@ -86,7 +86,7 @@ TEST_F (SavePresetDialogTest, AFailedSaveSaysWhyAndLeavesTheBrowser)
     message->exitModalState (0);
     ASSERT_TRUE (deliverMessagesUntilGone (message));
 
-    EXPECT_TRUE (processor.userPresets.empty());
+    EXPECT_TRUE (processor.userPresets().empty());
     EXPECT_FALSE (browser.categories.contains ("User"));
     EXPECT_TRUE (browser.currentName.isEmpty());
 }
