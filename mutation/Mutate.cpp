@@ -1,6 +1,8 @@
 #include "mutation/Mutate.h"
 
+#include "language/Compiler.h"
 #include "language/Outline.h"
+#include "mutation/MutatePiece.h"
 #include "mutation/MutateProgram.h"
 #include "mutation/MutateSeeds.h"
 
@@ -51,9 +53,13 @@ std::string matchingAnchor (const std::vector<ProgramPiece>& anchorPieces, const
 
 std::string mutate (std::string_view program, uint32_t seed, int intent, const MutateOptions& options)
 {
+    // Only a program that plays is changed, and only into one that plays too.
+    if (! compile (program, options.parseOptions).ok)
+        return std::string (program);
+
     const Outline outline = scanLines (program);
     if (outline.comments.empty() && outline.definitions.empty())
-        return mutatePattern (program, seed, intent, options);
+        return mutatePiece (program, seed, intent, options, {});
 
     const auto pieces = mutablePieces (program, options.protectedNames);
     if (pieces.empty())
@@ -65,22 +71,24 @@ std::string mutate (std::string_view program, uint32_t seed, int intent, const M
 
     MutateOptions pieceOptions = withDefinedNames (options, outline.definitions);
     const size_t first = firstPieceIndex (seed, pieces.size());
+    const SplitProgram split = splitProgram (program);
 
     for (size_t i = 0; i < pieces.size(); ++i)
     {
         const auto& piece = pieces[(first + i) % pieces.size()];
         pieceOptions.anchor = matchingAnchor (anchorPieces, piece);
 
-        const std::string mutated = mutatePattern (piece.text, seed, intent, pieceOptions);
-        if (mutated == piece.text)
-            continue;
-
-        if (piece.isMain)
-            return withMainPattern (program, splitProgram (program), mutated);
-
-        std::string result (program);
-        result.replace (piece.start, piece.end - piece.start, mutated);
-        return result;
+        const auto inProgram = [&program, &split, &piece] (std::string_view text)
+        {
+            if (piece.isMain)
+                return withMainPattern (program, split, text);
+            std::string result (program);
+            result.replace (piece.start, piece.end - piece.start, text);
+            return result;
+        };
+        const std::string mutated = mutatePiece (piece.text, seed, intent, pieceOptions, inProgram);
+        if (mutated != piece.text)
+            return inProgram (mutated);
     }
     return std::string (program);
 }

@@ -30,13 +30,15 @@ bool soundsEarly (const Pattern& pattern)
 }
 } // namespace
 
-MutateReference::MutateReference (std::string_view pieceText, Pattern piecePattern, const MutateOptions& mutateOptions)
+MutateReference::MutateReference (std::string_view pieceText, Pattern piecePattern, const MutateOptions& mutateOptions,
+                                  ProgramOf pieceProgram)
     : text (pieceText),
       pattern (std::move (piecePattern)),
       startComplexity (complexity (readTokens (pieceText))),
       averageEvents (pattern.averageEvents()),
       profile (mutateOptions),
-      options (mutateOptions)
+      options (mutateOptions),
+      programOf (std::move (pieceProgram))
 {
 }
 
@@ -69,6 +71,13 @@ MutateCheck firstFailedCheck (const TokenList& tidied, const std::string& candid
                                      comparedCycles);
     if (reference.pattern.sameAs (pattern, cycles))
         return MutateCheck::distinct;
+
+    // The checks above compile every word as a lane of its own; the caller's own words, and the
+    // definitions the rest of the program shares with the piece, are only seen here. Last, as
+    // it compiles the whole program.
+    const std::string program = reference.programOf ? reference.programOf (candidate) : candidate;
+    if (! compile (program, reference.options.parseOptions).ok)
+        return MutateCheck::plays;
 
     return MutateCheck::passed;
 }

@@ -22,6 +22,7 @@ inline void expectChangedPieceAccepted (const std::string& program, const std::s
     using namespace quillmere;
 
     EXPECT_TRUE (compile (result, wordLanes()).ok) << result;
+    EXPECT_TRUE (compile (result, options.parseOptions).ok) << result;
 
     const auto commentsOf = [] (std::string_view text)
     {
