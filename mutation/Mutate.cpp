@@ -58,8 +58,18 @@ std::string mutate (std::string_view program, uint32_t seed, int intent, const M
         return std::string (program);
 
     const Outline outline = scanLines (program);
-    if (outline.comments.empty() && outline.definitions.empty())
+    const bool onePiece = outline.comments.empty() && outline.definitions.empty();
+    if (onePiece && program.find ('\n') == std::string_view::npos)
         return mutatePiece (program, seed, intent, options, {});
+
+    const SplitProgram split = splitProgram (program);
+    const auto inMain = [&program, &split] (std::string_view pattern) { return withMainPattern (program, split, pattern); };
+    if (onePiece)
+    {
+        // Several lines of pattern: mutated as one, the steps then go back onto their lines.
+        const std::string mutated = mutatePiece (split.body, seed, intent, options, inMain);
+        return mutated == split.body ? std::string (program) : inMain (mutated);
+    }
 
     const auto pieces = mutablePieces (program, options.protectedNames);
     if (pieces.empty())
@@ -71,17 +81,16 @@ std::string mutate (std::string_view program, uint32_t seed, int intent, const M
 
     MutateOptions pieceOptions = withDefinedNames (options, outline.definitions);
     const size_t first = firstPieceIndex (seed, pieces.size());
-    const SplitProgram split = splitProgram (program);
 
     for (size_t i = 0; i < pieces.size(); ++i)
     {
         const auto& piece = pieces[(first + i) % pieces.size()];
         pieceOptions.anchor = matchingAnchor (anchorPieces, piece);
 
-        const auto inProgram = [&program, &split, &piece] (std::string_view text)
+        const auto inProgram = [&program, &inMain, &piece] (std::string_view text)
         {
             if (piece.isMain)
-                return withMainPattern (program, split, text);
+                return inMain (text);
             std::string result (program);
             result.replace (piece.start, piece.end - piece.start, text);
             return result;

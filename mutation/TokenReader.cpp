@@ -182,9 +182,7 @@ bool readWordOrCall (TokenCursor& cursor, Token& token)
     return true;
 }
 
-} // namespace
-
-TokenList readTokens (TokenCursor& cursor)
+TokenList readList (TokenCursor& cursor, std::vector<size_t>* starts)
 {
     TokenList list;
     for (;;)
@@ -196,6 +194,7 @@ TokenList readTokens (TokenCursor& cursor)
         if (c == ',' || c == '>' || c == ']' || c == '|')
             return list;
 
+        const size_t start = cursor.position;
         Token token;
         if ((c == '[' || c == '<') && ! canOpen (cursor))
         {
@@ -225,13 +224,28 @@ TokenList readTokens (TokenCursor& cursor)
 
         token.modifier = readModifiers (cursor);
         list.push_back (std::move (token));
+        if (starts != nullptr)
+            starts->push_back (start);
     }
+}
+
+} // namespace
+
+TokenList readTokens (TokenCursor& cursor)
+{
+    return readList (cursor, nullptr);
 }
 
 TokenList readTokens (std::string_view text)
 {
     TokenCursor cursor (text);
-    return readTokens (cursor);
+    return readList (cursor, nullptr);
+}
+
+TokenList readTokens (std::string_view text, std::vector<size_t>& starts)
+{
+    TokenCursor cursor (text);
+    return readList (cursor, &starts);
 }
 
 std::string readModifiers (TokenCursor& cursor)

@@ -124,19 +124,23 @@ TEST (MutateDriver, FailureIsOnlyTheTextReturnedUnchanged)
             EXPECT_EQ (mutate (c.text, 1, c.intent, degreeNumberOptions()), c.result) << c.text;
 }
 
-TEST (MutateDriver, AProgramWithoutCommentsOrDefinitionsBecomesOneLine)
+TEST (MutateDriver, AProgramWithoutCommentsOrDefinitionsKeepsItsLines)
 {
-    const auto result = mutate ("bd ~\nsn ~", 0, 7, plain());
-    EXPECT_NE (result, "bd ~\nsn ~");
-    EXPECT_EQ (result.find ('\n'), std::string::npos);
+    // Seed 0 swaps the third step with the fourth, as on one line.
+    EXPECT_EQ (mutate ("bd ~ sn ~", 0, 7, plain()), "bd ~ ~ sn");
+    EXPECT_EQ (mutate ("bd ~\nsn ~", 0, 7, plain()), "bd ~\n~ sn");
+    EXPECT_EQ (mutate ("  bd ~\n  sn ~\n", 0, 7, plain()), "  bd ~\n  ~ sn\n");
 }
 
 TEST (MutateDriver, TheUsersLinesStayWhereTheyAreAndKeepTheirComments)
 {
     // Seed 0 swaps the third step of the main pattern with the fourth.
     EXPECT_EQ (mutate ("// intro\nbd ~ // kick\n// then\nsn ~\n", 0, 7, plain()),
-               "// intro\nbd ~ ~ sn // kick\n// then\n");
+               "// intro\nbd ~ // kick\n// then\n~ sn\n");
     EXPECT_EQ (mutate ("a b c // abc", 0, 7, plain()), "b a c // abc");
+    // Surprise me: a fill on the last step, which stays below the comment that was above it.
+    EXPECT_EQ (mutate ("// head\nbd ~ sn ~\nhh hh\n// tail\nsn", 0, 0, plain()),
+               "// head\nbd ~ sn ~\nhh hh\n// tail\n[~ sn sn]");
 }
 
 TEST (MutateDriver, AChangedProgramCompilesAsTheCallerCompilesIt)
