@@ -7,6 +7,8 @@
 #include "mutation/MutateSeeds.h"
 
 #include <algorithm>
+#include <memory>
+#include <unordered_map>
 
 namespace quillmere
 {
@@ -22,11 +24,13 @@ MutateOptions withDefinedNames (const MutateOptions& options, const std::vector<
     if (definitions.empty())
         return options;
 
-    std::vector<std::string> names;
+    // Sorted and shared, so that a long program's names are looked up, and copied, cheaply.
+    auto sorted = std::make_shared<std::vector<std::string>>();
     for (const auto& line : definitions)
-        names.push_back (line.name);
-    const auto isDefined = [names] (std::string_view word)
-    { return std::find (names.begin(), names.end(), word) != names.end(); };
+        sorted->push_back (line.name);
+    std::sort (sorted->begin(), sorted->end());
+    const auto isDefined = [names = std::shared_ptr<const std::vector<std::string>> (std::move (sorted))] (
+                               std::string_view word) { return std::binary_search (names->begin(), names->end(), word); };
 
     MutateOptions defined = options;
     if (options.degreeOf)
@@ -41,14 +45,38 @@ MutateOptions withDefinedNames (const MutateOptions& options, const std::vector<
     return defined;
 }
 
-// The anchor's piece that matches `piece`: the main pattern, or the definition of the same name.
-std::string matchingAnchor (const std::vector<ProgramPiece>& anchorPieces, const ProgramPiece& piece)
+// The anchor's pieces by what they are: the main pattern, or a definition of that name (the
+// first, when a broken anchor defines it twice).
+class AnchorPieces
 {
-    for (const auto& candidate : anchorPieces)
-        if (candidate.isMain == piece.isMain && (piece.isMain || candidate.name == piece.name))
-            return candidate.text;
-    return {};
-}
+public:
+    AnchorPieces (std::string_view anchor, const std::vector<std::string>& protectedNames)
+    {
+        if (anchor.empty())
+            return;
+        for (auto& piece : mutablePieces (anchor, protectedNames))
+        {
+            if (piece.isMain)
+                main = std::move (piece.text);
+            else
+                definitions.emplace (std::move (piece.name), std::move (piece.text));
+        }
+    }
+
+    // The text `piece` must stay akin to; empty when the anchor has no such piece.
+    const std::string& matching (const ProgramPiece& piece) const
+    {
+        if (piece.isMain)
+            return main;
+        const auto found = definitions.find (piece.name);
+        return found != definitions.end() ? found->second : none;
+    }
+
+private:
+    std::string main;
+    std::unordered_map<std::string, std::string> definitions;
+    std::string none;
+};
 } // namespace
 
 std::string mutate (std::string_view program, uint32_t seed, int intent, const MutateOptions& options)
@@ -57,17 +85,18 @@ std::string mutate (std::string_view program, uint32_t seed, int intent, const M
     if (! compile (program, options.parseOptions).ok)
         return std::string (program);
 
+    RenderScratch scratch;
     const Outline outline = scanLines (program);
     const bool onePiece = outline.comments.empty() && outline.definitions.empty();
     if (onePiece && program.find ('\n') == std::string_view::npos)
-        return mutatePiece (program, seed, intent, options, {});
+        return mutatePiece (program, seed, intent, options, scratch, {});
 
     const SplitProgram split = splitProgram (program);
     const auto inMain = [&program, &split] (std::string_view pattern) { return withMainPattern (program, split, pattern); };
     if (onePiece)
     {
         // Several lines of pattern: mutated as one, the steps then go back onto their lines.
-        const std::string mutated = mutatePiece (split.body, seed, intent, options, inMain);
+        const std::string mutated = mutatePiece (split.body, seed, intent, options, scratch, inMain);
         return mutated == split.body ? std::string (program) : inMain (mutated);
     }
 
@@ -75,17 +104,14 @@ std::string mutate (std::string_view program, uint32_t seed, int intent, const M
     if (pieces.empty())
         return std::string (program);
 
-    std::vector<ProgramPiece> anchorPieces;
-    if (! options.anchor.empty())
-        anchorPieces = mutablePieces (options.anchor, options.protectedNames);
-
+    const AnchorPieces anchorPieces (options.anchor, options.protectedNames);
     MutateOptions pieceOptions = withDefinedNames (options, outline.definitions);
     const size_t first = firstPieceIndex (seed, pieces.size());
 
     for (size_t i = 0; i < pieces.size(); ++i)
     {
         const auto& piece = pieces[(first + i) % pieces.size()];
-        pieceOptions.anchor = matchingAnchor (anchorPieces, piece);
+        pieceOptions.anchor = anchorPieces.matching (piece);
 
         const auto inProgram = [&program, &inMain, &piece] (std::string_view text)
         {
@@ -95,7 +121,7 @@ std::string mutate (std::string_view program, uint32_t seed, int intent, const M
             result.replace (piece.start, piece.end - piece.start, text);
             return result;
         };
-        const std::string mutated = mutatePiece (piece.text, seed, intent, pieceOptions, inProgram);
+        const std::string mutated = mutatePiece (piece.text, seed, intent, pieceOptions, scratch, inProgram);
         if (mutated != piece.text)
             return inProgram (mutated);
     }

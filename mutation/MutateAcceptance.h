@@ -35,10 +35,12 @@ using ProgramOf = std::function<std::string (std::string_view pieceText)>;
 // The piece being mutated, measured once for all its candidates.
 struct MutateReference
 {
-    MutateReference (std::string_view text, Pattern pattern, const MutateOptions& options, ProgramOf programOf = {});
+    MutateReference (std::string_view text, Pattern pattern, const MutateOptions& options, RenderScratch& scratch,
+                     ProgramOf programOf = {});
 
     std::string_view text;
     Pattern pattern;
+    RenderScratch& scratch; // what the checks render into
     int startComplexity = 0;
     int averageEvents = 0;
     AnchorProfile profile;

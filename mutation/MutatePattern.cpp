@@ -71,7 +71,7 @@ bool applyPasses (int intent, bool hasPitched, TokenList& tree, MutationRng& rng
 } // namespace
 
 std::string mutatePiece (std::string_view text, uint32_t seed, int intent, const MutateOptions& options,
-                         const ProgramOf& programOf)
+                         RenderScratch& scratch, const ProgramOf& programOf)
 {
     MutationRng rng (patternSeedState (seed));
 
@@ -88,7 +88,7 @@ std::string mutatePiece (std::string_view text, uint32_t seed, int intent, const
     if (isMelodicIntent (intent) && ! (hasPitched && options.moveWord))
         return std::string (text);
 
-    const MutateReference reference (text, std::move (compiled.pattern), options, programOf);
+    const MutateReference reference (text, std::move (compiled.pattern), options, scratch, programOf);
 
     for (int attempt = 0; attempt < attemptCount; ++attempt)
     {
@@ -110,7 +110,8 @@ std::string mutatePiece (std::string_view text, uint32_t seed, int intent, const
 
 std::string mutatePattern (std::string_view text, uint32_t seed, int intent, const MutateOptions& options)
 {
-    return mutatePiece (text, seed, intent, options, {});
+    RenderScratch scratch;
+    return mutatePiece (text, seed, intent, options, scratch, {});
 }
 
 } // namespace quillmere

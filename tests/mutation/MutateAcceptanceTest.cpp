@@ -17,7 +17,8 @@ MutateCheck check (const char* reference, const std::string& candidate, const ch
     options.anchor = anchor;
     const auto compiled = compile (reference, wordLanes());
     EXPECT_TRUE (compiled.ok) << reference;
-    const MutateReference piece (reference, compiled.pattern, options);
+    static RenderScratch scratch;
+    const MutateReference piece (reference, compiled.pattern, options, scratch);
     return firstFailedCheck (readTokens (candidate), candidate, piece);
 }
 
@@ -70,13 +71,14 @@ TEST (MutateAcceptance, TheProgramACandidateMakesCompilesAsTheCallerCompilesIt)
     MutateOptions knowsTwoWords;
     knowsTwoWords.parseOptions.checkWord = [] (std::string_view word)
     { return word == "bd" || word == "sn" ? std::string() : "'" + std::string (word) + "' is not a word"; };
-    const MutateReference alone ("bd ~ sn ~", compiled.pattern, knowsTwoWords);
+    RenderScratch scratch;
+    const MutateReference alone ("bd ~ sn ~", compiled.pattern, knowsTwoWords, scratch);
     EXPECT_EQ (firstFailedCheck (readTokens ("bd ~ cp ~"), "bd ~ cp ~", alone), MutateCheck::plays);
     EXPECT_EQ (firstFailedCheck (readTokens ("bd ~ sn sn"), "bd ~ sn sn", alone), MutateCheck::passed);
 
     // Sixteen of this bd are more steps than a cycle may play.
     const MutateOptions plain;
-    const MutateReference inProgram ("bd ~ sn ~", compiled.pattern, plain,
+    const MutateReference inProgram ("bd ~ sn ~", compiled.pattern, plain, scratch,
                                      [] (std::string_view piece) { return "bd = x*1024\n" + std::string (piece); });
     EXPECT_EQ (firstFailedCheck (readTokens ("bd*16 ~ sn ~"), "bd*16 ~ sn ~", inProgram), MutateCheck::plays);
     EXPECT_EQ (firstFailedCheck (readTokens ("bd*2 ~ sn ~"), "bd*2 ~ sn ~", inProgram), MutateCheck::passed);

@@ -90,7 +90,8 @@ inline void expectChangedPieceAccepted (const std::string& program, const std::s
                     pieceOptions.anchor = anchorPiece.text;
 
         const auto compiled = compile (before[i].text, wordLanes());
-        const MutateReference reference (before[i].text, compiled.pattern, pieceOptions);
+        RenderScratch scratch;
+        const MutateReference reference (before[i].text, compiled.pattern, pieceOptions, scratch);
         EXPECT_EQ (firstFailedCheck (readTokens (after[i].text), after[i].text, reference), MutateCheck::passed)
             << program << " -> " << result;
     }
