@@ -6,9 +6,9 @@
 #include "mutation/MutateProgram.h"
 #include "mutation/MutateSeeds.h"
 
-#include <algorithm>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace quillmere
 {
@@ -24,13 +24,18 @@ MutateOptions withDefinedNames (const MutateOptions& options, const std::vector<
     if (definitions.empty())
         return options;
 
-    // Sorted and shared, so that a long program's names are looked up, and copied, cheaply.
-    auto sorted = std::make_shared<std::vector<std::string>>();
+    // Hashed and shared, so that a long program's names are looked up, and copied, cheaply.
+    struct DefinedNames
+    {
+        std::vector<std::string> names;
+        std::unordered_set<std::string_view> index;
+    };
+    auto names = std::make_shared<DefinedNames>();
+    names->names.reserve (definitions.size()); // the index views these strings: they never move
     for (const auto& line : definitions)
-        sorted->push_back (line.name);
-    std::sort (sorted->begin(), sorted->end());
-    const auto isDefined = [names = std::shared_ptr<const std::vector<std::string>> (std::move (sorted))] (
-                               std::string_view word) { return std::binary_search (names->begin(), names->end(), word); };
+        names->index.insert (names->names.emplace_back (line.name));
+    const auto isDefined = [shared = std::shared_ptr<const DefinedNames> (std::move (names))] (std::string_view word)
+    { return shared->index.count (word) > 0; };
 
     MutateOptions defined = options;
     if (options.degreeOf)
