@@ -59,7 +59,11 @@ bool Pattern::sameAs (const Pattern& other, int64_t cycles) const
 {
     EventList mine (checkCapacity);
     EventList theirs (checkCapacity);
+    return sameAs (other, cycles, mine, theirs);
+}
 
+bool Pattern::sameAs (const Pattern& other, int64_t cycles, EventList& mine, EventList& theirs) const
+{
     for (int64_t c = 0; c < cycles; ++c)
     {
         mine.clear();
@@ -76,12 +80,17 @@ bool Pattern::sameAs (const Pattern& other, int64_t cycles) const
 
 int Pattern::averageEvents() const
 {
+    EventList events (checkCapacity);
+    return averageEvents (events);
+}
+
+int Pattern::averageEvents (EventList& events) const
+{
     const int64_t p = period();
     if (p < 1)
         return 0;
 
     const int64_t cycles = std::min<int64_t> (p, 8);
-    EventList events (checkCapacity);
     int64_t total = 0;
 
     for (int64_t c = 0; c < cycles; ++c)

@@ -26,6 +26,11 @@ public:
     // Events per cycle over the first period, at most eight cycles, rounded down.
     int averageEvents() const;
 
+    // The same, rendering into lists the caller keeps for many calls (each cleared before a
+    // cycle) rather than lists of their own; lists of 1024 events give the same answers.
+    bool sameAs (const Pattern& other, int64_t cycles, EventList& mine, EventList& theirs) const;
+    int averageEvents (EventList& events) const;
+
     NodePtr root;
     uint32_t seed = 0;
 };

@@ -78,7 +78,7 @@ double contourAgreement (const std::vector<int>& a, const std::vector<int>& b)
     return 2.0 * (double (agreements) / double (d)) - 1.0;
 }
 
-AnchorProfile::AnchorProfile (const MutateOptions& options)
+AnchorProfile::AnchorProfile (const MutateOptions& options, RenderScratch& scratch)
 {
     if (options.anchor.empty())
         return;
@@ -96,10 +96,10 @@ AnchorProfile::AnchorProfile (const MutateOptions& options)
     // An anchor that does not compile still keeps its words, calls and degrees.
     if (const auto compiled = compile (body, wordLanes()); compiled.ok)
     {
-        averageEvents = compiled.pattern.averageEvents();
-        longestGap = std::max (largestGap (compiled.pattern), 0.5);
-        downbeats = downbeatCycles (compiled.pattern);
-        sounding = soundingCycles (compiled.pattern);
+        averageEvents = compiled.pattern.averageEvents (scratch.events);
+        longestGap = std::max (largestGap (compiled.pattern, scratch.events), 0.5);
+        downbeats = downbeatCycles (compiled.pattern, scratch.events);
+        sounding = soundingCycles (compiled.pattern, scratch.events);
     }
 
     callHeads = quillmere::callHeads (tokens);
@@ -114,8 +114,8 @@ AnchorProfile::AnchorProfile (const MutateOptions& options)
     }
 }
 
-bool AnchorProfile::admits (std::string_view candidateText, const Pattern& candidate,
-                            const MutateOptions& options) const
+bool AnchorProfile::admits (std::string_view candidateText, const Pattern& candidate, const MutateOptions& options,
+                            RenderScratch& scratch) const
 {
     if (! hasAnchor)
         return true;
@@ -135,17 +135,19 @@ bool AnchorProfile::admits (std::string_view candidateText, const Pattern& candi
 
     if (averageEvents > 0)
     {
-        const int average = candidate.averageEvents();
+        const int average = candidate.averageEvents (scratch.events);
         if (average * 2 < averageEvents || averageEvents * 2 < average)
             return false;
     }
 
-    const auto candidateSounding = soundingCycles (candidate);
+    const auto candidateSounding = soundingCycles (candidate, scratch.events);
     for (size_t k = 0; k < sounding.size(); ++k)
         if (sounding[k] && ! candidateSounding[k])
             return false;
 
-    if (steady && (downbeatCycles (candidate) < downbeats || largestGap (candidate) > longestGap + 1e-9))
+    if (steady
+        && (downbeatCycles (candidate, scratch.events) < downbeats
+            || largestGap (candidate, scratch.events) > longestGap + 1e-9))
         return false;
 
     if (degrees.empty())

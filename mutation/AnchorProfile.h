@@ -16,10 +16,12 @@ namespace quillmere
 // density, sounding cycles, downbeats, longest silence, pitch range and melodic outline.
 struct AnchorProfile
 {
-    explicit AnchorProfile (const MutateOptions& options);
+    // Both render into `scratch`.
+    AnchorProfile (const MutateOptions& options, RenderScratch& scratch);
 
     // An empty anchor admits everything.
-    bool admits (std::string_view candidateText, const Pattern& candidate, const MutateOptions& options) const;
+    bool admits (std::string_view candidateText, const Pattern& candidate, const MutateOptions& options,
+                 RenderScratch& scratch) const;
 
     bool hasAnchor = false;
     std::vector<std::string> fixedWords; // unpitched hit words, each once, in order of first appearance

@@ -1,10 +1,14 @@
 #include "mutation/Mutate.h"
 
+#include "language/Compiler.h"
 #include "language/Outline.h"
+#include "mutation/MutatePiece.h"
 #include "mutation/MutateProgram.h"
 #include "mutation/MutateSeeds.h"
 
-#include <algorithm>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace quillmere
 {
@@ -20,11 +24,18 @@ MutateOptions withDefinedNames (const MutateOptions& options, const std::vector<
     if (definitions.empty())
         return options;
 
-    std::vector<std::string> names;
+    // Hashed and shared, so that a long program's names are looked up, and copied, cheaply.
+    struct DefinedNames
+    {
+        std::vector<std::string> names;
+        std::unordered_set<std::string_view> index;
+    };
+    auto names = std::make_shared<DefinedNames>();
+    names->names.reserve (definitions.size()); // the index views these strings: they never move
     for (const auto& line : definitions)
-        names.push_back (line.name);
-    const auto isDefined = [names] (std::string_view word)
-    { return std::find (names.begin(), names.end(), word) != names.end(); };
+        names->index.insert (names->names.emplace_back (line.name));
+    const auto isDefined = [shared = std::shared_ptr<const DefinedNames> (std::move (names))] (std::string_view word)
+    { return shared->index.count (word) > 0; };
 
     MutateOptions defined = options;
     if (options.degreeOf)
@@ -39,48 +50,85 @@ MutateOptions withDefinedNames (const MutateOptions& options, const std::vector<
     return defined;
 }
 
-// The anchor's piece that matches `piece`: the main pattern, or the definition of the same name.
-std::string matchingAnchor (const std::vector<ProgramPiece>& anchorPieces, const ProgramPiece& piece)
+// The anchor's pieces by what they are: the main pattern, or a definition of that name (the
+// first, when a broken anchor defines it twice).
+class AnchorPieces
 {
-    for (const auto& candidate : anchorPieces)
-        if (candidate.isMain == piece.isMain && (piece.isMain || candidate.name == piece.name))
-            return candidate.text;
-    return {};
-}
+public:
+    AnchorPieces (std::string_view anchor, const std::vector<std::string>& protectedNames)
+    {
+        if (anchor.empty())
+            return;
+        for (auto& piece : mutablePieces (anchor, protectedNames))
+        {
+            if (piece.isMain)
+                main = std::move (piece.text);
+            else
+                definitions.emplace (std::move (piece.name), std::move (piece.text));
+        }
+    }
+
+    // The text `piece` must stay akin to; empty when the anchor has no such piece.
+    const std::string& matching (const ProgramPiece& piece) const
+    {
+        if (piece.isMain)
+            return main;
+        const auto found = definitions.find (piece.name);
+        return found != definitions.end() ? found->second : none;
+    }
+
+private:
+    std::string main;
+    std::unordered_map<std::string, std::string> definitions;
+    std::string none;
+};
 } // namespace
 
 std::string mutate (std::string_view program, uint32_t seed, int intent, const MutateOptions& options)
 {
+    // Only a program that plays is changed, and only into one that plays too.
+    if (! compile (program, options.parseOptions).ok)
+        return std::string (program);
+
+    RenderScratch scratch;
     const Outline outline = scanLines (program);
-    if (outline.comments.empty() && outline.definitions.empty())
-        return mutatePattern (program, seed, intent, options);
+    const bool onePiece = outline.comments.empty() && outline.definitions.empty();
+    if (onePiece && program.find ('\n') == std::string_view::npos)
+        return mutatePiece (program, seed, intent, options, scratch, {});
+
+    const SplitProgram split = splitProgram (program);
+    const auto inMain = [&program, &split] (std::string_view pattern) { return withMainPattern (program, split, pattern); };
+    if (onePiece)
+    {
+        // Several lines of pattern: mutated as one, the steps then go back onto their lines.
+        const std::string mutated = mutatePiece (split.body, seed, intent, options, scratch, inMain);
+        return mutated == split.body ? std::string (program) : inMain (mutated);
+    }
 
     const auto pieces = mutablePieces (program, options.protectedNames);
     if (pieces.empty())
         return std::string (program);
 
-    std::vector<ProgramPiece> anchorPieces;
-    if (! options.anchor.empty())
-        anchorPieces = mutablePieces (options.anchor, options.protectedNames);
-
+    const AnchorPieces anchorPieces (options.anchor, options.protectedNames);
     MutateOptions pieceOptions = withDefinedNames (options, outline.definitions);
     const size_t first = firstPieceIndex (seed, pieces.size());
 
     for (size_t i = 0; i < pieces.size(); ++i)
     {
         const auto& piece = pieces[(first + i) % pieces.size()];
-        pieceOptions.anchor = matchingAnchor (anchorPieces, piece);
+        pieceOptions.anchor = anchorPieces.matching (piece);
 
-        const std::string mutated = mutatePattern (piece.text, seed, intent, pieceOptions);
-        if (mutated == piece.text)
-            continue;
-
-        if (piece.isMain)
-            return withMainPattern (program, splitProgram (program), mutated);
-
-        std::string result (program);
-        result.replace (piece.start, piece.end - piece.start, mutated);
-        return result;
+        const auto inProgram = [&program, &inMain, &piece] (std::string_view text)
+        {
+            if (piece.isMain)
+                return inMain (text);
+            std::string result (program);
+            result.replace (piece.start, piece.end - piece.start, text);
+            return result;
+        };
+        const std::string mutated = mutatePiece (piece.text, seed, intent, pieceOptions, scratch, inProgram);
+        if (mutated != piece.text)
+            return inProgram (mutated);
     }
     return std::string (program);
 }

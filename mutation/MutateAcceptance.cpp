@@ -13,11 +13,9 @@ namespace quillmere
 namespace
 {
 constexpr int64_t comparedCycles = 8;
-constexpr size_t checkCapacity = 1024;
 
-bool soundsEarly (const Pattern& pattern)
+bool soundsEarly (const Pattern& pattern, EventList& events)
 {
-    EventList events (checkCapacity);
     const int64_t cycles = std::min (pattern.period(), comparedCycles);
     for (int64_t cycle = 0; cycle < cycles; ++cycle)
     {
@@ -30,13 +28,16 @@ bool soundsEarly (const Pattern& pattern)
 }
 } // namespace
 
-MutateReference::MutateReference (std::string_view pieceText, Pattern piecePattern, const MutateOptions& mutateOptions)
+MutateReference::MutateReference (std::string_view pieceText, Pattern piecePattern, const MutateOptions& mutateOptions,
+                                  RenderScratch& renderScratch, ProgramOf pieceProgram)
     : text (pieceText),
       pattern (std::move (piecePattern)),
+      scratch (renderScratch),
       startComplexity (complexity (readTokens (pieceText))),
-      averageEvents (pattern.averageEvents()),
-      profile (mutateOptions),
-      options (mutateOptions)
+      averageEvents (pattern.averageEvents (scratch.events)),
+      profile (mutateOptions, scratch),
+      options (mutateOptions),
+      programOf (std::move (pieceProgram))
 {
 }
 
@@ -56,19 +57,28 @@ MutateCheck firstFailedCheck (const TokenList& tidied, const std::string& candid
         return MutateCheck::compiles;
     const Pattern& pattern = compiled.pattern;
 
-    if (! soundsEarly (pattern))
+    auto& scratch = reference.scratch;
+    if (! soundsEarly (pattern, scratch.events))
         return MutateCheck::sounds;
 
-    if (const int average = pattern.averageEvents(); average > crowdedAverage && average >= reference.averageEvents)
+    if (const int average = pattern.averageEvents (scratch.events);
+        average > crowdedAverage && average >= reference.averageEvents)
         return MutateCheck::density;
 
-    if (! reference.profile.admits (candidate, pattern, reference.options))
+    if (! reference.profile.admits (candidate, pattern, reference.options, scratch))
         return MutateCheck::anchor;
 
     const int64_t cycles = std::min (std::max ({ int64_t (1), reference.pattern.period(), pattern.period() }),
                                      comparedCycles);
-    if (reference.pattern.sameAs (pattern, cycles))
+    if (reference.pattern.sameAs (pattern, cycles, scratch.events, scratch.others))
         return MutateCheck::distinct;
+
+    // The checks above compile every word as a lane of its own; the caller's own words, and the
+    // definitions the rest of the program shares with the piece, are only seen here. Last, as
+    // it compiles the whole program.
+    const std::string program = reference.programOf ? reference.programOf (candidate) : candidate;
+    if (! compile (program, reference.options.parseOptions).ok)
+        return MutateCheck::plays;
 
     return MutateCheck::passed;
 }

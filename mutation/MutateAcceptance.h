@@ -5,6 +5,7 @@
 #include "mutation/MutateOptions.h"
 #include "mutation/Token.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -25,19 +26,26 @@ enum class MutateCheck
     density,  // not crowded beyond 24 events a cycle and beyond the piece
     anchor,   // akin to the anchor
     distinct, // plays differently from the piece
+    plays,    // the program it makes compiles as the caller compiles it
 };
+
+// The whole program that a new text of a piece makes; empty when the piece is the program.
+using ProgramOf = std::function<std::string (std::string_view pieceText)>;
 
 // The piece being mutated, measured once for all its candidates.
 struct MutateReference
 {
-    MutateReference (std::string_view text, Pattern pattern, const MutateOptions& options);
+    MutateReference (std::string_view text, Pattern pattern, const MutateOptions& options, RenderScratch& scratch,
+                     ProgramOf programOf = {});
 
     std::string_view text;
     Pattern pattern;
+    RenderScratch& scratch; // what the checks render into
     int startComplexity = 0;
     int averageEvents = 0;
     AnchorProfile profile;
     const MutateOptions& options;
+    ProgramOf programOf;
 };
 
 constexpr size_t longestCandidate = 96;

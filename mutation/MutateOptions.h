@@ -1,5 +1,7 @@
 #pragma once
 
+#include "language/ParseOptions.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -19,6 +21,9 @@ struct MutateOptions
     std::string anchor;
     // Definitions that are never mutated.
     std::vector<std::string> protectedNames;
+    // The options the caller compiles the program with: only a program that compiles with them
+    // is mutated, and only into one that does too.
+    ParseOptions parseOptions;
 };
 
 } // namespace quillmere

@@ -4,6 +4,7 @@
 #include "mutation/MelodicOps.h"
 #include "mutation/MutateAcceptance.h"
 #include "mutation/MutateIntent.h"
+#include "mutation/MutatePiece.h"
 #include "mutation/MutateSeeds.h"
 #include "mutation/MutationRng.h"
 #include "mutation/RhythmicOps.h"
@@ -69,7 +70,8 @@ bool applyPasses (int intent, bool hasPitched, TokenList& tree, MutationRng& rng
 }
 } // namespace
 
-std::string mutatePattern (std::string_view text, uint32_t seed, int intent, const MutateOptions& options)
+std::string mutatePiece (std::string_view text, uint32_t seed, int intent, const MutateOptions& options,
+                         RenderScratch& scratch, const ProgramOf& programOf)
 {
     MutationRng rng (patternSeedState (seed));
 
@@ -86,7 +88,7 @@ std::string mutatePattern (std::string_view text, uint32_t seed, int intent, con
     if (isMelodicIntent (intent) && ! (hasPitched && options.moveWord))
         return std::string (text);
 
-    const MutateReference reference (text, std::move (compiled.pattern), options);
+    const MutateReference reference (text, std::move (compiled.pattern), options, scratch, programOf);
 
     for (int attempt = 0; attempt < attemptCount; ++attempt)
     {
@@ -104,6 +106,12 @@ std::string mutatePattern (std::string_view text, uint32_t seed, int intent, con
             return candidate;
     }
     return std::string (text);
+}
+
+std::string mutatePattern (std::string_view text, uint32_t seed, int intent, const MutateOptions& options)
+{
+    RenderScratch scratch;
+    return mutatePiece (text, seed, intent, options, scratch, {});
 }
 
 } // namespace quillmere

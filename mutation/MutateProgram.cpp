@@ -1,6 +1,9 @@
 #include "mutation/MutateProgram.h"
 
 #include "language/Outline.h"
+#include "mutation/StepLines.h"
+#include "mutation/TokenPrinter.h"
+#include "mutation/TokenReader.h"
 
 #include <algorithm>
 
@@ -24,6 +27,44 @@ bool startsWithin (size_t offset, size_t lineStart, size_t lineEnd)
 {
     return offset >= lineStart && offset <= lineEnd;
 }
+
+std::vector<std::string> printedSteps (const TokenList& steps)
+{
+    std::vector<std::string> printed;
+    for (const auto& step : steps)
+    {
+        printed.emplace_back();
+        printToken (step, printed.back());
+    }
+    return printed;
+}
+
+// The code of each main line once `pattern` replaces the body: its steps, one blank apart.
+std::vector<std::string> mainLines (const SplitProgram& split, std::string_view pattern)
+{
+    std::vector<size_t> starts;
+    const auto before = printedSteps (readTokens (split.body, starts));
+    std::vector<size_t> beforeLines;
+    for (const size_t start : starts)
+    {
+        const auto line = std::upper_bound (split.mainCode.begin(), split.mainCode.end(), start,
+                                            [] (size_t offset, const ProgramRange& code) { return offset < code.bodyStart; });
+        beforeLines.push_back (size_t (line - split.mainCode.begin()) - 1);
+    }
+
+    const auto after = printedSteps (readTokens (pattern));
+    const auto lineOfStep = linesOfSteps (before, beforeLines, after);
+
+    std::vector<std::string> lines (split.mainCode.size());
+    for (size_t j = 0; j < after.size(); ++j)
+    {
+        auto& line = lines[lineOfStep[j]];
+        if (! line.empty())
+            line += ' ';
+        line += after[j];
+    }
+    return lines;
+}
 } // namespace
 
 SplitProgram splitProgram (std::string_view program)
@@ -31,10 +72,10 @@ SplitProgram splitProgram (std::string_view program)
     const Outline outline = scanLines (program);
     SplitProgram split;
 
-    if (outline.comments.empty() && outline.definitions.empty())
+    if (outline.comments.empty() && outline.definitions.empty() && program.find ('\n') == std::string_view::npos)
     {
         split.body = std::string (program);
-        split.mainCode.push_back ({ 0, program.size() });
+        split.mainCode.push_back ({ 0, program.size(), 0 });
         return split;
     }
 
@@ -66,8 +107,8 @@ SplitProgram splitProgram (std::string_view program)
         {
             if (! split.body.empty())
                 split.body += ' ';
+            split.mainCode.push_back ({ codeStart, codeEnd, split.body.size() });
             split.body.append (program.substr (codeStart, codeEnd - codeStart));
-            split.mainCode.push_back ({ codeStart, codeEnd });
         }
 
         if (feed == std::string_view::npos)
@@ -105,16 +146,19 @@ std::vector<ProgramPiece> mutablePieces (std::string_view program, const std::ve
 
 std::string withMainPattern (std::string_view program, const SplitProgram& split, std::string_view pattern)
 {
+    if (split.mainCode.empty())
+        return std::string (pattern) + std::string (program);
+
+    const auto lines = mainLines (split, pattern);
     std::string out;
     size_t copied = 0;
-
     for (size_t k = 0; k < split.mainCode.size(); ++k)
     {
         const auto code = split.mainCode[k];
-        if (k == 0)
+        if (! lines[k].empty())
         {
             out.append (program.substr (copied, code.start - copied));
-            out.append (pattern);
+            out.append (lines[k]);
             copied = code.end;
             continue;
         }
@@ -127,19 +171,17 @@ std::string withMainPattern (std::string_view program, const SplitProgram& split
 
         if (rest < lineEnd)
         {
-            // Its comment stays on its own line, where it was.
+            // Its comment stays where it was, after the line's indent.
             out.append (program.substr (copied, code.start - copied));
             copied = rest;
             continue;
         }
 
-        // A line of code only goes with one line feed: its own, or the one before the last line
-        // unless a line dropped before took that one.
-        const size_t lineStart = program.rfind ('\n', code.start) + 1;
-        const size_t dropFrom = std::max (copied, feed == std::string_view::npos ? lineStart - 1 : lineStart);
-        const size_t dropTo = feed == std::string_view::npos ? lineEnd : lineEnd + 1;
-        out.append (program.substr (copied, dropFrom - copied));
-        copied = dropTo;
+        // The line stays, empty; a CRLF text keeps its '\r'.
+        const size_t previousFeed = program.rfind ('\n', code.start);
+        const size_t lineStart = previousFeed == std::string_view::npos ? 0 : previousFeed + 1;
+        out.append (program.substr (copied, lineStart - copied));
+        copied = lineEnd > code.end && program[lineEnd - 1] == '\r' ? lineEnd - 1 : lineEnd;
     }
 
     out.append (program.substr (copied));

@@ -1,40 +1,36 @@
 #include "mutation/PatternMeasures.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace quillmere
 {
 
 namespace
 {
-constexpr size_t measureCapacity = 1024;
-
-// Calls visit (cycle, events) for each of the measured cycles.
-template <typename Visit> void forEachMeasuredCycle (const Pattern& pattern, Visit&& visit)
+// Calls visit (cycle) after rendering each of the measured cycles into `events`.
+template <typename Visit> void forEachMeasuredCycle (const Pattern& pattern, EventList& events, Visit&& visit)
 {
-    EventList events (measureCapacity);
     for (int cycle = 0; cycle < measuredCycles; ++cycle)
     {
         events.clear();
         pattern.render (cycle, events);
-        visit (cycle, events);
+        visit (cycle);
     }
 }
 } // namespace
 
-std::array<bool, measuredCycles> soundingCycles (const Pattern& pattern)
+std::array<bool, measuredCycles> soundingCycles (const Pattern& pattern, EventList& events)
 {
     std::array<bool, measuredCycles> sounding{};
-    forEachMeasuredCycle (pattern, [&] (int cycle, const EventList& events) { sounding[size_t (cycle)] = events.count > 0; });
+    forEachMeasuredCycle (pattern, events, [&] (int cycle) { sounding[size_t (cycle)] = events.count > 0; });
     return sounding;
 }
 
-int downbeatCycles (const Pattern& pattern)
+int downbeatCycles (const Pattern& pattern, EventList& events)
 {
     int cycles = 0;
-    forEachMeasuredCycle (pattern,
-                          [&] (int, const EventList& events)
+    forEachMeasuredCycle (pattern, events,
+                          [&] (int)
                           {
                               for (size_t i = 0; i < events.count; ++i)
                                   if (events[i].start < 1e-9)
@@ -46,23 +42,22 @@ int downbeatCycles (const Pattern& pattern)
     return cycles;
 }
 
-double largestGap (const Pattern& pattern)
+double largestGap (const Pattern& pattern, EventList& events)
 {
     double largest = 0.0;
-    std::vector<double> starts;
-    forEachMeasuredCycle (pattern,
-                          [&] (int, const EventList& events)
+    forEachMeasuredCycle (pattern, events,
+                          [&] (int)
                           {
                               if (events.count == 0)
                                   return;
-                              starts.clear();
-                              for (size_t i = 0; i < events.count; ++i)
-                                  starts.push_back (events[i].start);
-                              std::sort (starts.begin(), starts.end());
+                              // The rendered cycle is ours to reorder.
+                              const auto first = events.events.begin();
+                              const auto last = first + std::ptrdiff_t (events.count);
+                              std::sort (first, last, [] (const Event& a, const Event& b) { return a.start < b.start; });
 
-                              double gap = starts.front() + 1.0 - starts.back();
-                              for (size_t i = 1; i < starts.size(); ++i)
-                                  gap = std::max (gap, starts[i] - starts[i - 1]);
+                              double gap = events[0].start + 1.0 - events[events.count - 1].start;
+                              for (size_t i = 1; i < events.count; ++i)
+                                  gap = std::max (gap, events[i].start - events[i - 1].start);
                               largest = std::max (largest, gap);
                           });
     return largest;

@@ -31,9 +31,39 @@ void skipBlanks (TokenCursor& cursor) noexcept
         ++cursor.position;
 }
 
-bool isLetterOrDigit (char c) noexcept
+// A number starts here as the compiler sees one: a digit, or a point before a digit.
+bool numberFollows (const TokenCursor& cursor) noexcept
 {
-    return isDigit (c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (atEnd (cursor))
+        return false;
+    if (isDigit (current (cursor)))
+        return true;
+    return current (cursor) == '.' && cursor.position + 1 < cursor.length && isDigit (cursor.text[cursor.position + 1]);
+}
+
+// A number as the compiler reads one: digits and points, a trailing point given back as the
+// halving mark.
+void skipNumber (TokenCursor& cursor) noexcept
+{
+    const size_t run = cursor.position;
+    while (! atEnd (cursor) && (isDigit (current (cursor)) || current (cursor) == '.'))
+        ++cursor.position;
+    if (cursor.position > run && cursor.text[cursor.position - 1] == '.')
+        --cursor.position;
+}
+
+// The letters of an arpeggio's mode, matched as the compiler does, two-letter modes first;
+// what follows them is the next word ("%udc8" is "%ud" before the word c8).
+void skipArpeggioMode (TokenCursor& cursor) noexcept
+{
+    static constexpr std::string_view modes[] = { "ud", "du", "u", "d", "r", "o", "i", "a", "p", "w", "s" };
+    const auto rest = cursor.text.substr (cursor.position, cursor.length - cursor.position);
+    for (const auto mode : modes)
+        if (rest.substr (0, mode.size()) == mode)
+        {
+            cursor.position += mode.size();
+            return;
+        }
 }
 
 bool canOpen (const TokenCursor& cursor) noexcept
@@ -152,9 +182,7 @@ bool readWordOrCall (TokenCursor& cursor, Token& token)
     return true;
 }
 
-} // namespace
-
-TokenList readTokens (TokenCursor& cursor)
+TokenList readList (TokenCursor& cursor, std::vector<size_t>* starts)
 {
     TokenList list;
     for (;;)
@@ -166,6 +194,7 @@ TokenList readTokens (TokenCursor& cursor)
         if (c == ',' || c == '>' || c == ']' || c == '|')
             return list;
 
+        const size_t start = cursor.position;
         Token token;
         if ((c == '[' || c == '<') && ! canOpen (cursor))
         {
@@ -195,13 +224,28 @@ TokenList readTokens (TokenCursor& cursor)
 
         token.modifier = readModifiers (cursor);
         list.push_back (std::move (token));
+        if (starts != nullptr)
+            starts->push_back (start);
     }
+}
+
+} // namespace
+
+TokenList readTokens (TokenCursor& cursor)
+{
+    return readList (cursor, nullptr);
 }
 
 TokenList readTokens (std::string_view text)
 {
     TokenCursor cursor (text);
-    return readTokens (cursor);
+    return readList (cursor, nullptr);
+}
+
+TokenList readTokens (std::string_view text, std::vector<size_t>& starts)
+{
+    TokenCursor cursor (text);
+    return readList (cursor, &starts);
 }
 
 std::string readModifiers (TokenCursor& cursor)
@@ -210,30 +254,34 @@ std::string readModifiers (TokenCursor& cursor)
     while (! atEnd (cursor))
     {
         const char c = current (cursor);
+        // Each form ends where the compiler's reading of it ends, so printing a blank after
+        // it never splits a word the compiler reads whole.
         if (c == '%')
         {
             ++cursor.position;
-            while (! atEnd (cursor) && isLetterOrDigit (current (cursor)))
-                ++cursor.position;
+            skipArpeggioMode (cursor);
+            if (! atEnd (cursor) && isDigit (current (cursor)))
+                skipNumber (cursor);
         }
-        else if (c == '*' || c == '/' || c == ':' || c == '?' || c == '@' || c == '^')
+        else if (c == '*' || c == '/' || c == ':' || c == '@')
         {
             ++cursor.position;
-            const size_t run = cursor.position;
-            while (! atEnd (cursor) && (isDigit (current (cursor)) || current (cursor) == '.'))
-                ++cursor.position;
-            // A trailing '.' is the halving mark, read as the next form.
-            if (cursor.position > run && cursor.text[cursor.position - 1] == '.')
-                --cursor.position;
+            skipNumber (cursor);
         }
-        else if (c == '.' || c == '&')
+        else if (c == '?' || c == '^')
+        {
             ++cursor.position;
+            if (numberFollows (cursor))
+                skipNumber (cursor);
+        }
         else if (c == '!')
         {
             ++cursor.position;
-            while (! atEnd (cursor) && isDigit (current (cursor)))
-                ++cursor.position;
+            if (! atEnd (cursor) && isDigit (current (cursor)))
+                skipNumber (cursor);
         }
+        else if (c == '.' || c == '&')
+            ++cursor.position;
         else if (c == '(')
         {
             while (! atEnd (cursor) && current (cursor) != ')')

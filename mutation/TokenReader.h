@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quillmere
 {
@@ -25,6 +26,9 @@ struct TokenCursor
 // Reads one sequence, stopping before the byte that ends it. Never fails.
 TokenList readTokens (TokenCursor& cursor);
 TokenList readTokens (std::string_view text);
+
+// The same, with the byte offset in `text` at which each step of the sequence begins.
+TokenList readTokens (std::string_view text, std::vector<size_t>& starts);
 
 // The modifier suffix at the cursor, byte for byte.
 std::string readModifiers (TokenCursor& cursor);

@@ -99,6 +99,7 @@ quillmere::MutateOptions Vocabulary::mutateOptions (const Reading& reading) cons
     };
     options.moveWord = [reading] (std::string_view word, int steps) { return moveWordInKey (word, steps, reading); };
     options.protectedNames = {"chords"};
+    options.parseOptions = parseOptions (reading);
     return options;
 }
 

@@ -1,20 +1,35 @@
 // Any bytes as a program to mutate. The first four bytes are the seed; the fifth picks the intent
 // (its low four bits) and whether notes may move (bit 4); the rest is the program, and text after
-// a zero byte is the anchor that candidates must stay akin to, as evolve sets it.
+// a zero byte is the anchor that candidates must stay akin to, as evolve sets it. A changed
+// program must compile when the program did, and keep its lines and its comments on them.
 #include "FuzzSupport.h"
 
 #include "language/Compiler.h"
+#include "language/Outline.h"
 #include "mutation/Mutate.h"
 #include "mutation/MutateIntent.h"
 #include "vocabulary/Vocabulary.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
 using namespace ostinel::fuzz;
 
 constexpr size_t headerSize = 5;
+
+// Each comment of a text with the number of the line it is on.
+std::vector<std::pair<size_t, std::string_view>> commentLines (std::string_view text)
+{
+    std::vector<std::pair<size_t, std::string_view>> comments;
+    for (const auto& comment : quillmere::scanLines (text).comments)
+        comments.emplace_back (size_t (std::count (text.begin(), text.begin() + std::ptrdiff_t (comment.start), '\n')),
+                               text.substr (comment.start, comment.end - comment.start));
+    return comments;
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
@@ -47,5 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     if (quillmere::compile (program, parseOptions).ok)
         require (quillmere::compile (result, parseOptions).ok, "a program that compiles still compiles after mutation");
+    require (std::count (result.begin(), result.end(), '\n') == std::count (program.begin(), program.end(), '\n'),
+             "a mutated program keeps its number of lines");
+    require (commentLines (result) == commentLines (program), "a mutated program keeps its comments on their lines");
     return 0;
 }

@@ -88,6 +88,29 @@ TEST (Pattern, SameAsComparesWhatIsHeard)
     EXPECT_FALSE (x.sameAs (Pattern(), 1));
 }
 
+// Lists kept for many measurements hold the last one's events; each cycle starts them afresh,
+// and measuring with them allocates nothing.
+TEST (Pattern, MeasuresWithListsTheCallerKeepsAsWithListsOfTheirOwn)
+{
+    const Pattern x (hit ('x'));
+    const Pattern busy (seq ({ makeFast (hit ('x'), 8.0), alt ({ hit ('y'), seq ({ hit ('y'), hit ('z') }) }) }));
+    const Pattern maybe (makeProb (hit ('x'), 0.5));
+    EventList mine (1024);
+    EventList theirs (1024);
+    busy.render (1, mine);
+    busy.render (1, theirs);
+    const int busyAverage = busy.averageEvents();
+
+    AllocationCounter allocations;
+    EXPECT_EQ (x.averageEvents (mine), 1);
+    EXPECT_EQ (busy.averageEvents (mine), busyAverage);
+    EXPECT_TRUE (x.sameAs (x, 8, mine, theirs));
+    EXPECT_TRUE (x.sameAs (maybe, 1, mine, theirs));
+    EXPECT_FALSE (x.sameAs (maybe, 2, mine, theirs));
+    EXPECT_FALSE (busy.sameAs (x, 2, mine, theirs));
+    EXPECT_EQ (allocations.count(), 0);
+}
+
 TEST (Pattern, RenderingATreeAllocatesNothing)
 {
     // Nested groups, an alternation, a Euclidean rhythm, a choice, a probability and speed changes.

@@ -11,6 +11,13 @@ using namespace quillmere;
 namespace
 {
 
+// One set of lists for every profile and check, holding whatever the last one rendered.
+RenderScratch& scratch()
+{
+    static RenderScratch lists;
+    return lists;
+}
+
 MutateOptions anchored (std::string anchor, MutateOptions options = {})
 {
     options.anchor = std::move (anchor);
@@ -21,7 +28,7 @@ bool admits (const MutateOptions& options, std::string_view candidate)
 {
     const auto compiled = compile (candidate, wordLanes());
     EXPECT_TRUE (compiled.ok) << candidate;
-    return AnchorProfile (options).admits (candidate, compiled.pattern, options);
+    return AnchorProfile (options, scratch()).admits (candidate, compiled.pattern, options, scratch());
 }
 
 struct Admission
@@ -40,7 +47,7 @@ void expectAdmissions (const MutateOptions& options, std::initializer_list<Admis
 
 TEST (AnchorProfile, AnEmptyAnchorAdmitsEveryCandidate)
 {
-    const AnchorProfile profile (MutateOptions{});
+    const AnchorProfile profile (MutateOptions{}, scratch());
     EXPECT_FALSE (profile.hasAnchor);
     expectAdmissions ({}, { { "x", true }, { "~ ~ ~ x*16", true }, { "<~ ~ ~ c3>", true } });
 }
@@ -85,20 +92,20 @@ TEST (AnchorProfile, DownbeatsAndSilencesCountOnlyWithoutChoices)
 
 TEST (AnchorProfile, TheLongestSilenceAllowedIsAtLeastHalfACycle)
 {
-    EXPECT_DOUBLE_EQ (AnchorProfile (anchored ("x*4")).longestGap, 0.5);
-    EXPECT_DOUBLE_EQ (AnchorProfile (anchored ("x ~ ~ ~ x x x x")).longestGap, 0.5);
-    EXPECT_DOUBLE_EQ (AnchorProfile (anchored ("x ~ ~ ~")).longestGap, 1.0);
+    EXPECT_DOUBLE_EQ (AnchorProfile (anchored ("x*4"), scratch()).longestGap, 0.5);
+    EXPECT_DOUBLE_EQ (AnchorProfile (anchored ("x ~ ~ ~ x x x x"), scratch()).longestGap, 0.5);
+    EXPECT_DOUBLE_EQ (AnchorProfile (anchored ("x ~ ~ ~"), scratch()).longestGap, 1.0);
     expectAdmissions (anchored ("x*4"), { { "x ~ x x", true }, { "x ~ ~ x", false } });
 }
 
 TEST (AnchorProfile, DegreesStayWithinTheAnchorsRangeWidenedByItsReach)
 {
     const auto narrow = anchored ("0 1 2", degreeNumberOptions());
-    EXPECT_EQ (AnchorProfile (narrow).reach, 3);
+    EXPECT_EQ (AnchorProfile (narrow, scratch()).reach, 3);
     expectAdmissions (narrow, { { "-3 1 2", true }, { "0 1 5", true }, { "0 1 6", false }, { "-4 1 2", false } });
 
     const auto wide = anchored ("0 12", degreeNumberOptions());
-    EXPECT_EQ (AnchorProfile (wide).reach, 7);
+    EXPECT_EQ (AnchorProfile (wide, scratch()).reach, 7);
     expectAdmissions (wide, { { "-7 19", true }, { "-8 12", false }, { "0 20", false } });
 }
 
@@ -113,7 +120,7 @@ TEST (AnchorProfile, TheMelodicOutlineMustBroadlyAgree)
 TEST (AnchorProfile, AnAnchorThatDoesNotCompileStillKeepsWordsCallsAndDegrees)
 {
     const auto options = anchored ("bd [sn 0 2", degreeNumberOptions());
-    const AnchorProfile profile (options);
+    const AnchorProfile profile (options, scratch());
     EXPECT_TRUE (profile.hasAnchor);
     EXPECT_EQ (profile.averageEvents, 0);
     EXPECT_EQ (profile.downbeats, 0);
@@ -126,7 +133,7 @@ TEST (AnchorProfile, AnAnchorThatDoesNotCompileStillKeepsWordsCallsAndDegrees)
 
 TEST (AnchorProfile, OnlyTheMainPatternOfAnAnchorProgramIsProfiled)
 {
-    const AnchorProfile profile (anchored ("// drums\nfill = hh hh\nbd ~ sn ~ // main"));
+    const AnchorProfile profile (anchored ("// drums\nfill = hh hh\nbd ~ sn ~ // main"), scratch());
     EXPECT_EQ (profile.fixedWords, (std::vector<std::string>{ "bd", "sn" }));
 }
 

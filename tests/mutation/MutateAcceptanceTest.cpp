@@ -17,7 +17,8 @@ MutateCheck check (const char* reference, const std::string& candidate, const ch
     options.anchor = anchor;
     const auto compiled = compile (reference, wordLanes());
     EXPECT_TRUE (compiled.ok) << reference;
-    const MutateReference piece (reference, compiled.pattern, options);
+    static RenderScratch scratch;
+    const MutateReference piece (reference, compiled.pattern, options, scratch);
     return firstFailedCheck (readTokens (candidate), candidate, piece);
 }
 
@@ -58,4 +59,27 @@ TEST (MutateAcceptance, ChecksRunInOrderAndTheFirstThatFailsIsReported)
     };
     for (const auto& c : cases)
         EXPECT_EQ (check (c.reference, c.candidate, c.anchor), c.failed) << c.reference << " -> " << c.candidate;
+}
+
+// The last check compiles the whole program the candidate makes with the caller's own options,
+// which see what word lanes cannot: the caller's words, and what the rest of the program adds.
+TEST (MutateAcceptance, TheProgramACandidateMakesCompilesAsTheCallerCompilesIt)
+{
+    const auto compiled = compile ("bd ~ sn ~", wordLanes());
+    ASSERT_TRUE (compiled.ok);
+
+    MutateOptions knowsTwoWords;
+    knowsTwoWords.parseOptions.checkWord = [] (std::string_view word)
+    { return word == "bd" || word == "sn" ? std::string() : "'" + std::string (word) + "' is not a word"; };
+    RenderScratch scratch;
+    const MutateReference alone ("bd ~ sn ~", compiled.pattern, knowsTwoWords, scratch);
+    EXPECT_EQ (firstFailedCheck (readTokens ("bd ~ cp ~"), "bd ~ cp ~", alone), MutateCheck::plays);
+    EXPECT_EQ (firstFailedCheck (readTokens ("bd ~ sn sn"), "bd ~ sn sn", alone), MutateCheck::passed);
+
+    // Sixteen of this bd are more steps than a cycle may play.
+    const MutateOptions plain;
+    const MutateReference inProgram ("bd ~ sn ~", compiled.pattern, plain, scratch,
+                                     [] (std::string_view piece) { return "bd = x*1024\n" + std::string (piece); });
+    EXPECT_EQ (firstFailedCheck (readTokens ("bd*16 ~ sn ~"), "bd*16 ~ sn ~", inProgram), MutateCheck::plays);
+    EXPECT_EQ (firstFailedCheck (readTokens ("bd*2 ~ sn ~"), "bd*2 ~ sn ~", inProgram), MutateCheck::passed);
 }

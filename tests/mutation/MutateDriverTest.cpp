@@ -1,6 +1,7 @@
 #include "mutation/Mutate.h"
 
 #include "DegreeNumbers.h"
+#include "language/Compiler.h"
 #include "MutationCases.h"
 #include "mutation/MutateIntent.h"
 #include "mutation/MutateSeeds.h"
@@ -15,6 +16,14 @@ MutateOptions plain()
 {
     MutateOptions options;
     options.protectedNames = { "chords" };
+    return options;
+}
+
+// Compiles as the vocabulary does in one respect: a chord suffix needs a note before its quote.
+MutateOptions refusingBareChords (MutateOptions options)
+{
+    options.parseOptions.checkWord = [] (std::string_view word)
+    { return ! word.empty() && word.front() == '\'' ? std::string ("needs a note before its quote") : std::string(); };
     return options;
 }
 } // namespace
@@ -115,17 +124,65 @@ TEST (MutateDriver, FailureIsOnlyTheTextReturnedUnchanged)
             EXPECT_EQ (mutate (c.text, 1, c.intent, degreeNumberOptions()), c.result) << c.text;
 }
 
-TEST (MutateDriver, AProgramWithoutCommentsOrDefinitionsBecomesOneLine)
+TEST (MutateDriver, AProgramWithoutCommentsOrDefinitionsKeepsItsLines)
 {
-    const auto result = mutate ("bd ~\nsn ~", 0, 7, plain());
-    EXPECT_NE (result, "bd ~\nsn ~");
-    EXPECT_EQ (result.find ('\n'), std::string::npos);
+    // Seed 0 swaps the third step with the fourth, as on one line.
+    EXPECT_EQ (mutate ("bd ~ sn ~", 0, 7, plain()), "bd ~ ~ sn");
+    EXPECT_EQ (mutate ("bd ~\nsn ~", 0, 7, plain()), "bd ~\n~ sn");
+    EXPECT_EQ (mutate ("  bd ~\n  sn ~\n", 0, 7, plain()), "  bd ~\n  ~ sn\n");
 }
 
 TEST (MutateDriver, TheUsersLinesStayWhereTheyAreAndKeepTheirComments)
 {
     // Seed 0 swaps the third step of the main pattern with the fourth.
     EXPECT_EQ (mutate ("// intro\nbd ~ // kick\n// then\nsn ~\n", 0, 7, plain()),
-               "// intro\nbd ~ ~ sn // kick\n// then\n");
+               "// intro\nbd ~ // kick\n// then\n~ sn\n");
     EXPECT_EQ (mutate ("a b c // abc", 0, 7, plain()), "b a c // abc");
+    // Surprise me: a fill on the last step, which stays below the comment that was above it.
+    EXPECT_EQ (mutate ("// head\nbd ~ sn ~\nhh hh\n// tail\nsn", 0, 0, plain()),
+               "// head\nbd ~ sn ~\nhh hh\n// tail\n[~ sn sn]");
+}
+
+TEST (MutateDriver, AChangedProgramCompilesAsTheCallerCompilesIt)
+{
+    const auto options = refusingBareChords (degreeNumberOptions());
+    const struct
+    {
+        const char* program;
+        uint32_t seed;
+    } cases[] = {
+        // The compiler reads 8'maj%ud, then c8'maj%ud29: no blank may fall inside the second word.
+        { "8'maj%udc8'maj%ud29", 3151870875u },
+        { "8'maj%udc8'maj%ud29 ~ 2'min%ua", 0 },
+        // The piece compiles alone, but a busier main pattern would ask more of p than a cycle holds.
+        { "p = x*64 x*64\np*124 p", 0 },
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (compile (c.program, options.parseOptions).ok) << c.program;
+        int changed = 0;
+        for (uint32_t seed = c.seed; seed < c.seed + 24; ++seed)
+            for (int intent = 0; intent < intentCount; ++intent)
+            {
+                const auto result = mutate (c.program, seed, intent, options);
+                changed += result != c.program;
+                const auto compiled = compile (result, options.parseOptions);
+                EXPECT_TRUE (compiled.ok) << c.program << " seed " << seed << " intent " << intent << " -> " << result
+                                          << ": " << compiled.message;
+            }
+        EXPECT_GT (changed, 0) << c.program;
+    }
+}
+
+TEST (MutateDriver, AProgramThatDoesNotCompileAsTheCallerCompilesItStaysAsItIs)
+{
+    const char* program = "bd 'maj sn ~";
+    int changedWithoutTheCheck = 0;
+    for (uint32_t seed = 0; seed < 16; ++seed)
+        for (int intent = 0; intent < 8; ++intent)
+        {
+            EXPECT_EQ (mutate (program, seed, intent, refusingBareChords (plain())), program) << seed << " " << intent;
+            changedWithoutTheCheck += mutate (program, seed, intent, plain()) != program;
+        }
+    EXPECT_GT (changedWithoutTheCheck, 0);
 }

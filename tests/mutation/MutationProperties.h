@@ -11,8 +11,43 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
+
+// A changed program keeps its lines: as many, and every line that holds neither a definition
+// nor main-pattern code (comments, blank lines) byte for byte where it was.
+inline void expectSameLines (const std::string& program, const std::string& result)
+{
+    using namespace quillmere;
+
+    const auto linesOf = [] (std::string_view text)
+    {
+        std::vector<std::string_view> lines;
+        for (size_t start = 0;;)
+        {
+            const size_t feed = text.find ('\n', start);
+            lines.push_back (text.substr (start, feed == std::string_view::npos ? std::string_view::npos : feed - start));
+            if (feed == std::string_view::npos)
+                return lines;
+            start = feed + 1;
+        }
+    };
+    const auto lineAt = [&program] (size_t offset) { return size_t (std::count (program.begin(), program.begin() + long (offset), '\n')); };
+
+    const auto before = linesOf (program);
+    const auto after = linesOf (result);
+    ASSERT_EQ (before.size(), after.size()) << program << " -> " << result;
+
+    std::vector<bool> holdsCode (before.size(), false);
+    for (const auto& code : splitProgram (program).mainCode)
+        holdsCode[lineAt (code.start)] = true;
+    for (const auto& definition : scanLines (program).definitions)
+        holdsCode[lineAt (definition.nameStart)] = true;
+    for (size_t k = 0; k < before.size(); ++k)
+        if (! holdsCode[k])
+            EXPECT_EQ (before[k], after[k]) << "line " << k << " of " << program << " -> " << result;
+}
 
 // What every changed result of `mutate` must be: a program that compiles, keeps its comments
 // and definitions, and whose one changed piece passes every check against the piece it came from.
@@ -22,6 +57,7 @@ inline void expectChangedPieceAccepted (const std::string& program, const std::s
     using namespace quillmere;
 
     EXPECT_TRUE (compile (result, wordLanes()).ok) << result;
+    EXPECT_TRUE (compile (result, options.parseOptions).ok) << result;
 
     const auto commentsOf = [] (std::string_view text)
     {
@@ -31,6 +67,7 @@ inline void expectChangedPieceAccepted (const std::string& program, const std::s
         return comments;
     };
     EXPECT_EQ (commentsOf (program), commentsOf (result)) << result;
+    expectSameLines (program, result);
 
     const auto before = mutablePieces (program, options.protectedNames);
     const auto after = mutablePieces (result, options.protectedNames);
@@ -53,7 +90,8 @@ inline void expectChangedPieceAccepted (const std::string& program, const std::s
                     pieceOptions.anchor = anchorPiece.text;
 
         const auto compiled = compile (before[i].text, wordLanes());
-        const MutateReference reference (before[i].text, compiled.pattern, pieceOptions);
+        RenderScratch scratch;
+        const MutateReference reference (before[i].text, compiled.pattern, pieceOptions, scratch);
         EXPECT_EQ (firstFailedCheck (readTokens (after[i].text), after[i].text, reference), MutateCheck::passed)
             << program << " -> " << result;
     }

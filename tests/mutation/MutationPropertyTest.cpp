@@ -15,6 +15,9 @@ TEST (MutationProperties, EveryChangedResultCompilesAndPassesItsChecks)
         "// bass line\nriff = 0 2 4 ~\nchords = <0'maj 3'min>\nriff [riff 7] // main\n",
         "// drums\nfill = sn sn [sn sn]\nkick = bd ~ bd ~\n[kick, hh*8] fill",
         "lead = <0 2> 4\n\nlead ~ lead 5\n// end",
+        "// head\nbd ~ sn ~\nhh hh ~ hh\n// tail\nsn [~ sn]",
+        "0 2\n  4 ~ // up\n\n7 5",
+        "[bd\nsn] hh\n// between\ncp ~ cp",
     };
 
     const auto options = degreeNumberOptions();

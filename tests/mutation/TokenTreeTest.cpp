@@ -2,6 +2,9 @@
 #include "mutation/TokenPrinter.h"
 #include "mutation/TokenQueries.h"
 #include "mutation/TokenReader.h"
+#include "mutation/WordLanes.h"
+
+#include "language/Compiler.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +71,37 @@ TEST (TokenTree, PrintsWithNormalisedSpacing)
     };
     for (const auto& c : cases)
         EXPECT_EQ (reprint (c.text), c.printed) << c.text;
+}
+
+// A step ends where the compiler's reading of its modifiers ends; what follows is the next
+// word, and printing it after a blank must not cut a word the compiler read whole.
+TEST (TokenTree, ModifiersEndWhereTheCompilerEndsThem)
+{
+    const struct
+    {
+        const char* text;
+        const char* printed;
+    } cases[] = {
+        {"8'maj%udc8'maj%ud29", "8'maj%ud c8'maj%ud29"},
+        {"c3'maj%walk", "c3'maj%w alk"},
+        {"x%ua", "x%u a"},
+        {"x%8.0 y", "x%8.0 y"},
+        {"x%ud8. y", "x%ud8. y"},
+        {"x!2.0 y", "x!2.0 y"},
+        {"x?..5a", "x?.. 5a"},
+        {"x^..5c", "x^.. 5c"},
+        {"x?.5 y^.5", "x?.5 y^.5"},
+        {"x*2y", "x*2 y"},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (reprint (c.text), c.printed) << c.text;
+        const auto before = compile (c.text, wordLanes());
+        const auto after = compile (c.printed, wordLanes());
+        ASSERT_TRUE (before.ok) << c.text << ": " << before.message;
+        ASSERT_TRUE (after.ok) << c.printed << ": " << after.message;
+        EXPECT_TRUE (before.pattern.sameAs (after.pattern, 1)) << c.text;
+    }
 }
 
 TEST (TokenTree, ReadsACallsLastArgumentAsSteps)

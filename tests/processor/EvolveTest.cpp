@@ -202,5 +202,29 @@ TEST_F (EvolveTest, MutateRecordsUndoAndResetsTheAnchorWhenItChangesTheText)
         EXPECT_EQ (processor->evolveAnchor.get(), processor->getPattern()) << c.text;
     }
 }
+TEST_F (EvolveTest, EvolvingKeepsTheUsersLinesAndComments)
+{
+    processor->setPattern ("// verse\nc3 e3 g3 [e3 c3]\n// answer\ng3 e3 c3 ~");
+    setParameter ("evolve", everyCycle);
+
+    std::vector<juce::String> evolved;
+    while (evolved.size() < 4 && samples < 40 * samplesPerCycle)
+    {
+        const auto version = processor->textVersion.load();
+        step();
+        if (processor->textVersion != version)
+            evolved.push_back (processor->getPattern());
+    }
+
+    ASSERT_EQ (evolved.size(), 4u);
+    for (const auto& text : evolved)
+    {
+        const auto lines = juce::StringArray::fromLines (text);
+        ASSERT_EQ (lines.size(), 4) << text;
+        EXPECT_EQ (lines[0], "// verse") << text;
+        EXPECT_EQ (lines[2], "// answer") << text;
+        EXPECT_TRUE (lines[1].isNotEmpty() && lines[3].isNotEmpty()) << text;
+    }
+}
 } // namespace
 } // namespace ostinel::test

@@ -1,3 +1,4 @@
+#include "language/Compiler.h"
 #include "mutation/Mutate.h"
 #include "mutation/MutateProgram.h"
 #include "mutation/TokenQueries.h"
@@ -31,6 +32,9 @@ TEST (MutateOptions, ComeWithBothCallbacksNoAnchorAndTheChordsProtected)
     EXPECT_TRUE (options.moveWord);
     EXPECT_TRUE (options.anchor.empty());
     EXPECT_EQ (options.protectedNames, (std::vector<std::string>{ "chords" }));
+    EXPECT_TRUE (options.parseOptions.pitchWords);
+    EXPECT_TRUE (options.parseOptions.checkWord);
+    EXPECT_FALSE (options.parseOptions.checkWord ("'maj").empty()) << "mutation compiles as the processor does";
 }
 
 TEST (MutateOptions, NotesDegreesAndChordsHaveADegreeAndNothingElseDoes)
@@ -123,4 +127,19 @@ TEST (MutateOptions, EveryChangedResultInTheKeyCompilesAndPassesItsChecks)
         "// keys\nbass = c2 ~ g2 ~\nchords = <c3'maj a2'min>\nbass [~ e3] // main",
     };
     EXPECT_GT (expectSoundMutations (texts, inCMajor(), 8), 0);
+}
+
+// Found by the mutation fuzz target: its program and seed, and neighbours of them.
+TEST (MutateOptions, AChangedProgramCompilesInTheKey)
+{
+    const auto options = inCMajor();
+    const auto processorOptions = Vocabulary::instance().parseOptions (Reading{});
+    EXPECT_EQ (quillmere::mutate ("8'maj%udc8'maj%ud29", 3151870875u, 8, options), "8'maj%ud e8'maj%ud29");
+    for (const char* program : { "8'maj%udc8'maj%ud29", "c3'maj%udc8'maj e3'min%dg3", "0'maj%u2 ~ 4%ua" })
+        for (uint32_t seed = 3151870875u; seed < 3151870875u + 16; ++seed)
+            for (int intent = 0; intent < 16; ++intent)
+            {
+                const auto result = quillmere::mutate (program, seed, intent, options);
+                EXPECT_TRUE (quillmere::compile (result, processorOptions).ok) << program << " -> " << result;
+            }
 }
