@@ -1,6 +1,5 @@
 #include "processor/OstinelProcessor.h"
 
-#include "editor/OstinelEditor.h"
 #include "processor/ParameterLayout.h"
 #include "processor/ParameterWrites.h"
 #include "processor/PresetStore.h"
@@ -139,11 +138,6 @@ bool OstinelProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
     const auto output = layouts.getMainOutputChannelSet();
     return output == juce::AudioChannelSet::stereo() || output == juce::AudioChannelSet::mono()
            || output == juce::AudioChannelSet::disabled();
-}
-
-juce::AudioProcessorEditor* OstinelProcessor::createEditor()
-{
-    return new OstinelEditor (*this);
 }
 
 void OstinelProcessor::getStateInformation (juce::MemoryBlock& destination)

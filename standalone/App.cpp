@@ -1,7 +1,7 @@
 #include "standalone/App.h"
 
+#include "editor/StatusStrings.h"
 #include "standalone/MidiOutputChoice.h"
-#include "standalone/StatusStrings.h"
 
 #include <cstdio>
 #include <cstdlib>

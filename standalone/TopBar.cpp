@@ -1,8 +1,8 @@
 #include "standalone/TopBar.h"
 
 #include "editor/Palette.h"
+#include "editor/StatusStrings.h"
 #include "processor/OstinelProcessor.h"
-#include "standalone/StatusStrings.h"
 
 TopBar::TopBar (juce::StandalonePluginHolder& holderToUse) : holder (holderToUse)
 {
