@@ -17,6 +17,12 @@ juce_add_plugin(Ostinel
   VST3_CATEGORIES Instrument Tools
   COPY_PLUGIN_AFTER_BUILD FALSE)
 
+# A sanitizer's runtime is linked into the executable that loads the plug-in, so a sanitized
+# VST3 module leaves the runtime's symbols to it, where JUCE asks for every symbol to be defined.
+if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=")
+  target_link_options(Ostinel_VST3 PRIVATE -Wl,-z,undefs)
+endif()
+
 # Debian's JUCE ships no VST2 headers and strips the bundled codecs; JUCE is used under its GPL terms.
 set(OSTINEL_JUCE_DEFINITIONS
   JUCE_VST3_CAN_REPLACE_VST2=0
