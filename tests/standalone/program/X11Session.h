@@ -27,6 +27,8 @@ public:
     juce::Rectangle<int> screenBounds (Window window);
     juce::Rectangle<int> screenSize();
     void move (Window window, int x, int y);
+    // Whether the window stands at `position` within `timeoutMs`.
+    bool waitForPosition (Window window, juce::Point<int> position, int timeoutMs);
     void requestClose (Window window);
 
 private:
