@@ -17,6 +17,12 @@ juce_add_plugin(Ostinel
   VST3_CATEGORIES Instrument Tools
   COPY_PLUGIN_AFTER_BUILD FALSE)
 
+# A sanitizer's runtime is linked into the executable that loads the plug-in, so a sanitized
+# VST3 module leaves the runtime's symbols to it, where JUCE asks for every symbol to be defined.
+if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=")
+  target_link_options(Ostinel_VST3 PRIVATE -Wl,-z,undefs)
+endif()
+
 # Debian's JUCE ships no VST2 headers and strips the bundled codecs; JUCE is used under its GPL terms.
 set(OSTINEL_JUCE_DEFINITIONS
   JUCE_VST3_CAN_REPLACE_VST2=0
@@ -46,31 +52,30 @@ function(ostinel_precompile_juce target)
   target_precompile_headers(${target} PRIVATE <juce_audio_utils/juce_audio_utils.h> <juce_gui_extra/juce_gui_extra.h>)
 endfunction()
 
-# Each JUCE-using subsystem is a library of its own whose objects go into the plug-in's shared
-# code; it compiles with the plug-in's includes and definitions, so JUCE's modules compile once.
-function(ostinel_add_juce_sources folder)
-  file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
-  if(sources)
-    add_library(ostinel_${folder} OBJECT ${sources})
-    target_include_directories(ostinel_${folder} PRIVATE $<TARGET_PROPERTY:Ostinel,INCLUDE_DIRECTORIES>)
-    target_compile_definitions(ostinel_${folder} PRIVATE $<TARGET_PROPERTY:Ostinel,COMPILE_DEFINITIONS>)
-    target_compile_options(ostinel_${folder} PRIVATE $<TARGET_PROPERTY:Ostinel,COMPILE_OPTIONS>)
-    # Its sources include the generated BinaryData.h, which must exist before they compile.
-    if(TARGET OstinelResources)
-      add_dependencies(ostinel_${folder} OstinelResources)
-    endif()
-    ostinel_warnings(ostinel_${folder})
-    ostinel_precompile_juce(ostinel_${folder})
-    target_sources(Ostinel PRIVATE $<TARGET_OBJECTS:ostinel_${folder}>)
+# Each JUCE-using layer is a library of its own (cmake/OstinelLayers.cmake) that links the layers
+# below it; its objects go into the plug-in's shared code, and it compiles with the plug-in's JUCE
+# includes and definitions, so JUCE's modules compile once.
+function(ostinel_add_juce_layer layer)
+  file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${layer}/*.cpp)
+  add_library(ostinel_${layer} OBJECT ${sources})
+  ostinel_layer_headers(ostinel_${layer} ${layer})
+  target_link_libraries(ostinel_${layer} PUBLIC ${ARGN})
+  target_include_directories(ostinel_${layer} PRIVATE $<TARGET_PROPERTY:Ostinel,INCLUDE_DIRECTORIES>)
+  target_compile_definitions(ostinel_${layer} PRIVATE $<TARGET_PROPERTY:Ostinel,COMPILE_DEFINITIONS>)
+  target_compile_options(ostinel_${layer} PRIVATE $<TARGET_PROPERTY:Ostinel,COMPILE_OPTIONS>)
+  # Its sources include the generated BinaryData.h, which must exist before they compile.
+  if(TARGET OstinelResources)
+    add_dependencies(ostinel_${layer} OstinelResources)
   endif()
+  ostinel_warnings(ostinel_${layer})
+  ostinel_precompile_juce(ostinel_${layer})
+  target_sources(Ostinel PRIVATE $<TARGET_OBJECTS:ostinel_${layer}>)
 endfunction()
 
-ostinel_add_juce_sources(vocabulary)
-ostinel_add_juce_sources(processor)
-ostinel_add_juce_sources(editor)
-ostinel_add_juce_sources(standalone)
-
-target_include_directories(Ostinel PUBLIC ${PROJECT_SOURCE_DIR})
+ostinel_add_juce_layer(vocabulary ostinel_mutation)
+ostinel_add_juce_layer(processor ostinel_vocabulary)
+ostinel_add_juce_layer(editor ostinel_processor)
+ostinel_add_juce_layer(standalone ostinel_editor)
 
 target_link_libraries(Ostinel
   PRIVATE
@@ -85,9 +90,10 @@ target_link_libraries(Ostinel
     juce::juce_recommended_config_flags
     juce::juce_recommended_lto_flags)
 
-# A target that uses the plug-in's shared code sees what its sources see.
+# A target that uses the plug-in's shared code sits on top of every layer.
 function(ostinel_link_shared_code target)
   target_link_libraries(${target} PRIVATE Ostinel ostinel_language ostinel_mutation)
+  ostinel_on_top(${target})
   target_include_directories(${target} PRIVATE $<TARGET_PROPERTY:Ostinel,INCLUDE_DIRECTORIES>)
   target_compile_definitions(${target} PRIVATE $<TARGET_PROPERTY:Ostinel,COMPILE_DEFINITIONS>)
 endfunction()

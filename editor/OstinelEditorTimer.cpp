@@ -2,9 +2,9 @@
 
 #include "editor/LanguageHelp.h"
 #include "editor/Palette.h"
+#include "editor/StatusStrings.h"
 #include "processor/LimitMessages.h"
 #include "processor/OstinelProcessor.h"
-#include "standalone/StatusStrings.h"
 #include "vocabulary/Vocabulary.h"
 
 #include <cstdlib>

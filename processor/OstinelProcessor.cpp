@@ -1,6 +1,5 @@
 #include "processor/OstinelProcessor.h"
 
-#include "editor/OstinelEditor.h"
 #include "processor/ParameterLayout.h"
 #include "processor/ParameterWrites.h"
 #include "processor/PresetStore.h"
@@ -145,11 +144,6 @@ bool OstinelProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 juce::AudioProcessorParameter* OstinelProcessor::getBypassParameter() const
 {
     return parameters.getParameter ("bypass");
-}
-
-juce::AudioProcessorEditor* OstinelProcessor::createEditor()
-{
-    return new OstinelEditor (*this);
 }
 
 void OstinelProcessor::getStateInformation (juce::MemoryBlock& destination)

@@ -1,8 +1,8 @@
 #include "standalone/App.h"
 
+#include "editor/StatusStrings.h"
 #include "processor/OstinelProcessor.h"
 #include "standalone/MidiOutputChoice.h"
-#include "standalone/StatusStrings.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -2,8 +2,8 @@
 
 #include "editor/DialogLook.h"
 #include "editor/Palette.h"
+#include "editor/StatusStrings.h"
 #include "processor/OstinelProcessor.h"
-#include "standalone/StatusStrings.h"
 
 TopBar::TopBar (juce::StandalonePluginHolder& holderToUse) : holder (holderToUse)
 {

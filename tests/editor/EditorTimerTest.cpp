@@ -2,9 +2,9 @@
 
 #include "editor/LanguageHelp.h"
 #include "editor/Palette.h"
+#include "editor/StatusStrings.h"
 #include "editor/WidgetTesting.h"
 #include "support/AllocationCounter.h"
-#include "standalone/StatusStrings.h"
 #include "vocabulary/Vocabulary.h"
 
 namespace

@@ -1,9 +1,12 @@
+#include "EditorFixture.h"
 #include "PatternEditorFixture.h"
 
 #include "editor/NotationColours.h"
 #include "editor/Palette.h"
 #include "editor/QuillmereLookAndFeel.h"
 #include "language/Compiler.h"
+
+#include <cstdlib>
 
 namespace ostinel::test
 {
@@ -229,10 +232,12 @@ namespace ostinel::test
 {
 namespace
 {
-// Snapshot mode is read once per process: nothing before this test may have asked for it.
+// Snapshot mode is read once per process, so this runs in a second run of this executable with
+// the variable set, where nothing has asked for it before (SnapshotMode.OffersCompletions...).
 TEST_F (PatternEditorTest, SnapshotModeOffersCompletionsWithoutTheFocus)
 {
-    setenv ("OSTINEL_SNAPSHOT", "1", 1);
+    if (std::getenv ("OSTINEL_SNAPSHOT") == nullptr)
+        GTEST_SKIP() << "runs inside SnapshotMode.OffersCompletionsWithoutTheFocus";
     patternEditor.suggest = [] (const juce::String& word) {
         return std::vector<PatternEditor::Suggestion>{{word + "1", "one"}, {word, "the typed word"}};
     };
@@ -245,6 +250,22 @@ TEST_F (PatternEditorTest, SnapshotModeOffersCompletionsWithoutTheFocus)
     ASSERT_TRUE (patternEditor.completion->isVisible());
     ASSERT_EQ (patternEditor.completion->rows.size(), 1u);
     EXPECT_EQ (patternEditor.completion->rows[0].word, "bd1");
+}
+
+TEST (SnapshotMode, OffersCompletionsWithoutTheFocus)
+{
+    const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
+    juce::ChildProcess run;
+    bool started = false;
+    {
+        const ScopedEnvironment snapshot ("OSTINEL_SNAPSHOT", "1");
+        started = run.start (juce::StringArray{self.getFullPathName(),
+                                               "--gtest_filter=PatternEditorTest.SnapshotModeOffersCompletionsWithoutTheFocus"});
+    }
+    ASSERT_TRUE (started);
+    const auto output = run.readAllProcessOutput();
+    EXPECT_EQ (run.getExitCode(), 0u) << output;
+    EXPECT_TRUE (output.contains ("[       OK ] PatternEditorTest.SnapshotModeOffersCompletionsWithoutTheFocus")) << output;
 }
 } // namespace
 } // namespace ostinel::test

@@ -1,5 +1,5 @@
 // The plug-in's own window, opened by a host on a real X display: typed into with synthetic key
-// events, played, and pictured at its three sizes for people to look at.
+// events, clicked, played, and pictured at its three sizes for people to look at.
 
 #include "tests/editor/WidgetTesting.h"
 #include "tests/hosting/HostedPlugin.h"
@@ -32,6 +32,17 @@ bool runTool (const juce::StringArray& command)
 void deliverMessages (int milliseconds)
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+
+// One text of each entry of a list in a JSON file of the plug-in's resources.
+juce::StringArray resourceTexts (const char* file, const char* list, const char* text)
+{
+    juce::StringArray texts;
+    const auto json = juce::JSON::parse (juce::File (OSTINEL_RESOURCES_DIR).getChildFile (file));
+    if (const auto* entries = json.getProperty (list, {}).getArray())
+        for (const auto& entry : *entries)
+            texts.add (entry.getProperty (text, {}).toString());
+    return texts;
 }
 
 class HostedEditorWindow : public ::testing::Test
@@ -92,6 +103,25 @@ protected:
         ASSERT_TRUE (runTool ({"xdotool", "type", "--delay", "40", text}));
         // The pattern editor hands the text over on its next tick.
         deliverMessages (300);
+    }
+
+    juce::String heldPattern()
+    {
+        const auto tree = stateTree (*plugin);
+        return tree != nullptr ? tree->getStringAttribute ("pattern") : juce::String();
+    }
+
+    // Whether the plug-in comes to hold one of `patterns` other than `before`.
+    bool comesToHoldOneOf (const juce::StringArray& patterns, const juce::String& before)
+    {
+        for (int turn = 0; turn < 1500; ++turn)
+        {
+            const auto pattern = heldPattern();
+            if (pattern != before && patterns.contains (pattern))
+                return true;
+            deliverMessages (20);
+        }
+        return false;
     }
 
     void picture (const juce::String& name)
@@ -156,12 +186,26 @@ TEST_F (HostedEditorWindow, TypedTextPlaysAndEveryViewIsPictured)
     EXPECT_EQ (notes, typed);
     picture ("hosted-1240x640-playing");
 
-    // The help button opens the notation card; its Close button and then Presets the browser.
+    // The help button opens the notation card and its Close button closes it: the help button
+    // opens it again, rather than closing it, and a click on its first row loads that example.
+    ASSERT_FALSE (resourceTexts ("notation.json", "rows", "example").isEmpty());
     click (1048, 219);
     picture ("hosted-1240x640-notation");
     click (1170, 115);
+    click (1048, 219);
+    const auto typedPattern = heldPattern();
+    click (200, 140);
+    EXPECT_TRUE (comesToHoldOneOf (resourceTexts ("notation.json", "rows", "example"), typedPattern))
+        << "the notation card did not open: " << heldPattern();
+
+    // Presets opens the browser: a click on its second row loads that preset.
+    ASSERT_FALSE (resourceTexts ("presets.json", "presets", "pattern").isEmpty());
     click (1123, 147);
     picture ("hosted-1240x640-presets");
+    const auto examplePattern = heldPattern();
+    click (500, 211);
+    EXPECT_TRUE (comesToHoldOneOf (resourceTexts ("presets.json", "presets", "pattern"), examplePattern))
+        << "the preset browser did not open: " << heldPattern();
     keys ("Escape");
 
     resize (1140, 580);

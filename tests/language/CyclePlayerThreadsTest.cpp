@@ -49,6 +49,9 @@ TEST (PlayerThreads, PublishingAndCollectingWhilePlaying)
 {
     constexpr int published = 3000;
     int created = 0;
+    // Counted from this run on, so that a repeated run counts only its own.
+    deletedOnAudioThread.store (0);
+    deleted.store (0);
     {
         CyclePlayer player;
         player.prepare (44100.0);

@@ -23,6 +23,14 @@ juce::MidiMessage longSysex()
     return juce::MidiMessage::createSysExMessage (body.data(), static_cast<int> (body.size()));
 }
 
+// As if code the optimiser cannot see read the object, so that a link-time optimised build
+// keeps the heap calls that made it.
+template <typename Object>
+void escape (const Object& object)
+{
+    asm volatile ("" : : "r"(&object) : "memory");
+}
+
 TEST (AllocationCounterWithJuce, SeesTheHeapBlocksOfJuceContainers)
 {
     juce::MidiBuffer buffer;
@@ -30,12 +38,14 @@ TEST (AllocationCounterWithJuce, SeesTheHeapBlocksOfJuceContainers)
         AllocationCounter counter;
         for (int i = 0; i < 2000; ++i)
             buffer.addEvent (juce::MidiMessage::noteOn (1, 60, 0.5f), i);
+        escape (buffer);
         EXPECT_GT (counter.count(), 0u) << "a MidiBuffer grown to " << buffer.data.size() << " bytes";
     }
 
     const auto sysex = longSysex();
     AllocationCounter counter;
     const juce::MidiMessage copy (sysex);
+    escape (copy);
     EXPECT_GT (counter.count(), 0u) << "a copied sysex";
 }
 

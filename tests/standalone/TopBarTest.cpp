@@ -1,7 +1,7 @@
 #include "HolderFixture.h"
 
 #include "editor/Palette.h"
-#include "standalone/StatusStrings.h"
+#include "editor/StatusStrings.h"
 #include "processor/OstinelProcessor.h"
 #include "standalone/TopBar.h"
 

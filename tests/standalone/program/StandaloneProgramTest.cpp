@@ -1,6 +1,7 @@
 // Starts the built program as a user would, on the test's X server and a dummy JACK server of
 // its own, and checks what it shows, plays and keeps across a close and a restart.
 
+#include "JackListener.h"
 #include "RunningProgram.h"
 #include "X11Session.h"
 
@@ -10,12 +11,27 @@
 
 #include <cstdlib>
 #include <unistd.h>
+#include <utility>
 
 namespace ostinel::test
 {
 namespace
 {
 constexpr int startTimeoutMs = 30000;
+
+// Whether `condition` comes true within `timeoutMs`, looking again every 20 ms.
+template <typename Condition>
+bool waitUntil (Condition&& condition, int timeoutMs)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() >= end)
+            return false;
+        juce::Thread::sleep (20);
+    }
+    return true;
+}
 
 // A dummy JACK server only this test's programs connect to.
 class JackServer
@@ -28,23 +44,30 @@ public:
         server = std::make_unique<RunningProgram> (
             juce::StringArray { "/usr/bin/jackd", "-n", name, "--no-realtime", "-d", "dummy", "-r", "48000", "-p", "512" });
         RunningProgram wait ({ "/usr/bin/jack_wait", "-w", "-t", "10" });
-        wait.waitForExit (15000);
+        EXPECT_EQ (wait.waitForExit (15000), 0) << "the JACK server did not start:\n"
+                                                << wait.output() << server->output();
     }
 
     ~JackServer()
     {
         // A server that ends cleanly gives its registry entry back; a killed one keeps it.
         server->terminate();
-        server->waitForExit (10000);
+        EXPECT_EQ (server->waitForExit (10000), 0) << server->output();
     }
 
 private:
     // JACK keeps a few server entries in shared memory, and servers that were killed keep
-    // theirs; with no server running at all, the stale registry can go.
+    // theirs; with no server running at all, the stale registry can go. Only before the first
+    // server: the test's own JACK client keeps the registry it found for the whole run.
     static void forgetServersThatDied()
     {
+        static bool forgotten = false;
+        if (std::exchange (forgotten, true))
+            return;
         RunningProgram running ({ "/usr/bin/pgrep", "-x", "jackd" });
-        if (running.waitForExit (10000) != 1)
+        const auto status = running.waitForExit (10000);
+        EXPECT_TRUE (status == 0 || status == 1) << "pgrep: " << status << running.output();
+        if (status != 1)
             return;
         for (const auto& file : juce::File ("/dev/shm").findChildFiles (juce::File::findFiles, false, "jack*"))
             file.deleteFile();
@@ -228,13 +251,15 @@ TEST_F (StandaloneProgram, OpensTheJackDeviceAndLogsItBeforeTheWindow)
 
 TEST_F (StandaloneProgram, PlaysThroughTheDeviceAndShowsItsWindow)
 {
-    // Evolve's trace names the cycle the player is in: it moving on shows the device plays.
-    setenv ("OSTINEL_TRACE_EVOLVE", "1", 1);
+    // The program sounds its pattern through the built-in synth, on by default: a client
+    // connected to its outputs hears it.
+    JackListener listener;
+    ASSERT_TRUE (listener.isOpen());
     runAndClose (
-        [] (RunningProgram& program, X11Session::Window)
+        [&listener] (RunningProgram& program, X11Session::Window)
         {
-            EXPECT_TRUE (program.waitForOutput ("[evolve] cycle=0 ", startTimeoutMs)) << program.output();
-            EXPECT_TRUE (program.waitForOutput ("[evolve] cycle=1 ", startTimeoutMs)) << program.output();
+            ASSERT_TRUE (waitUntil ([&] { return listener.listenTo ("Ostinel"); }, startTimeoutMs)) << program.output();
+            EXPECT_TRUE (waitUntil ([&] { return listener.peak() > 0.01f; }, startTimeoutMs)) << program.output();
 
             const auto folder = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
                                     .getParentDirectory()
@@ -244,7 +269,6 @@ TEST_F (StandaloneProgram, PlaysThroughTheDeviceAndShowsItsWindow)
                                       folder.getChildFile ("standalone-program.png").getFullPathName() });
             EXPECT_EQ (picture.waitForExit (startTimeoutMs), 0) << picture.output();
         });
-    unsetenv ("OSTINEL_TRACE_EVOLVE");
 }
 
 TEST_F (StandaloneProgram, CloseKeepsThePatternAndTheWindowPositionForTheNextRun)
@@ -259,7 +283,7 @@ TEST_F (StandaloneProgram, CloseKeepsThePatternAndTheWindowPositionForTheNextRun
             EXPECT_NEAR (bounds.getCentreX(), screen.getCentreX(), 2) << "a first run is centred";
             EXPECT_NEAR (bounds.getCentreY(), screen.getCentreY(), 2) << "a first run is centred";
             x11.move (window, 120, 90);
-            juce::Thread::sleep (500);
+            EXPECT_TRUE (x11.waitForPosition (window, { 120, 90 }, startTimeoutMs));
         });
 
     EXPECT_EQ (setting ("windowX"), "120");
@@ -276,7 +300,7 @@ TEST_F (StandaloneProgram, InterruptStillSavesTheState)
     auto program = start();
     ASSERT_TRUE (x11.waitForWindow ("Ostinel", startTimeoutMs).has_value()) << program->output();
     program->interrupt();
-    program->waitForExit (startTimeoutMs);
+    EXPECT_EQ (program->waitForExit (startTimeoutMs), 0) << program->output();
 
     EXPECT_TRUE (savedPattern().contains ("0 ~ 2 [4 2]")) << "the default pattern, saved on the way out";
 }

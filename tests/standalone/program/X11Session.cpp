@@ -132,6 +132,22 @@ bool X11Session::hasWindowManager()
     return status == Success && count > 0;
 }
 
+bool X11Session::waitForPosition (Window window, juce::Point<int> position, int timeoutMs)
+{
+    // As in waitForWindow: it must stay there for a few polls, not be put back by the program.
+    // The program reads the move before a close sent after it, as X delivers events in order.
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    int steady = 0;
+    while (juce::Time::getMillisecondCounter() < end)
+    {
+        steady = screenBounds (window).getPosition() == position ? steady + 1 : 0;
+        if (steady >= 3)
+            return true;
+        juce::Thread::sleep (100);
+    }
+    return false;
+}
+
 void X11Session::requestClose (Window window)
 {
     XEvent event {};

@@ -29,6 +29,8 @@ public:
     void move (Window window, int x, int y);
     // Asks for a new size, as a user's drag does through the window manager when there is one.
     void resize (Window window, int width, int height);
+    // Whether the window stands at `position` within `timeoutMs`.
+    bool waitForPosition (Window window, juce::Point<int> position, int timeoutMs);
     void requestClose (Window window);
 
     // The smallest and largest size the window tells the window system (WM_NORMAL_HINTS).

@@ -1,4 +1,4 @@
-#include "standalone/StatusStrings.h"
+#include "editor/StatusStrings.h"
 
 juce::String& audioDeviceStatus()
 {
