@@ -17,6 +17,11 @@ juce_add_plugin(Ostinel
   VST3_CATEGORIES Instrument Tools
   COPY_PLUGIN_AFTER_BUILD FALSE)
 
+# The module shares its host's process: it exports only its entry points, so that no class of
+# ours binds to a host's class of the same name (a host's own UndoHistory, say).
+target_link_options(Ostinel_VST3 PRIVATE -Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/Vst3Exports.map)
+set_property(TARGET Ostinel_VST3 APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/Vst3Exports.map)
+
 # A sanitizer's runtime is linked into the executable that loads the plug-in, so a sanitized
 # VST3 module leaves the runtime's symbols to it, where JUCE asks for every symbol to be defined.
 if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=")
