@@ -12,18 +12,17 @@ bash scripts/install-deps.sh
 bash scripts/build.sh build/test Debug -DOSTINEL_BENCHMARKS=ON
 ctest --test-dir build/test --output-on-failure --no-tests=error -j "$(nproc)"
 
-# Every suite again under AddressSanitizer and UndefinedBehaviorSanitizer, the windows and the
-# hosted plug-in included, built by clang in one tree with the fuzz targets; each suite runs in
-# one process, as starting one costs seconds there. The standalone program's own test stays out:
-# at the sanitizers' speed its window paints slower than the framework's timers come round, and
-# the framework then reads no window events, so the program cannot be closed as that test does.
+# Every suite again under AddressSanitizer and UndefinedBehaviorSanitizer, the windows, the hosted
+# plug-in and the standalone program included, built by clang in one tree with the fuzz targets;
+# each suite runs in one process, as starting one costs seconds there.
 fuzzers="CompileFuzzer MutateFuzzer StateFuzzer MidiImportFuzzer UserPresetFuzzer VocabularyFuzzer"
 suites="ostinel_language_tests ostinel_mutation_tests ostinel_vocabulary_tests ostinel_processor_tests \
-  ostinel_editor_tests ostinel_editor_window_tests ostinel_window_tests ostinel_standalone_tests ostinel_hosting_tests"
+  ostinel_editor_tests ostinel_editor_window_tests ostinel_window_tests ostinel_standalone_tests ostinel_hosting_tests \
+  ostinel_standalone_program_tests"
 TARGETS="$suites $fuzzers" \
   bash scripts/build.sh build/asan Debug -DOSTINEL_BENCHMARKS=OFF -DOSTINEL_FUZZ=ON -DOSTINEL_ONE_PROCESS_PER_SUITE=ON \
   -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
-ctest --test-dir build/asan --output-on-failure --no-tests=error -j "$(nproc)" -E '^ostinel_standalone_program_tests$' \
+ctest --test-dir build/asan --output-on-failure --no-tests=error -j "$(nproc)" \
   -L '^(language|mutation|vocabulary|processor|editor|windows|standalone|hosting)$'
 
 # The fuzz targets, a smoke run: each reader takes its seed corpus and a fixed number of inputs

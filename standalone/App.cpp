@@ -3,6 +3,7 @@
 #include "editor/StatusStrings.h"
 #include "processor/OstinelProcessor.h"
 #include "standalone/MidiOutputChoice.h"
+#include "standalone/MidiSequencer.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -53,7 +54,8 @@ void App::logAudioDevice (juce::AudioDeviceManager& devices) const
 
 void App::openMidiOutput (juce::StandalonePluginHolder& holder)
 {
-    midiPort = juce::MidiOutput::createNewDevice (getApplicationName());
+    if (midiSequencerAvailable())
+        midiPort = juce::MidiOutput::createNewDevice (getApplicationName());
     juce::String defaultOutput;
     if (auto* output = holder.deviceManager.getDefaultMidiOutput())
         defaultOutput = output->getName();

@@ -246,7 +246,12 @@ TEST_F (StandaloneProgram, OpensTheJackDeviceAndLogsItBeforeTheWindow)
 {
     runAndClose (
         [] (RunningProgram& program, X11Session::Window)
-        { EXPECT_TRUE (program.output().contains ("QM_STANDALONE: device 'system' out 2 in 0 sr 48000\n")) << program.output(); });
+        {
+            EXPECT_TRUE (program.output().contains ("QM_STANDALONE: device 'system' out 2 in 0 sr 48000\n")) << program.output();
+            // Without a MIDI sequencer the program asks for no port of its own, which the
+            // framework could not make: it would assert and leak one.
+            EXPECT_FALSE (program.output().contains ("JUCE Assertion failure")) << program.output();
+        });
 }
 
 TEST_F (StandaloneProgram, PlaysThroughTheDeviceAndShowsItsWindow)
