@@ -9,6 +9,7 @@
 #include "processor/LimitMessages.h"
 #include "processor/OstinelProcessor.h"
 #include "tools/RenderCommandLine.h"
+#include "tools/StoppedHost.h"
 
 #include <cmath>
 
@@ -28,34 +29,6 @@ int fail (const juce::String& message)
     return 1;
 }
 
-// A stopped host transport at the given tempo and signature: one block makes them those the clip
-// is written in.
-class StoppedHost : public juce::AudioPlayHead
-{
-public:
-    StoppedHost (double bpm, ::TimeSignature signature)
-    {
-        info.setBpm (bpm);
-        info.setTimeSignature (juce::AudioPlayHead::TimeSignature { signature.numerator, signature.denominator });
-    }
-    juce::Optional<PositionInfo> getPosition() const override { return info; }
-
-private:
-    PositionInfo info;
-};
-
-void playOneBlockAt (OstinelProcessor& processor, double bpm, TimeSignature signature)
-{
-    StoppedHost playHead (bpm, signature);
-    processor.setPlayHead (&playHead);
-    processor.prepareToPlay (44100.0, 1);
-    juce::AudioBuffer<float> audio (2, 1);
-    juce::MidiBuffer midi;
-    processor.processBlock (audio, midi);
-    processor.releaseResources();
-    processor.setPlayHead (nullptr);
-}
-
 int exportClip (const std::string& text, const juce::File& destination, std::optional<double> bpm,
                 std::optional<TimeSignature> signature, int cycle)
 {
@@ -69,7 +42,7 @@ int exportClip (const std::string& text, const juce::File& destination, std::opt
     cycleParameter->setValueNotifyingHost (cycleParameter->convertTo0to1 (float (cycle)));
     processor.setPattern (source);
     if (bpm || signature)
-        playOneBlockAt (processor, bpm.value_or (120.0), signature.value_or (TimeSignature {}));
+        ostinel::tools::playOneBlockAt (processor, bpm.value_or (120.0), signature.value_or (TimeSignature {}));
 
     const auto clip = processor.writeMidiClip();
     if (! clip.existsAsFile())

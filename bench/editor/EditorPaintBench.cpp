@@ -1,10 +1,11 @@
 #include "../processor/MovingPlayHead.h"
+#include "../processor/ThreadClock.h"
 #include "editor/OstinelEditor.h"
 #include "processor/OstinelProcessor.h"
+#include "tests/editor/RepaintCounter.h"
 
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 #include <memory>
 
 // The editor window painted by JUCE's software renderer as a window's peer paints it: the areas
@@ -21,36 +22,6 @@ constexpr const char* busyProgram = "// keys, bass and drums\n"
                                     "chords = <c3'maj7 a2'min7 f2'maj7 g2'7>\n"
                                     "bass = c2 ~ [g2 c3] ~ <e2 a2>\n"
                                     "[0 2 4 <6 7>, bass, bd*4, hh*8 ~ sn]";
-
-// Collects what the window's children and the window itself ask to repaint, as a peer would.
-class RepaintCollector : public juce::CachedComponentImage
-{
-public:
-    explicit RepaintCollector (juce::Component& component) : owner (component) {}
-
-    void paint (juce::Graphics& g) override { owner.paintEntireComponent (g, false); }
-    bool invalidateAll() override { return invalidate (owner.getLocalBounds()); }
-    bool invalidate (const juce::Rectangle<int>& area) override
-    {
-        areas.add (area.getIntersection (owner.getLocalBounds()));
-        return false;
-    }
-    void releaseResources() override {}
-
-    juce::RectangleList<int> areas;
-
-private:
-    juce::Component& owner;
-};
-
-// This thread's processor time in milliseconds: unlike the wall clock, other processes on a busy
-// machine do not add to it.
-double threadMilliseconds()
-{
-    timespec now{};
-    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double> (now.tv_sec) * 1e3 + static_cast<double> (now.tv_nsec) * 1e-6;
-}
 
 // A standalone processor playing the program, with its window open at the given size and the
 // window's timer having run for two seconds of play.
@@ -69,9 +40,7 @@ public:
 
         editor.reset (dynamic_cast<OstinelEditor*> (processor->createEditorIfNeeded()));
         editor->setSize (width, height);
-        editor->setVisible (true);
-        collector = new RepaintCollector (*editor);
-        editor->setCachedComponentImage (collector);
+        collector = &ostinel::test::countRepaints (*editor);
         window = juce::Image (juce::Image::ARGB, width, height, true);
 
         for (int i = 0; i < 2 * framesPerSecond; ++i)
@@ -138,28 +107,56 @@ public:
         return pixels;
     }
 
+    struct TimedFrame
+    {
+        double tickMs;
+        double paintMs;
+        int64_t repaintedPixels;
+    };
+
+    // A frame whose tick and repaint are timed apart, with the area the tick asked to repaint.
+    TimedFrame timedFrame()
+    {
+        advance();
+        const auto started = threadMilliseconds();
+        tick();
+        const auto pixels = collectedPixels();
+        const auto painting = threadMilliseconds();
+        paintCollected();
+        const auto ended = threadMilliseconds();
+        return { painting - started, ended - painting, pixels };
+    }
+
     MovingPlayHead playHead;
     std::unique_ptr<OstinelProcessor> processor;
     std::unique_ptr<OstinelEditor> editor;
-    RepaintCollector* collector = nullptr; // owned by the editor
+    // Collects what the window's children and the window itself ask to repaint, as a peer would.
+    ostinel::test::RepaintCounter* collector = nullptr; // owned by the editor
     juce::Image window;
     juce::AudioBuffer<float> audio{2, blockSize};
     juce::MidiBuffer midi;
     int64_t samples = 0;
 };
 
-void setSizeCounters (benchmark::State& state, int width, int height)
+// The window's size from the benchmark's arguments, which its counters report.
+struct WindowSize
 {
-    state.counters["width"] = width;
-    state.counters["height"] = height;
-}
+    explicit WindowSize (benchmark::State& state)
+        : width (static_cast<int> (state.range (0))), height (static_cast<int> (state.range (1)))
+    {
+        state.counters["width"] = width;
+        state.counters["height"] = height;
+    }
+
+    int width, height;
+};
 
 // The floor: every pixel of the window written once with an opaque colour.
 void opaqueFill (benchmark::State& state)
 {
     const juce::ScopedJuceInitialiser_GUI juceInitialiser;
-    const auto width = static_cast<int> (state.range (0)), height = static_cast<int> (state.range (1));
-    juce::Image window (juce::Image::ARGB, width, height, true);
+    const WindowSize size (state);
+    juce::Image window (juce::Image::ARGB, size.width, size.height, true);
     for (auto _ : state)
     {
         const auto started = threadMilliseconds();
@@ -168,7 +165,6 @@ void opaqueFill (benchmark::State& state)
         benchmark::ClobberMemory();
         state.SetIterationTime ((threadMilliseconds() - started) / 1000.0);
     }
-    setSizeCounters (state, width, height);
 }
 
 // One tick of the window's 33 ms timer while the pattern plays, and the repaint it asks for.
@@ -176,34 +172,28 @@ void opaqueFill (benchmark::State& state)
 void timerFrame (benchmark::State& state)
 {
     const juce::ScopedJuceInitialiser_GUI juceInitialiser;
-    const auto width = static_cast<int> (state.range (0)), height = static_cast<int> (state.range (1));
-    PlayingWindow window (width, height);
+    const WindowSize size (state);
+    PlayingWindow window (size.width, size.height);
     double paintMs = 0.0;
     int64_t pixels = 0;
     for (auto _ : state)
     {
-        window.advance();
-        const auto started = threadMilliseconds();
-        window.tick();
-        pixels += window.collectedPixels();
-        const auto painting = threadMilliseconds();
-        window.paintCollected();
-        const auto ended = threadMilliseconds();
-        paintMs += ended - painting;
-        state.SetIterationTime ((ended - started) / 1000.0);
+        const auto frame = window.timedFrame();
+        pixels += frame.repaintedPixels;
+        paintMs += frame.paintMs;
+        state.SetIterationTime ((frame.tickMs + frame.paintMs) / 1000.0);
     }
     const auto frames = static_cast<double> (state.iterations());
     state.counters["paint_ms"] = paintMs / frames;
     state.counters["repainted_px"] = static_cast<double> (pixels) / frames;
-    setSizeCounters (state, width, height);
 }
 
 // The whole window painted, as when it opens or is uncovered.
 void fullRepaint (benchmark::State& state)
 {
     const juce::ScopedJuceInitialiser_GUI juceInitialiser;
-    const auto width = static_cast<int> (state.range (0)), height = static_cast<int> (state.range (1));
-    PlayingWindow window (width, height);
+    const WindowSize size (state);
+    PlayingWindow window (size.width, size.height);
     for (auto _ : state)
     {
         window.frame();
@@ -211,7 +201,6 @@ void fullRepaint (benchmark::State& state)
         window.paintAll();
         state.SetIterationTime ((threadMilliseconds() - started) / 1000.0);
     }
-    setSizeCounters (state, width, height);
 }
 
 // A window whose transport stopped: after the lights and meter have faded, ticks should ask
@@ -219,23 +208,19 @@ void fullRepaint (benchmark::State& state)
 void idleTick (benchmark::State& state)
 {
     const juce::ScopedJuceInitialiser_GUI juceInitialiser;
-    const auto width = static_cast<int> (state.range (0)), height = static_cast<int> (state.range (1));
-    PlayingWindow window (width, height);
+    const WindowSize size (state);
+    PlayingWindow window (size.width, size.height);
     window.playHead.info.setIsPlaying (false);
     for (int i = 0; i < 5 * framesPerSecond; ++i)
         window.frame();
     int64_t pixels = 0;
     for (auto _ : state)
     {
-        window.advance();
-        const auto started = threadMilliseconds();
-        window.tick();
-        pixels += window.collectedPixels();
-        window.paintCollected();
-        state.SetIterationTime ((threadMilliseconds() - started) / 1000.0);
+        const auto frame = window.timedFrame();
+        pixels += frame.repaintedPixels;
+        state.SetIterationTime ((frame.tickMs + frame.paintMs) / 1000.0);
     }
     state.counters["repainted_px"] = static_cast<double> (pixels) / static_cast<double> (state.iterations());
-    setSizeCounters (state, width, height);
 }
 
 void windowSizes (benchmark::internal::Benchmark* b)

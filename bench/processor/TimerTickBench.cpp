@@ -1,23 +1,14 @@
 #include "MovingPlayHead.h"
+#include "ThreadClock.h"
 #include "processor/OstinelProcessor.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 
 namespace
 {
-// This thread's processor time in milliseconds: unlike the wall clock, other processes on a busy
-// machine do not add to it.
-double threadMilliseconds()
-{
-    timespec now{};
-    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double> (now.tv_sec) * 1e3 + static_cast<double> (now.tv_nsec) * 1e-6;
-}
-
 constexpr double rate = 44100.0;
 constexpr int blockSize = 512;
 constexpr double bpm = 120.0;

@@ -2,40 +2,13 @@
 
 #include "editor/OstinelEditor.h"
 #include "processor/ProcessorFixture.h"
+#include "support/ScopedEnvironment.h"
 #include "support/ScratchUserData.h"
 
-#include <cstdlib>
 #include <memory>
 
 namespace ostinel::test
 {
-// Sets or clears an environment variable while it lives.
-class ScopedEnvironment
-{
-public:
-    ScopedEnvironment (const char* name, const char* value) : variable (name)
-    {
-        if (const auto* previous = std::getenv (name))
-            saved = previous;
-        if (value != nullptr)
-            ::setenv (name, value, 1);
-        else
-            ::unsetenv (name);
-    }
-
-    ~ScopedEnvironment()
-    {
-        if (saved.has_value())
-            ::setenv (variable, saved->c_str(), 1);
-        else
-            ::unsetenv (variable);
-    }
-
-private:
-    const char* variable;
-    std::optional<std::string> saved;
-};
-
 // The editor window on a prepared processor, headless. The processor is made as the standalone
 // program makes it, or as a plug-in, whose editor then shows the host line.
 class EditorFixture : public ProcessorFixture

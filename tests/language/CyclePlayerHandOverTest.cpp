@@ -8,6 +8,8 @@
 
 using ostinel::test::FixedSource;
 using ostinel::test::noteAt;
+using ostinel::test::NoteOn;
+using ostinel::test::noteOns;
 using ostinel::test::PlayerHarness;
 using quillmere::CyclePlayer;
 using quillmere::Event;
@@ -21,26 +23,6 @@ constexpr int64_t cycleSamples = PlayerHarness::samplesPerCycle;
 std::unique_ptr<FixedSource> source (int32_t mark, std::atomic<int>* deletions = nullptr)
 {
     return std::make_unique<FixedSource> (std::vector<Event> { noteAt (0.0), noteAt (0.5), noteAt (0.75) }, mark, deletions);
-}
-
-struct NoteOn
-{
-    int64_t sample;
-    int32_t pitch;
-    bool operator== (const NoteOn& o) const { return sample == o.sample && pitch == o.pitch; }
-};
-
-std::ostream& operator<< (std::ostream& out, const NoteOn& n)
-{
-    return out << n.pitch << "@" << n.sample;
-}
-
-std::vector<NoteOn> noteOns (const PlayerHarness& h)
-{
-    std::vector<NoteOn> result;
-    for (const auto& p : h.noteOns())
-        result.push_back ({ p.sample, p.pitch });
-    return result;
 }
 
 } // namespace

@@ -165,4 +165,25 @@ struct PlayerHarness
     }
 };
 
+// A note-on by where and what it plays, for comparing whole runs at once.
+struct NoteOn
+{
+    int64_t sample;
+    int32_t pitch;
+    bool operator== (const NoteOn& o) const { return sample == o.sample && pitch == o.pitch; }
+};
+
+inline std::ostream& operator<< (std::ostream& out, const NoteOn& n)
+{
+    return out << n.pitch << "@" << n.sample;
+}
+
+inline std::vector<NoteOn> noteOns (const PlayerHarness& h)
+{
+    std::vector<NoteOn> result;
+    for (const auto& p : h.noteOns())
+        result.push_back ({ p.sample, p.pitch });
+    return result;
+}
+
 } // namespace ostinel::test

@@ -517,14 +517,8 @@ TEST_F (BlockProcessingTest, BusyBlocksAllocateNothing)
     size_t allocations = 0;
     for (int block = 0; block < 400; ++block)
     {
-        playHead.info.setPpqPosition (ppq);
         midi.clear();
-        {
-            AllocationCounter counter;
-            processor->processBlock (audio, midi);
-            allocations += counter.count();
-        }
-        ppq += blockSize * 2.0 / rate;
+        allocations += processCountingAllocations (audio, midi);
     }
     EXPECT_EQ (allocations, 0u);
 }

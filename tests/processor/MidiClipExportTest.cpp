@@ -1,11 +1,11 @@
 #include "ClipNotes.h"
 #include "IndependentMidiReader.h"
 #include "ProcessorFixture.h"
+#include "support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <cstdlib>
 #include <sys/resource.h>
 
 namespace ostinel::test
@@ -13,6 +13,7 @@ namespace ostinel::test
 namespace
 {
 constexpr int64_t ticksPerCycle = 4 * 960;
+constexpr double ticksPerSample = 2.0 * 960.0 / ProcessorFixture::rate; // 120 bpm
 
 class MidiClipExport : public ProcessorFixture
 {
@@ -24,6 +25,19 @@ public:
         auto clip = readWithMido (file);
         EXPECT_TRUE (clip.ok) << clip.error;
         return clip;
+    }
+
+    // The clip holds every note played, to a tick, and no other.
+    static void expectClipHolds (const std::vector<HeardNote>& played, const MidiReadBack& clip)
+    {
+        const auto notesLeft = unmatched (played, notesOfClip (clip),
+                                          [] (const HeardNote& a, const HeardNote& b)
+                                          {
+                                              return a.channel == b.channel && a.note == b.note &&
+                                                     a.velocity == b.velocity && within (a.on, b.on, 1) &&
+                                                     within (a.off, b.off, 1);
+                                          });
+        EXPECT_TRUE (notesLeft.empty()) << ::testing::PrintToString (notesLeft);
     }
 
     // Every note of a clip ends after it starts, inside the clip, and before its note sounds again.
@@ -79,8 +93,6 @@ TEST_F (MidiClipExport, HoldsWhatTheProcessorPlays)
           { { "drumchannel", 11.0f } } },
     };
 
-    constexpr double ticksPerSample = 2.0 * 960.0 / rate; // 120 bpm
-
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
@@ -99,14 +111,7 @@ TEST_F (MidiClipExport, HoldsWhatTheProcessorPlays)
 
         const auto expectedNotes = notesPlayed (played, ticksPerSample, loopTicks);
         ASSERT_FALSE (expectedNotes.empty());
-        const auto notesLeft = unmatched (expectedNotes, notesOfClip (clip),
-                                          [] (const HeardNote& a, const HeardNote& b)
-                                          {
-                                              return a.channel == b.channel && a.note == b.note &&
-                                                     a.velocity == b.velocity && within (a.on, b.on, 1) &&
-                                                     within (a.off, b.off, 1);
-                                          });
-        EXPECT_TRUE (notesLeft.empty()) << ::testing::PrintToString (notesLeft);
+        expectClipHolds (expectedNotes, clip);
 
         const auto controllersLeft =
             unmatched (controllersPlayed (played, ticksPerSample, loopTicks), controllersOfClip (clip),
@@ -178,16 +183,11 @@ TEST_F (MidiClipExport, FollowsTheHostsTimeSignature)
         { 5, 4, "x ~ x x ~", 2.0f, 5 * 960, 24 },
     };
 
-    constexpr double ticksPerSample = 2.0 * 960.0 / rate; // 120 bpm
-
     for (const auto& c : cases)
     {
         SCOPED_TRACE (juce::String (c.numerator) + "/" + juce::String (c.denominator) + " " + c.pattern);
-        restart();
+        ASSERT_TRUE (restartWith (c.pattern, c.cycle));
         playHead.info.setTimeSignature (juce::AudioPlayHead::TimeSignature { c.numerator, c.denominator });
-        setParameter ("cycle", c.cycle);
-        ASSERT_TRUE (processor->compileText (c.pattern).ok);
-        processor->setPattern (c.pattern);
 
         // The loop and the cycle after it, for the notes that sound on past the loop's end.
         const auto played = processFor (int64_t (double (c.loopTicks * 2) / ticksPerSample));
@@ -196,14 +196,7 @@ TEST_F (MidiClipExport, FollowsTheHostsTimeSignature)
 
         const auto expectedNotes = notesPlayed (played, ticksPerSample, c.loopTicks);
         ASSERT_FALSE (expectedNotes.empty());
-        const auto notesLeft = unmatched (expectedNotes, notesOfClip (clip),
-                                          [] (const HeardNote& a, const HeardNote& b)
-                                          {
-                                              return a.channel == b.channel && a.note == b.note &&
-                                                     a.velocity == b.velocity && within (a.on, b.on, 1) &&
-                                                     within (a.off, b.off, 1);
-                                          });
-        EXPECT_TRUE (notesLeft.empty()) << ::testing::PrintToString (notesLeft);
+        expectClipHolds (expectedNotes, clip);
 
         const auto signature = clip.ofKind ("time_signature");
         ASSERT_EQ (signature.size(), 1u);
@@ -271,10 +264,7 @@ TEST_F (MidiClipExport, LastsExactlyTheLoop)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.pattern);
-        restart();
-        setParameter ("cycle", c.cycle);
-        ASSERT_TRUE (processor->compileText (c.pattern).ok);
-        processor->setPattern (c.pattern);
+        ASSERT_TRUE (restartWith (c.pattern, c.cycle));
         const auto clip = exportAndRead();
         EXPECT_EQ (endOfTrack (clip, 1), c.endTick);
         EXPECT_EQ (notesOfClip (clip).size(), c.notes);
@@ -323,36 +313,14 @@ TEST_F (MidiClipExport, TwoInstancesWriteTwoFilesAndEachTidiesItsOwn)
     EXPECT_TRUE (first.existsAsFile());
 }
 
-// Sets an environment variable for one scope.
-class ScopedEnvironment
-{
-public:
-    ScopedEnvironment (const char* name, const juce::String& value) : variable (name)
-    {
-        if (const char* old = std::getenv (name))
-            previous = old;
-        setenv (name, value.toRawUTF8(), 1);
-    }
-    ~ScopedEnvironment()
-    {
-        if (previous.isNotEmpty())
-            setenv (variable, previous.toRawUTF8(), 1);
-        else
-            unsetenv (variable);
-    }
-
-private:
-    const char* variable;
-    juce::String previous;
-};
-
 // A clip that cannot be written is never handed out, neither missing nor as an older file.
 TEST_F (MidiClipExport, AFailedWriteHandsOutNoFile)
 {
     juce::TemporaryFile plainFile;
     ASSERT_TRUE (plainFile.getFile().replaceWithText ("not a folder"));
     {
-        const ScopedEnvironment tmp ("TMPDIR", plainFile.getFile().getChildFile ("inside").getFullPathName());
+        const auto inside = plainFile.getFile().getChildFile ("inside").getFullPathName();
+        const ScopedEnvironment tmp ("TMPDIR", inside.toRawUTF8());
         processor->setPattern ("c3");
         EXPECT_FALSE (processor->writeMidiClip().exists());
     }

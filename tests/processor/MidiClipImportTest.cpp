@@ -22,6 +22,15 @@ struct Written
 
 constexpr int drums = 10;
 
+struct ImportCase
+{
+    const char* name;
+    std::vector<Written> notes;
+    const char* text;
+    int cycle;
+    int velocity;
+};
+
 class MidiClipImport : public ::testing::Test
 {
 public:
@@ -54,6 +63,15 @@ public:
 
     Imported read (const juce::File& file) { return processor.textFromMidi (file); }
 
+    // Reads the case's notes as notation with no error, in the case's text and cycle.
+    Imported expectReadAs (const ImportCase& c)
+    {
+        const auto imported = read (fileOf (c.notes));
+        EXPECT_EQ (imported.error, "");
+        EXPECT_EQ (imported.text, c.text);
+        EXPECT_EQ (imported.cycle, c.cycle);
+        return imported;
+    }
 
     MidiClipImport() { folder.getFile().createDirectory(); }
     ~MidiClipImport() override { folder.getFile().deleteRecursively(); }
@@ -70,15 +88,6 @@ std::vector<Written> evenly (int count, double every, double length, int note = 
         notes.push_back ({ i * every, length, note });
     return notes;
 }
-
-struct ImportCase
-{
-    const char* name;
-    std::vector<Written> notes;
-    const char* text;
-    int cycle;
-    int velocity;
-};
 
 // The cycle, the grid, the median velocity, the levels and the lengths chosen for a clip.
 TEST_F (MidiClipImport, ChoosesCycleGridVelocityAndLengths)
@@ -151,11 +160,7 @@ TEST_F (MidiClipImport, ChoosesCycleGridVelocityAndLengths)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        const auto imported = read (fileOf (c.notes));
-        EXPECT_EQ (imported.error, "");
-        EXPECT_EQ (imported.text, c.text);
-        EXPECT_EQ (imported.cycle, c.cycle);
-        EXPECT_EQ (imported.velocity, c.velocity);
+        EXPECT_EQ (expectReadAs (c).velocity, c.velocity);
     }
 }
 
@@ -195,10 +200,7 @@ TEST_F (MidiClipImport, ChoosesTheGridTheNotesLieOnAndNeverMergesNotesAFinerGrid
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        const auto imported = read (fileOf (c.notes));
-        EXPECT_EQ (imported.error, "");
-        EXPECT_EQ (imported.text, c.text);
-        EXPECT_EQ (imported.cycle, c.cycle);
+        expectReadAs (c);
     }
 }
 

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <tuple>
+#include <utility>
 
 namespace ostinel::test
 {
@@ -36,6 +38,24 @@ void install (OstinelProcessor& processor, const Imported& imported)
     processor.setPattern (imported.text);
 }
 
+// Reads the writer's clip back as notation into a new processor, which first hears the host's
+// signature when one is given, and expects that processor's clip to hold the same note-ons.
+void expectComesBackWhole (OstinelProcessor& writer, std::optional<std::pair<int, int>> signature = std::nullopt)
+{
+    const auto original = noteOnsOf (writer.writeMidiClip());
+    ASSERT_FALSE (original.empty());
+
+    const auto imported = writer.textFromMidi (writer.writeMidiClip());
+    ASSERT_EQ (imported.error, "");
+
+    OstinelProcessor reader;
+    if (signature)
+        hearTimeSignature (reader, signature->first, signature->second);
+    ASSERT_TRUE (reader.compileText (imported.text).ok) << imported.text;
+    install (reader, imported);
+    EXPECT_EQ (noteOnsOf (reader.writeMidiClip()), original) << imported.text;
+}
+
 class MidiClipRoundTrip : public ProcessorFixture
 {
 };
@@ -54,20 +74,8 @@ TEST_F (MidiClipRoundTrip, ExportThenImportKeepsTheNoteOns)
     for (const auto& [pattern, cycle] : cases)
     {
         SCOPED_TRACE (pattern);
-        restart();
-        setParameter ("cycle", cycle);
-        ASSERT_TRUE (processor->compileText (pattern).ok);
-        processor->setPattern (pattern);
-        const auto original = noteOnsOf (processor->writeMidiClip());
-        ASSERT_FALSE (original.empty());
-
-        const auto imported = processor->textFromMidi (processor->writeMidiClip());
-        ASSERT_EQ (imported.error, "");
-
-        OstinelProcessor reader;
-        ASSERT_TRUE (reader.compileText (imported.text).ok) << imported.text;
-        install (reader, imported);
-        EXPECT_EQ (noteOnsOf (reader.writeMidiClip()), original) << imported.text;
+        ASSERT_TRUE (restartWith (pattern, cycle));
+        expectComesBackWhole (*processor);
     }
 }
 
@@ -117,10 +125,7 @@ TEST_F (MidiClipRoundTrip, ClipsOnGridsOfUpToSixteenStepsOrTripletsComeBackWhole
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.pattern);
-        restart();
-        setParameter ("cycle", c.cycle);
-        ASSERT_TRUE (processor->compileText (c.pattern).ok);
-        processor->setPattern (c.pattern);
+        ASSERT_TRUE (restartWith (c.pattern, c.cycle));
         const auto clip = processor->writeMidiClip();
         const auto imported = processor->textFromMidi (clip);
         ASSERT_EQ (imported.error, "");
@@ -161,16 +166,7 @@ TEST_F (MidiClipRoundTrip, ClipsComeBackWholeInTheHostsSignature)
         hearTimeSignature (*processor, numerator, denominator);
         setParameter ("cycle", cycle);
         processor->setPattern (pattern);
-        const auto original = noteOnsOf (processor->writeMidiClip());
-        ASSERT_FALSE (original.empty());
-
-        const auto imported = processor->textFromMidi (processor->writeMidiClip());
-        ASSERT_EQ (imported.error, "");
-
-        OstinelProcessor reader;
-        hearTimeSignature (reader, numerator, denominator);
-        install (reader, imported);
-        EXPECT_EQ (noteOnsOf (reader.writeMidiClip()), original) << imported.text;
+        expectComesBackWhole (*processor, std::pair { numerator, denominator });
     }
 }
 

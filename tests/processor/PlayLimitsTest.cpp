@@ -1,7 +1,6 @@
 #include "ProcessorFixture.h"
 
 #include "processor/LimitMessages.h"
-#include "support/AllocationCounter.h"
 
 #include <string>
 
@@ -64,13 +63,7 @@ TEST_F (PlayLimitsTest, EachCapacitySaysWhatItCut)
         for (int64_t done = 0; done < barSamples / 2; done += blockSize)
         {
             midi.clear();
-            playHead.info.setPpqPosition (ppq);
-            {
-                AllocationCounter counter;
-                processor->processBlock (audio, midi);
-                allocations += counter.count();
-            }
-            ppq += blockSize * 2.0 / rate;
+            allocations += processCountingAllocations (audio, midi);
             for (const auto metadata : midi)
                 noteOns += metadata.getMessage().isNoteOn();
         }

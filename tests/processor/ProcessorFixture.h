@@ -1,6 +1,8 @@
 #pragma once
 
 #include "processor/OstinelProcessor.h"
+#include "support/AllocationCounter.h"
+#include "tools/StoppedHost.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -36,20 +38,10 @@ struct TimedMessage
     juce::MidiMessage message;
 };
 
-// One stopped block in a host that counts in this signature, which the processor then keeps.
+// One stopped block in a 120 bpm host that counts in this signature, which the processor then keeps.
 inline void hearTimeSignature (OstinelProcessor& processor, int numerator, int denominator)
 {
-    TestPlayHead host;
-    host.info.setBpm (120.0);
-    host.info.setTimeSignature (juce::AudioPlayHead::TimeSignature { numerator, denominator });
-
-    processor.setPlayHead (&host);
-    processor.prepareToPlay (44100.0, 64);
-    juce::AudioBuffer<float> audio (2, 64);
-    juce::MidiBuffer midi;
-    processor.processBlock (audio, midi);
-    processor.releaseResources();
-    processor.setPlayHead (nullptr);
+    tools::playOneBlockAt (processor, 120.0, { numerator, denominator });
 }
 
 // A prepared processor driven block by block through the AudioProcessor interface.
@@ -98,6 +90,18 @@ public:
         parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
     }
 
+    // A new processor holding the pattern at the given "cycle" choice; fails, holding none, when
+    // the pattern does not compile.
+    ::testing::AssertionResult restartWith (const char* pattern, float cycle)
+    {
+        restart();
+        setParameter ("cycle", cycle);
+        if (! processor->compileText (pattern).ok)
+            return ::testing::AssertionFailure() << "\"" << pattern << "\" does not compile";
+        processor->setPattern (pattern);
+        return ::testing::AssertionSuccess();
+    }
+
     // Processes one block at the host position, feeding `input`, and advances the position.
     std::vector<TimedMessage> process (int numSamples = blockSize, const juce::MidiBuffer& input = {})
     {
@@ -115,6 +119,23 @@ public:
         if (playHead.info.getIsPlaying())
             ppq += numSamples * playHead.info.getBpm().orFallback (120.0) / 60.0 / rate;
         return out;
+    }
+
+    // Processes one block at the host position in buffers the caller reserved, as a host does,
+    // and advances the position; returns the heap calls the processor made in it.
+    size_t processCountingAllocations (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi)
+    {
+        playHead.info.setPpqPosition (ppq);
+        size_t allocations = 0;
+        {
+            AllocationCounter counter;
+            processor->processBlock (audio, midi);
+            allocations = counter.count();
+        }
+        samples += audio.getNumSamples();
+        if (playHead.info.getIsPlaying())
+            ppq += audio.getNumSamples() * playHead.info.getBpm().orFallback (120.0) / 60.0 / rate;
+        return allocations;
     }
 
     std::vector<TimedMessage> processFor (int64_t totalSamples, int numSamples = blockSize)

@@ -87,13 +87,7 @@ TEST_F (RealTimeTest, BlocksWithInputMidiAllocateNothingInEveryTriggerMode)
             if (block % 16 == 8)
                 processor->onScreenKeyboard().noteOff (16, keyboardNote, 0.0f);
 
-            playHead.info.setPpqPosition (ppq);
-            {
-                AllocationCounter counter;
-                processor->processBlock (audio, midi);
-                allocations += counter.count();
-            }
-            ppq += blockSize * 2.0 / rate;
+            allocations += processCountingAllocations (audio, midi);
 
             for (const auto metadata : midi)
             {

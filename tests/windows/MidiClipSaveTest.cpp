@@ -4,41 +4,11 @@
 #include "editor/Palette.h"
 #include "editor/QuillmereLookAndFeel.h"
 #include "editor/WidgetTesting.h"
-
-#include <cstdlib>
-#include <optional>
-#include <string>
+#include "support/ScopedEnvironment.h"
 
 namespace
 {
 using namespace ostinel::test;
-
-// A home folder of the test's own for as long as it lives, as a fresh account's.
-class ScopedHome
-{
-public:
-    ScopedHome()
-    {
-        if (const auto* previous = std::getenv ("HOME"))
-            saved = previous;
-        folder.createDirectory();
-        ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
-    }
-
-    ~ScopedHome()
-    {
-        if (saved.has_value())
-            ::setenv ("HOME", saved->c_str(), 1);
-        else
-            ::unsetenv ("HOME");
-        folder.deleteRecursively();
-    }
-
-    const juce::File folder = juce::File::createTempFile ("ostinel-home");
-
-private:
-    std::optional<std::string> saved;
-};
 
 // A handle whose renders write a small file in a scratch folder, counted; it sits in a window
 // that carries the interface's look, as in the editor.
@@ -137,7 +107,7 @@ TEST_F (MidiClipSaveTest, TheDialogStartsInAFolderThatExistsAndSavesThere)
     for (const auto& account : accounts)
     {
         SCOPED_TRACE (account.what);
-        const ScopedHome home;
+        const ScratchFolder home ("HOME", "ostinel-home"); // as a fresh account's
         for (const auto& folder : account.folders)
             home.folder.getChildFile (folder).createDirectory();
         const auto start = juce::String (account.start).isEmpty() ? home.folder : home.folder.getChildFile (account.start);
