@@ -20,13 +20,36 @@ bool isUnderlinedCharacter (juce::juce_wchar c)
     const bool symbol = c < 128 && quillmere::isNotationSymbol (static_cast<char> (c));
     return c != 0 && ! std::iswspace (static_cast<wint_t> (c)) && ! symbol;
 }
+
+// JUCE's code editor measures its stock monospaced face while it is built, before it takes ours;
+// on a system with no monospaced face that width is zero and it divides by it. While one of these
+// lives, the default look gives the embedded face for that name (and the typeface cache keeps it).
+class EmbeddedMonospacedDefault : public juce::LookAndFeel_V4
+{
+public:
+    EmbeddedMonospacedDefault() : previous (getDefaultLookAndFeel()) { setDefaultLookAndFeel (this); }
+    ~EmbeddedMonospacedDefault() override { setDefaultLookAndFeel (&previous); }
+
+    juce::Typeface::Ptr getTypefaceForFont (const juce::Font& font) override
+    {
+        if (font.getTypefaceName() == juce::Font::getDefaultMonospacedFontName())
+            return monospacedFont (font.getHeight()).getTypefacePtr();
+        return previous.getTypefaceForFont (font);
+    }
+
+private:
+    juce::LookAndFeel& previous;
+};
 } // namespace
 
 PatternEditor::PatternEditor()
 {
     document.setNewLineCharacters ("\r\n");
 
-    editor = std::make_unique<Editor> (*this);
+    {
+        const EmbeddedMonospacedDefault embeddedFace;
+        editor = std::make_unique<Editor> (*this);
+    }
     editor->setLineNumbersShown (false);
     editor->setScrollbarThickness (8);
     editor->setTabSize (2, true);
