@@ -25,11 +25,6 @@ double boundedClock (double x) noexcept
     constexpr double limit = 0x1.0p52;
     return std::isnan (x) ? 0.0 : std::clamp (x, -limit, limit);
 }
-
-bool startsEarlier (const Event& a, const Event& b) noexcept
-{
-    return a.start < b.start;
-}
 } // namespace
 
 CyclePlayer::CyclePlayer() = default;
@@ -266,9 +261,7 @@ void CyclePlayer::renderCycle (int64_t cycleNow, const PlaySettings& settings) n
     // Feel is seeded by each event's place in render order, so it runs before sorting.
     events.applyGroove (cycleNow, settings.groove, settings.swing, settings.drift, settings.driftVaries);
     events.applyHumanise (cycleNow, settings.humanise, settings.driftVaries);
-
-    const auto first = events.events.begin();
-    std::sort (first, first + static_cast<std::ptrdiff_t> (events.count), startsEarlier);
+    events.sortByStart();
 }
 
 // The rest of the rendered cycle, which the gap before this block passed over, at its first sample.

@@ -34,6 +34,12 @@ void EventList::clipTo (size_t first, const Span& span) noexcept
     count = kept;
 }
 
+void EventList::sortByStart() noexcept
+{
+    std::sort (events.begin(), events.begin() + static_cast<std::ptrdiff_t> (count),
+               [] (const Event& a, const Event& b) { return a.start < b.start; });
+}
+
 bool EventList::matches (const EventList& other) const noexcept
 {
     if (count != other.count)

@@ -47,6 +47,9 @@ public:
 
     bool matches (const EventList& other) const noexcept;
 
+    // Orders the held events by start time.
+    void sortByStart() noexcept;
+
     // Feel passes, in render order before sorting: the event's index seeds its random values.
     void applyGroove (int64_t cycle, const GrooveTemplate& groove, double swing, double drift, bool driftVaries) noexcept;
     void applyHumanise (int64_t cycle, double humanise, bool driftVaries) noexcept;

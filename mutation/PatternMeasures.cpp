@@ -51,9 +51,7 @@ double largestGap (const Pattern& pattern, EventList& events)
                               if (events.count == 0)
                                   return;
                               // The rendered cycle is ours to reorder.
-                              const auto first = events.events.begin();
-                              const auto last = first + std::ptrdiff_t (events.count);
-                              std::sort (first, last, [] (const Event& a, const Event& b) { return a.start < b.start; });
+                              events.sortByStart();
 
                               double gap = events[0].start + 1.0 - events[events.count - 1].start;
                               for (size_t i = 1; i < events.count; ++i)

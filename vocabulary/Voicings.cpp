@@ -233,8 +233,7 @@ void applyVoicing (quillmere::EventList& list, const Reading& reading) noexcept
     if (! anythingAsksForVoicing (list, reading))
         return;
 
-    std::sort (list.events.begin(), list.events.begin() + std::ptrdiff_t (list.count),
-               [] (const quillmere::Event& a, const quillmere::Event& b) { return a.start < b.start; });
+    list.sortByStart();
 
     for (size_t first = 0; first < list.count;)
     {
