@@ -1,37 +1,14 @@
 #include "mutation/Mutate.h"
+#include "tests/mutation/DegreeNumbers.h"
 
 #include <benchmark/benchmark.h>
 
-#include <charconv>
 #include <string>
 
 using namespace quillmere;
 
 namespace
 {
-
-// Degree numbers are the pitched words, so the notes move without the vocabulary.
-MutateOptions degreeNumbers()
-{
-    const auto read = [] (std::string_view word, int& degree)
-    {
-        const auto [stop, error] = std::from_chars (word.data(), word.data() + word.size(), degree);
-        return ! word.empty() && error == std::errc() && stop == word.data() + word.size();
-    };
-    MutateOptions options;
-    options.degreeOf = [read] (std::string_view word)
-    {
-        int degree = 0;
-        return read (word, degree) ? degree : -100000;
-    };
-    options.moveWord = [read] (std::string_view word, int steps)
-    {
-        int degree = 0;
-        return read (word, degree) && steps != 0 ? std::to_string (degree + steps) : std::string();
-    };
-    options.protectedNames = { "chords" };
-    return options;
-}
 
 // A comment line, lines - 2 definitions and a main pattern, each piece the melody given.
 std::string programOf (int lines, const char* melody)
@@ -58,7 +35,7 @@ void BM_MutateLinesSpendingEveryAttempt (benchmark::State& state)
 {
     const int lines = int (state.range (0));
     const std::string text = programOf (lines, "0 1 2 3 4");
-    auto options = degreeNumbers();
+    auto options = degreeNumberOptions();
     options.anchor = programOf (lines, "4 3 2 1 0");
     if (mutate (text, 0, 2, options) != text)
     {
@@ -75,7 +52,7 @@ BENCHMARK (BM_MutateLinesSpendingEveryAttempt)->Arg (10)->Arg (100)->Arg (1000)-
 void BM_MutateLinesTypical (benchmark::State& state)
 {
     const std::string text = typicalProgramOf (int (state.range (0)));
-    const auto options = degreeNumbers();
+    const auto options = degreeNumberOptions();
     uint32_t seed = 0;
     for (auto _ : state)
     {
