@@ -16,9 +16,9 @@ struct Middle
 
 // Lines for the changed middle when steps were added: a longest common run of steps keeps its
 // lines, and each stretch between two kept steps fills the lines of the steps it replaced.
+// Added steps with none replaced go on the line of the step before them, else of the one after.
 void alignMiddle (const std::vector<std::string>& before, const std::vector<size_t>& beforeLines,
-                  const std::vector<std::string>& after, const Middle& m, size_t lineBefore, bool hasLineBefore,
-                  size_t lineAfter, std::vector<size_t>& lines)
+                  const std::vector<std::string>& after, const Middle& m, std::vector<size_t>& lines)
 {
     const size_t a = m.beforeEnd - m.beforeStart;
     const size_t b = m.afterEnd - m.afterStart;
@@ -33,8 +33,8 @@ void alignMiddle (const std::vector<std::string>& before, const std::vector<size
 
     std::vector<size_t> replaced;
     std::vector<size_t> added;
-    size_t previous = lineBefore;
-    bool hasPrevious = hasLineBefore;
+    bool hasPrevious = m.beforeStart > 0;
+    size_t previous = hasPrevious ? beforeLines[m.beforeStart - 1] : 0;
     const auto placeAdded = [&] (size_t next)
     {
         for (size_t q = 0; q < added.size(); ++q)
@@ -66,7 +66,7 @@ void alignMiddle (const std::vector<std::string>& before, const std::vector<size
         else
             added.push_back (m.afterStart + j++);
     }
-    placeAdded (lineAfter);
+    placeAdded (beforeLines[std::min (m.beforeEnd, beforeLines.size() - 1)]);
 }
 
 } // namespace
@@ -101,9 +101,7 @@ std::vector<size_t> linesOfSteps (const std::vector<std::string>& before, const 
         return lines;
     }
 
-    const size_t lineAfter = suffix > 0 ? beforeLines[n - suffix] : beforeLines[n - 1];
-    const size_t lineBefore = prefix > 0 ? beforeLines[prefix - 1] : 0;
-    alignMiddle (before, beforeLines, after, middle, lineBefore, prefix > 0, lineAfter, lines);
+    alignMiddle (before, beforeLines, after, middle, lines);
     return lines;
 }
 
