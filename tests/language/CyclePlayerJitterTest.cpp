@@ -11,9 +11,7 @@ using ostinel::test::FixedSource;
 using ostinel::test::noteAt;
 using ostinel::test::NoteOn;
 using ostinel::test::noteOns;
-using ostinel::test::Played;
 using ostinel::test::PlayerHarness;
-using quillmere::CyclePlayer;
 using quillmere::Event;
 
 // Hosts may report a block's position a little off where the last block ended (some round it to a
@@ -76,47 +74,22 @@ std::vector<Event> sixteenths()
     return events;
 }
 
-struct Run
-{
-    std::vector<Played> played;
-    int64_t totalSamples;
-};
-
 // Plays two four-beat cycles in blocks of one size, each block's position as the host reports it;
 // the run ends a tenth of a beat early, where no note starts or ends.
-Run playRounded (double sampleRate, int blockSize, double bpm, double tick, bool roundDown)
+void playRounded (PlayerHarness& h, double sampleRate, int blockSize, double bpm, double tick, bool roundDown)
 {
-    CyclePlayer player;
-    player.prepare (sampleRate);
-    quillmere::PlaySettings settings;
-    settings.cycleBeats = 4.0;
-    player.setSource (std::make_unique<FixedSource> (sixteenths()), CyclePlayer::atOnce);
+    h.player.prepare (sampleRate);
+    h.play (sixteenths());
 
     const double beatsPerSample = bpm / 60.0 / sampleRate;
-    Run run { {}, static_cast<int64_t> (7.9 / beatsPerSample) };
-    for (int64_t clock = 0; clock < run.totalSamples; clock += blockSize)
+    const auto totalSamples = static_cast<int64_t> (7.9 / beatsPerSample);
+    while (h.clock < totalSamples)
     {
-        double ppq = static_cast<double> (clock) * beatsPerSample;
+        double ppq = static_cast<double> (h.clock) * beatsPerSample;
         if (tick > 0.0)
             ppq = (roundDown ? std::floor (ppq / tick) : std::round (ppq / tick)) * tick;
-        player.process (static_cast<int> (std::min<int64_t> (blockSize, run.totalSamples - clock)), { bpm, ppq, true, true },
-                        settings);
-        for (int32_t i = 0; i < player.outputCount; ++i)
-        {
-            const auto& m = player.output[static_cast<size_t> (i)];
-            run.played.push_back ({ clock + m.sampleOffset, m.noteOn, m.pitch, m.controller, m.channel, m.level });
-        }
+        h.block (static_cast<int> (std::min<int64_t> (blockSize, totalSamples - h.clock)), { bpm, ppq, true, true });
     }
-    return run;
-}
-
-std::vector<Played> only (const std::vector<Played>& played, bool noteOn)
-{
-    std::vector<Played> result;
-    for (const auto& p : played)
-        if (p.noteOn == noteOn)
-            result.push_back (p);
-    return result;
 }
 
 } // namespace
@@ -136,15 +109,17 @@ TEST (PlayerJitter, TickRoundedHostPositionsPlayEveryNoteOnceAsExactOnesDo)
     {
         const std::string name = std::to_string (c.sampleRate) + " Hz, blocks of " + std::to_string (c.blockSize) + ", "
                                + std::to_string (c.bpm) + " bpm" + (c.roundDown ? ", rounded down" : "");
-        const auto exact = playRounded (c.sampleRate, c.blockSize, c.bpm, 0.0, false);
-        const auto rounded = playRounded (c.sampleRate, c.blockSize, c.bpm, tick, c.roundDown);
+        PlayerHarness exact;
+        PlayerHarness rounded;
+        playRounded (exact, c.sampleRate, c.blockSize, c.bpm, 0.0, false);
+        playRounded (rounded, c.sampleRate, c.blockSize, c.bpm, tick, c.roundDown);
         const auto slack = static_cast<int64_t> (std::ceil (tick * 60.0 / c.bpm * c.sampleRate)) + 1;
 
         // Note-ons and note-offs apart: a note-off may pass a nearby note-on when both move.
         for (const bool on : { true, false })
         {
-            const auto r = only (rounded.played, on);
-            const auto e = only (exact.played, on);
+            const auto r = rounded.only (on);
+            const auto e = exact.only (on);
             EXPECT_EQ (r.size(), e.size()) << name << (on ? ": note-ons" : ": note-offs");
             for (size_t i = 0; i < std::min (r.size(), e.size()); ++i)
                 EXPECT_TRUE (r[i].pitch == e[i].pitch && std::abs (r[i].sample - e[i].sample) <= slack)
