@@ -15,7 +15,4 @@ namespace quillmere
 // its lines. The same program, seed, intent and options always give the same text.
 std::string mutate (std::string_view program, uint32_t seed, int intent, const MutateOptions& options);
 
-// The same for one piece of notation without comments or definitions.
-std::string mutatePattern (std::string_view text, uint32_t seed, int intent, const MutateOptions& options);
-
 } // namespace quillmere

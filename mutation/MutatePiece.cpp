@@ -1,10 +1,9 @@
-#include "mutation/Mutate.h"
+#include "mutation/MutatePiece.h"
 
 #include "language/Compiler.h"
 #include "mutation/MelodicOps.h"
 #include "mutation/MutateAcceptance.h"
 #include "mutation/MutateIntent.h"
-#include "mutation/MutatePiece.h"
 #include "mutation/MutateSeeds.h"
 #include "mutation/MutationRng.h"
 #include "mutation/RhythmicOps.h"
@@ -106,12 +105,6 @@ std::string mutatePiece (std::string_view text, uint32_t seed, int intent, const
             return candidate;
     }
     return std::string (text);
-}
-
-std::string mutatePattern (std::string_view text, uint32_t seed, int intent, const MutateOptions& options)
-{
-    RenderScratch scratch;
-    return mutatePiece (text, seed, intent, options, scratch, {});
 }
 
 } // namespace quillmere
