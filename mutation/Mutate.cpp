@@ -6,9 +6,10 @@
 #include "mutation/MutateProgram.h"
 #include "mutation/MutateSeeds.h"
 
+#include <functional>
 #include <memory>
+#include <set>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace quillmere
 {
@@ -24,18 +25,13 @@ MutateOptions withDefinedNames (const MutateOptions& options, const std::vector<
     if (definitions.empty())
         return options;
 
-    // Hashed and shared, so that a long program's names are looked up, and copied, cheaply.
-    struct DefinedNames
-    {
-        std::vector<std::string> names;
-        std::unordered_set<std::string_view> index;
-    };
-    auto names = std::make_shared<DefinedNames>();
-    names->names.reserve (definitions.size()); // the index views these strings: they never move
+    // Shared, so that a long program's names are copied once, and looked up by view.
+    using Names = std::set<std::string, std::less<>>;
+    auto names = std::make_shared<Names>();
     for (const auto& line : definitions)
-        names->index.insert (names->names.emplace_back (line.name));
-    const auto isDefined = [shared = std::shared_ptr<const DefinedNames> (std::move (names))] (std::string_view word)
-    { return shared->index.count (word) > 0; };
+        names->insert (line.name);
+    const auto isDefined = [shared = std::shared_ptr<const Names> (std::move (names))] (std::string_view word)
+    { return shared->count (word) > 0; };
 
     MutateOptions defined = options;
     if (options.degreeOf)
