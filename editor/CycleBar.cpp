@@ -65,10 +65,7 @@ bool CycleBar::RenderKey::operator== (const RenderKey& other) const
 {
     return cycle == other.cycle && feel.swing == other.feel.swing && feel.drift == other.feel.drift &&
            feel.gate == other.feel.gate && feel.driftVaries == other.feel.driftVaries &&
-           feel.humanise == other.feel.humanise && feel.groove == other.feel.groove &&
-           reading.scale == other.reading.scale && reading.root == other.reading.root &&
-           reading.octave == other.reading.octave && reading.snap == other.reading.snap &&
-           reading.voicing == other.reading.voicing && reading.inversion == other.reading.inversion &&
+           feel.humanise == other.feel.humanise && feel.groove == other.feel.groove && reading == other.reading &&
            key.note == other.key.note && key.offset == other.key.offset && current == other.current &&
            pending == other.pending;
 }
@@ -100,11 +97,11 @@ CycleBar::RenderKey CycleBar::readKey (int64_t cycle) const
     return key;
 }
 
-bool CycleBar::refreshEvents (int64_t cycle)
+void CycleBar::refreshEvents (int64_t cycle)
 {
     auto key = readKey (cycle);
     if (key == rendered)
-        return false;
+        return;
     rendered = std::move (key);
 
     processor.renderCycle (cycle, events);
@@ -136,7 +133,6 @@ bool CycleBar::refreshEvents (int64_t cycle)
         if (auto name = ostinel::Vocabulary::instance().chordName (chords, t + 1e-6); name.isNotEmpty())
             chordNames.push_back ({t, std::move (name), false});
     }
-    return true;
 }
 
 int CycleBar::laneOf (int note) const
@@ -269,7 +265,7 @@ juce::Rectangle<float> CycleBar::statusArea (const Picture& picture) const
 {
     // The texts' row, and the loop's dots at its middle.
     const auto& g = picture.geometry;
-    const auto rowH = std::max (0.0f, std::min (g.height, g.statusH) - g.rowTop());
+    const auto rowH = g.rowHeight();
     return {left, g.rowTop(), g.plotW, std::max (rowH, rowH / 2.0f + 2.0f)};
 }
 
@@ -503,7 +499,7 @@ void CycleBar::drawStatus (juce::Graphics& g)
     const auto& geometry = shown.geometry;
     const auto plotW = geometry.plotW;
     const auto rowTop = geometry.rowTop();
-    const auto rowH = std::max (0.0f, std::min (geometry.height, geometry.statusH) - rowTop);
+    const auto rowH = geometry.rowHeight();
     const auto period = shown.period;
     auto textX = left;
     auto textW = plotW;

@@ -8,6 +8,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -34,8 +35,6 @@ public:
     // Takes the processor's cycle, phase, lights and texts, and repaints what moved.
     void refresh();
 
-    // Renders the cycle again when it or anything that shapes its events changed; true when it did.
-    bool refreshEvents (int64_t cycle);
     int laneOf (int note) const;
 
     // Where each lane's note name goes at the current size, one entry per lane: every lane's
@@ -82,8 +81,9 @@ private:
         float width = 0.0f, height = 0.0f, plotW = 0.0f, statusH = 0.0f, top = 0.0f, laneAreaH = 0.0f, labelW = 0.0f,
               gridW = 0.0f, laneH = 0.0f;
 
-        // The status row's top: tighter in a low bar.
+        // The status row's top and height: tighter in a low bar.
         float rowTop() const { return statusH < 28.0f ? 4.0f : 9.0f; }
+        float rowHeight() const { return std::max (0.0f, std::min (height, statusH) - rowTop()); }
 
         bool operator== (const Geometry&) const;
     };
@@ -131,6 +131,8 @@ private:
     };
 
     RenderKey readKey (int64_t cycle) const;
+    // Renders the cycle again when it or anything that shapes its events changed.
+    void refreshEvents (int64_t cycle);
     void lightRecentNotes();
     void take (Picture&);
     void repaintChanges (const Picture& before, const Picture& after);

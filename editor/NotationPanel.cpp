@@ -1,6 +1,7 @@
 #include "editor/NotationPanel.h"
 
 #include "BinaryData.h"
+#include "editor/MonospacedFont.h"
 #include "editor/Palette.h"
 
 #include <cmath>
@@ -22,11 +23,6 @@ std::vector<NotationRow> rowsOfResource()
             rows.push_back ({row.getProperty ("syntax", {}).toString(), row.getProperty ("meaning", {}).toString(),
                              row.getProperty ("example", {}).toString()});
     return rows;
-}
-
-juce::Font monospaced (float height)
-{
-    return juce::Font (juce::Font::getDefaultMonospacedFontName(), height, juce::Font::plain);
 }
 
 // A row keeps at least the height of its smallest text and a pixel.
@@ -84,7 +80,7 @@ juce::Rectangle<float> NotationPanel::rowBounds (int index) const
 
 juce::Font NotationPanel::syntaxFont() const
 {
-    return monospaced (syntaxFontHeight (rowHeight()));
+    return monospacedFont (syntaxFontHeight (rowHeight()));
 }
 
 float NotationPanel::syntaxWidth() const
@@ -230,7 +226,7 @@ void NotationPanel::paint (juce::Graphics& g)
 
     if (hoveredRow >= 0 && hoveredRow < (int)rows.size())
     {
-        g.setFont (monospaced (15.0f));
+        g.setFont (monospacedFont (15.0f));
         g.setColour (Palette::ink);
         g.drawText (rows[(size_t)hoveredRow].example, juce::Rectangle<float> (14.0f, h - 26.0f, inner, 18.0f),
                     juce::Justification::centredLeft, true);

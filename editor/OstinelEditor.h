@@ -87,9 +87,12 @@ public:
     void applyVerb (const juce::String& verb);
     void previewVerb (const juce::String& verb);
 
-    // The readout at the end of the first settings row, and the hint that ends it.
-    juce::String readoutText() const;
+    // The readout at the end of the first settings row, and the hint that ends it, from what a
+    // tick read once; the hint alone reads them itself.
+    juce::String readoutText (const CompileSnapshot& compiled, const ostinel::Reading& reading) const;
     juce::String readoutHint() const;
+    juce::String readoutHint (const CompileSnapshot& compiled, const ostinel::Reading& reading,
+                              const juce::String& chord) const;
 
     OstinelProcessor& processor;
     QuillmereLookAndFeel lookAndFeel;
@@ -170,7 +173,7 @@ private:
     void showKeyboardForTrigger();
     void fadeLights();
     void writeHostLine();
-    void dimCaptions (const ReadoutFlags& flags);
+    void dimCaptions (const ReadoutFlags& flags, const ostinel::Reading& reading);
     void lockTempoField();
     void writeStatusLine (const CompileSnapshot& compiled);
     bool grooveMovesCycle (const CompileSnapshot& compiled, const ostinel::Reading& reading) const;

@@ -91,8 +91,9 @@ void OstinelEditor::timerCallback()
     levelMeter.setLevel (juce::jmax (peak, levelMeter.level * meterDecay));
 
     writeHostLine();
-    readoutLabel.setText (readoutText(), juce::dontSendNotification);
-    dimCaptions (compiled.flags);
+    const auto reading = processor.currentReading();
+    readoutLabel.setText (readoutText (compiled, reading), juce::dontSendNotification);
+    dimCaptions (compiled.flags, reading);
     lockTempoField();
     patternEditor.setPending (compiled.pending != nullptr);
     writeStatusLine (compiled);
@@ -150,31 +151,36 @@ void OstinelEditor::writeHostLine()
     hostLine.setText (text, juce::dontSendNotification);
 }
 
-juce::String OstinelEditor::readoutText() const
+juce::String OstinelEditor::readoutText (const CompileSnapshot& compiled, const ostinel::Reading& reading) const
 {
     const auto key = processor.key.load();
     auto text = "x = " + noteName (key.note);
     if (key.offset != 0)
         text << " held";
-    text << separator << ostinel::Vocabulary::instance().keyText (processor.currentReading());
-    if (const auto chord = processor.currentChordName(); chord.isNotEmpty())
+    text << separator << ostinel::Vocabulary::instance().keyText (reading);
+    const auto chord = processor.currentChordName();
+    if (chord.isNotEmpty())
         text << separator << "on " << chord;
-    if (const auto readout = readoutHint(); readout.isNotEmpty())
+    if (const auto readout = readoutHint (compiled, reading, chord); readout.isNotEmpty())
         text << separator << readout;
     return text;
 }
 
 juce::String OstinelEditor::readoutHint() const
 {
-    const auto compiled = processor.compileSnapshot();
-    const auto reading = processor.currentReading();
+    return readoutHint (processor.compileSnapshot(), processor.currentReading(), processor.currentChordName());
+}
+
+juce::String OstinelEditor::readoutHint (const CompileSnapshot& compiled, const ostinel::Reading& reading,
+                                         const juce::String& chord) const
+{
     if (! grooveMovesCycle (compiled, reading))
         return grooveBox.getText() + " finds nothing to move here: it needs notes between the beats";
 
     const auto& flags = compiled.flags;
     if (! scaleApplies (flags, reading))
         return "Scale: type degrees (0 2 4), or set Snap";
-    if (flags.usesDegrees && processor.currentChordName().isEmpty())
+    if (flags.usesDegrees && chord.isEmpty())
         return "Harmony: write chords = 1'm7 4'7 0'maj7 and degrees follow it";
     if (! chordsApply (flags))
         return "Chords: stack notes ([c3, e3, g3] or c3'maj)";
@@ -200,15 +206,11 @@ bool OstinelEditor::grooveMovesCycle (const CompileSnapshot& compiled, const ost
 bool OstinelEditor::GrooveQuestion::operator== (const GrooveQuestion& other) const
 {
     return cycle == other.cycle && current == other.current && chords == other.chords &&
-           feel.swing == other.feel.swing && feel.groove == other.feel.groove &&
-           reading.scale == other.reading.scale && reading.root == other.reading.root &&
-           reading.octave == other.reading.octave && reading.snap == other.reading.snap &&
-           reading.voicing == other.reading.voicing && reading.inversion == other.reading.inversion;
+           feel.swing == other.feel.swing && feel.groove == other.feel.groove && reading == other.reading;
 }
 
-void OstinelEditor::dimCaptions (const ReadoutFlags& flags)
+void OstinelEditor::dimCaptions (const ReadoutFlags& flags, const ostinel::Reading& reading)
 {
-    const auto reading = processor.currentReading();
     setDimmed (keyLabel, keyApplies (flags));
     setDimmed (scaleLabel, scaleApplies (flags, reading));
     setDimmed (snapLabel, snapApplies (flags));
