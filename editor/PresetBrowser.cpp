@@ -1,5 +1,6 @@
 #include "editor/PresetBrowser.h"
 
+#include "editor/MonospacedFont.h"
 #include "editor/Palette.h"
 #include "processor/PresetStore.h"
 
@@ -187,7 +188,7 @@ void PresetBrowser::paintListBoxItem (int row, juce::Graphics& g, int width, int
     g.drawText (preset.name, 16, 2, 180, rowH, juce::Justification::centredLeft, true);
 
     g.setColour (Palette::muted);
-    g.setFont (juce::Font (juce::Font::getDefaultMonospacedFontName(), 12.0f, juce::Font::plain));
+    g.setFont (monospacedFont (12.0f));
     g.drawText (preset.pattern.replace ("\n", "  "), 202, 2, juce::jmax (0, width - 278), rowH,
                 juce::Justification::centredLeft, true);
 

@@ -1,4 +1,5 @@
 #include "editor/PresetBrowser.h"
+#include "editor/MonospacedFont.h"
 #include "editor/Palette.h"
 #include "editor/QuillmereLookAndFeel.h"
 #include "editor/WidgetTesting.h"
@@ -233,5 +234,19 @@ TEST_F (PresetBrowserTest, UserRowsCarryAVioletMark)
         for (int y = row.getY(); y < row.getBottom(); ++y)
             violet += coloursNear (image.getPixelAt (x, y), Palette::violet, 40) ? 1 : 0;
     EXPECT_GT (violet, 5);
+}
+
+// The patterns are drawn in the embedded monospaced face, so that they show on a system without
+// font files too (the suite runs this test there as well).
+TEST_F (PresetBrowserTest, PatternsDrawInTheEmbeddedMonospacedFace)
+{
+    clickCategory ("Drums");
+    const auto image = render (browser, Palette::background);
+    const auto row = browser.list.getBounds().withHeight (30);
+    const auto pattern = row.withTrimmedLeft (202).withWidth (300).reduced (0, 4);
+    const auto backdrop = image.getPixelAt (pattern.getX(), pattern.getY());
+    const auto& first = browser.presets[(size_t)browser.visible[0]].pattern;
+    const auto laidOut = monospacedFont (12.0f).getStringWidthFloat (first);
+    EXPECT_NEAR (inkColumns (image, pattern, backdrop).getLength(), laidOut, 8.0) << first;
 }
 } // namespace
