@@ -19,6 +19,14 @@ constexpr double millisecondsPerSecond = 1000.0;
 
 using namespace ostinel::pitchword;
 
+// Whether a message of that size, added to a buffer of the reserved size, leaves the on-screen
+// keyboard its room; a buffer event holds its time and size besides the message.
+bool leavesKeyboardRoom (const juce::MidiBuffer& buffer, int messageBytes)
+{
+    const int eventBytes = static_cast<int> (sizeof (int32_t) + sizeof (uint16_t)) + messageBytes;
+    return buffer.data.size() + eventBytes + keyboardRoomBytes <= keyboardInputBytes;
+}
+
 bool isDrumWord (int pitchWord)
 {
     return pitchWord >= drumBase && pitchWord < degreeFirst;
@@ -160,12 +168,7 @@ void OstinelProcessor::passInputNotes (juce::MidiBuffer& midi)
 
 void OstinelProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
-    if (outgoing == nullptr)
-        return passBlock (buffer, midi);
-
-    auto& room = takeIntoOwnRoom (midi);
-    passBlock (buffer, room);
-    sendOutgoing (room);
+    runBlock (&OstinelProcessor::passBlock, buffer, midi);
 }
 
 void OstinelProcessor::passBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
@@ -188,15 +191,23 @@ void OstinelProcessor::passBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
 // In the standalone program a block works in room of its own, made in advance: the framework's
 // player gives a buffer that grows on this thread, and would hand what the block leaves in it to
 // a MIDI output on this thread too. The player's buffer goes back empty.
+void OstinelProcessor::runBlock (void (OstinelProcessor::*block) (juce::AudioBuffer<float>&, juce::MidiBuffer&),
+                                 juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    if (outgoing == nullptr)
+        return (this->*block) (buffer, midi);
+
+    auto& room = takeIntoOwnRoom (midi);
+    (this->*block) (buffer, room);
+    sendOutgoing (room);
+}
+
 juce::MidiBuffer& OstinelProcessor::takeIntoOwnRoom (juce::MidiBuffer& midi) noexcept
 {
     ownRoom.clear();
     for (const auto metadata : midi)
-    {
-        const int eventBytes = static_cast<int> (sizeof (int32_t) + sizeof (uint16_t)) + metadata.numBytes;
-        if (ownRoom.data.size() + eventBytes + keyboardRoomBytes <= keyboardInputBytes)
+        if (leavesKeyboardRoom (ownRoom, metadata.numBytes))
             ownRoom.addEvent (metadata.data, metadata.numBytes, metadata.samplePosition);
-    }
     midi.clear();
     return ownRoom;
 }
@@ -256,12 +267,8 @@ void OstinelProcessor::mergeKeyboard (const juce::MidiBuffer& midi)
 {
     keyboardInput.clear();
     for (const auto metadata : midi)
-    {
-        const int eventBytes = static_cast<int> (sizeof (int32_t) + sizeof (uint16_t)) + metadata.numBytes;
-        const bool fits = keyboardInput.data.size() + eventBytes + keyboardRoomBytes <= keyboardInputBytes;
-        if (metadata.numBytes <= 3 && fits)
+        if (metadata.numBytes <= 3 && leavesKeyboardRoom (keyboardInput, metadata.numBytes))
             keyboardInput.addEvent (metadata.data, metadata.numBytes, metadata.samplePosition);
-    }
 
     keyboard.hear (keyboardInput);
     keyboard.addPlayedNotes (keyboardInput, keyboardInputBytes);
@@ -310,12 +317,7 @@ void OstinelProcessor::readInputNotes (const juce::MidiBuffer& midi, int trigger
 
 void OstinelProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
-    if (outgoing == nullptr)
-        return playBlock (buffer, midi);
-
-    auto& room = takeIntoOwnRoom (midi);
-    playBlock (buffer, room);
-    sendOutgoing (room);
+    runBlock (&OstinelProcessor::playBlock, buffer, midi);
 }
 
 void OstinelProcessor::playBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)

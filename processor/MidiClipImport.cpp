@@ -109,10 +109,16 @@ bool everyNoteWithin (const std::vector<ReadNote>& notes, const Window& w, int s
                         [&] (const ReadNote& n) { return distanceToStep (n, w, steps) <= beats; });
 }
 
+// Where a note starts in the cycle, as a fraction of it; a start past its end is kept inside.
+double placeInCycle (const ReadNote& n, const Window& w)
+{
+    return std::clamp ((n.start - w.origin) / w.beats, 0.0, 0.999);
+}
+
 // The step a note is printed on.
 int64_t stepOf (const ReadNote& n, const Window& w, int steps)
 {
-    return std::llround (steps * std::clamp ((n.start - w.origin) / w.beats, 0.0, 0.999));
+    return std::llround (steps * placeInCycle (n, w));
 }
 
 // Whether the grid puts two notes that start apart on one step where a finer grid of the list
@@ -175,7 +181,7 @@ quillmere::EventList eventsOf (const std::vector<ReadNote>& notes, const Window&
     {
         const auto& n = notes[i];
         quillmere::Event e;
-        e.start = std::clamp ((n.start - w.origin) / w.beats, 0.0, 0.999);
+        e.start = placeInCycle (n, w);
         e.length = 1.0 / steps;
         e.pitch = (n.drum ? drumBase : noteBase) + juce::jlimit (0, 127, n.note);
         e.levelIsAbsolute = std::abs (n.velocity - median) > 6;

@@ -186,6 +186,8 @@ private:
     void scheduleEvolution (int64_t nextCycle);
     void commitEvolution();
     int evolveEvery() const;
+    void runBlock (void (OstinelProcessor::*block) (juce::AudioBuffer<float>&, juce::MidiBuffer&),
+                   juce::AudioBuffer<float>&, juce::MidiBuffer&);
     void playBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&);
     void passBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&);
     juce::MidiBuffer& takeIntoOwnRoom (juce::MidiBuffer& midi) noexcept;

@@ -1,7 +1,5 @@
 #include "ProcessorFixture.h"
 
-#include "support/AllocationCounter.h"
-
 #include <algorithm>
 #include <functional>
 #include <iterator>
@@ -554,14 +552,10 @@ TEST_F (BlockProcessingTest, TickRoundedHostPositionsPlayEachNoteOnceWithoutAllo
             for (int64_t at = 0; at < total; at += c.size)
             {
                 const double exact = static_cast<double> (at) * beatsPerSample;
-                playHead.info.setPpqPosition (rounded ? std::round (exact / tick) * tick : exact);
+                ppq = rounded ? std::round (exact / tick) * tick : exact;
                 audio.setSize (2, static_cast<int> (std::min<int64_t> (c.size, total - at)), false, false, true);
                 midi.clear();
-                {
-                    AllocationCounter counter;
-                    processor->processBlock (audio, midi);
-                    allocations += counter.count();
-                }
+                allocations += processCountingAllocations (audio, midi);
                 for (const auto metadata : midi)
                     messages.push_back ({ at + metadata.samplePosition, metadata.getMessage() });
             }
@@ -578,9 +572,10 @@ TEST_F (BlockProcessingTest, TickRoundedHostPositionsPlayEachNoteOnceWithoutAllo
         const double slack = tick / beatsPerSample + 1.0;
         for (const bool on : { true, false })
         {
+            const auto ofKind = [on] (const TimedMessage& m) { return on ? m.message.isNoteOn() : m.message.isNoteOff(); };
             std::vector<TimedMessage> r, e;
-            std::copy_if (rounded.begin(), rounded.end(), std::back_inserter (r), [on] (const TimedMessage& m) { return on ? m.message.isNoteOn() : m.message.isNoteOff(); });
-            std::copy_if (exact.begin(), exact.end(), std::back_inserter (e), [on] (const TimedMessage& m) { return on ? m.message.isNoteOn() : m.message.isNoteOff(); });
+            std::copy_if (rounded.begin(), rounded.end(), std::back_inserter (r), ofKind);
+            std::copy_if (exact.begin(), exact.end(), std::back_inserter (e), ofKind);
             EXPECT_EQ (r.size(), e.size()) << name << (on ? ": note-ons" : ": note-offs");
             for (size_t i = 0; i < std::min (r.size(), e.size()); ++i)
             {
