@@ -5,6 +5,7 @@
 #include "editor/Palette.h"
 #include "editor/WidgetTesting.h"
 #include "processor/OstinelProcessor.h"
+#include "PendingXEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -39,11 +40,13 @@ public:
 
     void focusPatternEditor()
     {
-        // The window has to be mapped before X lets it take the focus.
+        // The window has to be mapped before X lets it take the focus. The window's own news that
+        // it has the focus must have arrived before a test starts: heard late, it would hand the
+        // focus to the window, away from whatever the test gave it to meanwhile.
         for (int attempt = 0; attempt < 200 && ! editor->patternEditor.hasEditorFocus(); ++attempt)
         {
             editor->patternEditor.editor->grabKeyboardFocus();
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+            deliverPendingXEvents (window);
         }
         ASSERT_TRUE (editor->patternEditor.hasEditorFocus());
     }
