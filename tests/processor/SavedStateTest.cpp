@@ -395,7 +395,7 @@ public:
 private:
     juce::WaitableEvent saved { true };
     std::thread saver;
-    std::atomic<std::thread::id> armedOn;
+    std::atomic<std::thread::id> armedOn { std::thread::id() };
 };
 
 TEST_F (SavedStateTest, HostThreadSavesWhileTheHostIsNotifiedOfALoadAPresetOrAClip)
