@@ -89,6 +89,25 @@ bool isUnreadableValue (const juce::var& value)
 {
     return ostinel::hasExponentTooLongForTheReader (value.toString()) || std::isnan (static_cast<double> (value));
 }
+
+// The tree a saved state block holds, as the loader takes it; an invalid tree when the block
+// holds no state of ours.
+juce::ValueTree savedStateTree (const void* data, int sizeInBytes)
+{
+    if (! isSafeForTheXmlReader (data, sizeInBytes))
+        return {};
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (data, sizeInBytes);
+    if (xml == nullptr || ! xml->hasTagName (stateType.toString()))
+        return {};
+
+    auto saved = juce::ValueTree::fromXml (*xml);
+    keepFirstOfEachProperty (saved);
+    // Such a parameter takes its default.
+    for (auto child : saved)
+        if (child.hasProperty ("value") && isUnreadableValue (child.getProperty ("value")))
+            child.removeProperty ("value", nullptr);
+    return saved;
+}
 } // namespace
 
 OstinelProcessor::OstinelProcessor()
@@ -157,22 +176,17 @@ void OstinelProcessor::getStateInformation (juce::MemoryBlock& destination)
 
 void OstinelProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (! isSafeForTheXmlReader (data, sizeInBytes))
+    auto saved = savedStateTree (data, sizeInBytes);
+    if (! saved.isValid())
         return;
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
-    if (xml == nullptr || ! xml->hasTagName (stateType.toString()))
-        return;
+    loadState (saved);
+}
 
-    const auto saved = juce::ValueTree::fromXml (*xml);
-    keepFirstOfEachProperty (saved);
+void OstinelProcessor::loadState (const juce::ValueTree& saved)
+{
     bool hasAudition = false;
-    for (auto child : saved)
-    {
+    for (const auto child : saved)
         hasAudition = hasAudition || child.getProperty ("id").toString() == "audition";
-        // Such a parameter takes its default.
-        if (child.hasProperty ("value") && isUnreadableValue (child.getProperty ("value")))
-            child.removeProperty ("value", nullptr);
-    }
 
     auto loaded = savedParameterValues (parameters, saved);
     if (! hasAudition && wrapperType == wrapperType_Standalone)

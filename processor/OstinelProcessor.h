@@ -186,6 +186,8 @@ private:
     static juce::AudioProcessorValueTreeState::ParameterLayout createLayout();
 
     void timerCallback() override;
+    // Makes a saved state's tree the processor's state.
+    void loadState (const juce::ValueTree& saved);
     void followPlayedPattern (int64_t cycle);
     void playChain (int64_t cycle);
     void evolve (int64_t cycle);
