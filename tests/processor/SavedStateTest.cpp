@@ -453,6 +453,9 @@ TEST_F (SavedStateTest, HostThreadSavesWhenNotifiedOfALoadWhateverAutomationDoes
     const juce::MemoryBlock states[] = { saveState (first), saveState (second) };
 
     // Swing, which both states hold, moves all the while, and also the moment the tree changes.
+    // The host listens before its automation starts, as a host does.
+    HostThatSavesWhenNotified host;
+    processor->addListener (&host);
     auto& swing = *processor->parameters.getParameter ("swing");
     AutomationAtTheSwap atTheSwap { swing };
     processor->parameters.state.addListener (&atTheSwap);
@@ -462,8 +465,6 @@ TEST_F (SavedStateTest, HostThreadSavesWhenNotifiedOfALoadWhateverAutomationDoes
             automate (swing, i % 2 == 0 ? 0.4f : 0.6f);
     });
 
-    HostThatSavesWhenNotified host;
-    processor->addListener (&host);
     for (int load = 0; load < 40; ++load)
     {
         host.arm();
