@@ -123,6 +123,34 @@ TEST_F (EditorWindowTest, EscapeClosesThePresetBrowserThatTookTheFocus)
     EXPECT_FALSE (editor->presetBrowser.isVisible());
 }
 
+TEST_F (EditorWindowTest, AChainLoadedWhileTheUserTypesOneIsShownOnceTheFocusLeavesTheField)
+{
+    juce::MemoryBlock loaded;
+    {
+        OstinelProcessor other;
+        other.setChainText ("3 1");
+        other.getStateInformation (loaded);
+    }
+
+    editor->chainField.grabKeyboardFocus();
+    deliverPendingXEvents (window);
+    ASSERT_TRUE (editor->chainField.hasKeyboardFocus (true));
+    for (const auto c : juce::String ("1 2"))
+        press (juce::KeyPress (c, {}, c));
+    // The field hands its text on from the message loop.
+    for (int round = 0; round < 100 && processor->chainText() != "1 2"; ++round)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    ASSERT_EQ (processor->chainText(), "1 2");
+
+    processor->setStateInformation (loaded.getData(), static_cast<int> (loaded.getSize()));
+    editor->timerCallback();
+    EXPECT_EQ (editor->chainField.getText(), "1 2") << "what the user types stays while they type";
+
+    focusPatternEditor();
+    editor->timerCallback();
+    EXPECT_EQ (editor->chainField.getText(), "3 1");
+}
+
 TEST_F (EditorWindowTest, TheMutateMenuDrawsWithTheWindowsLook)
 {
     editor->mutateButton.onMenu();
