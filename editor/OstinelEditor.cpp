@@ -63,7 +63,7 @@ OstinelEditor::OstinelEditor (OstinelProcessor& p)
     addAndMakeVisible (bypassToggle);
     attachToggle (bypassToggle, "bypass", bypassAttachment);
 
-    patternEditor.setText (processor.getPattern());
+    refreshFromProcessor();
     bindCallbacks();
     addAndMakeVisible (patternEditor);
 
@@ -111,9 +111,7 @@ OstinelEditor::OstinelEditor (OstinelProcessor& p)
 
     buildSettings();
 
-    seenTextVersion = processor.textVersion.load (std::memory_order_relaxed);
     seenNoteOnCount = static_cast<int32_t> (processor.noteOnRing.total());
-    shownSlot = processor.currentSlot();
 
     setResizable (true, false);
     setResizeLimits (1140, 580, 2200, 1500);

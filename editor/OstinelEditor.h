@@ -169,6 +169,7 @@ private:
     void showFirstRunHint();
 
     // The timer's steps that need more than a line.
+    void followChain();
     void takeLoopLength (const std::shared_ptr<const quillmere::Pattern>& current);
     void showKeyboardForTrigger();
     void fadeLights();

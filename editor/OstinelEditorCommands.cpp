@@ -31,22 +31,22 @@ void OstinelEditor::setHint (const juce::String& text, int milliseconds)
 void OstinelEditor::commitText()
 {
     const auto text = patternEditor.getText();
-    processor.setTypedText (shownSlot, text);
     // Typed for a slot the chain has left: the text stays there, and the playing slot's text is
     // taken back once the editor loses the focus.
-    if (shownSlot == processor.currentSlot())
-        seenTextVersion = processor.textVersion.load (std::memory_order_relaxed);
+    if (const auto version = processor.setTypedText (shownSlot, text))
+        seenTextVersion = *version;
     patternEditor.setDefinedNames (definedNamesOf (text));
     resized();
 }
 
 void OstinelEditor::refreshFromProcessor()
 {
-    const auto text = processor.getPattern();
-    patternEditor.setText (text);
-    seenTextVersion = processor.textVersion.load (std::memory_order_relaxed);
-    shownSlot = processor.currentSlot();
-    patternEditor.setDefinedNames (definedNamesOf (text));
+    // Read at once, so that a text a host loads meanwhile is not marked as seen unshown.
+    const auto shown = processor.shownText();
+    patternEditor.setText (shown.text);
+    seenTextVersion = shown.version;
+    shownSlot = shown.slot;
+    patternEditor.setDefinedNames (definedNamesOf (shown.text));
 }
 
 void OstinelEditor::undo()

@@ -67,6 +67,7 @@ void OstinelEditor::timerCallback()
 
     if (seenTextVersion != processor.textVersion.load (std::memory_order_relaxed) && ! patternEditor.hasEditorFocus())
         refreshFromProcessor();
+    followChain();
 
     if (dragOver)
         setHint ("Drop a MIDI clip to read it as notation", 400);
@@ -97,6 +98,16 @@ void OstinelEditor::timerCallback()
     lockTempoField();
     patternEditor.setPending (compiled.pending != nullptr);
     writeStatusLine (compiled);
+}
+
+// A chain that a host loaded shows as a loaded text does; while the user types in the field,
+// what they type stays.
+void OstinelEditor::followChain()
+{
+    if (chainField.hasKeyboardFocus (true))
+        return;
+    if (const auto chain = processor.chainText(); chain != chainField.getText())
+        chainField.setText (chain, false);
 }
 
 void OstinelEditor::takeLoopLength (const std::shared_ptr<const quillmere::Pattern>& current)

@@ -89,6 +89,25 @@ bool isUnreadableValue (const juce::var& value)
 {
     return ostinel::hasExponentTooLongForTheReader (value.toString()) || std::isnan (static_cast<double> (value));
 }
+
+// The tree a saved state block holds, as the loader takes it; an invalid tree when the block
+// holds no state of ours.
+juce::ValueTree savedStateTree (const void* data, int sizeInBytes)
+{
+    if (! isSafeForTheXmlReader (data, sizeInBytes))
+        return {};
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (data, sizeInBytes);
+    if (xml == nullptr || ! xml->hasTagName (stateType.toString()))
+        return {};
+
+    auto saved = juce::ValueTree::fromXml (*xml);
+    keepFirstOfEachProperty (saved);
+    // Such a parameter takes its default.
+    for (auto child : saved)
+        if (child.hasProperty ("value") && isUnreadableValue (child.getProperty ("value")))
+            child.removeProperty ("value", nullptr);
+    return saved;
+}
 } // namespace
 
 OstinelProcessor::OstinelProcessor()
@@ -150,54 +169,63 @@ void OstinelProcessor::getStateInformation (juce::MemoryBlock& destination)
 {
     const juce::ScopedLock lock (messageLock);
     auto state = parameters.copyState();
-    keepExactOnOffValues (parameters, state);
+    writeOwnParameterValues (parameters, state);
     if (auto xml = state.createXml())
         copyXmlToBinary (*xml, destination);
 }
 
 void OstinelProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (! isSafeForTheXmlReader (data, sizeInBytes))
+    auto saved = savedStateTree (data, sizeInBytes);
+    if (! saved.isValid())
         return;
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
-    if (xml == nullptr || ! xml->hasTagName (stateType.toString()))
-        return;
+    loadState (saved);
+}
 
-    const auto saved = juce::ValueTree::fromXml (*xml);
-    keepFirstOfEachProperty (saved);
+void OstinelProcessor::loadState (const juce::ValueTree& saved)
+{
     bool hasAudition = false;
-    for (auto child : saved)
-    {
+    for (const auto child : saved)
         hasAudition = hasAudition || child.getProperty ("id").toString() == "audition";
-        // Such a parameter takes its default.
-        if (child.hasProperty ("value") && isUnreadableValue (child.getProperty ("value")))
-            child.removeProperty ("value", nullptr);
-    }
 
-    // The host is told of the new values only after the lock is released: a host that saves on
-    // another thread while it handles the news would otherwise wait for this one for ever.
     auto loaded = savedParameterValues (parameters, saved);
     if (! hasAudition && wrapperType == wrapperType_Standalone)
         for (auto& [parameter, value] : loaded)
             if (parameter->getParameterID() == "audition")
                 value = 1.0f;
 
+    // The whole state changes in one step under the lock, so that a save sees it before the
+    // load or after it, and an open editor reads the loaded text together with its version. The
+    // tree is changed in place rather than replaced: the framework, connecting its parameters to
+    // a new tree, tells the host of every value that automation moved meanwhile, and a host that
+    // saves on another thread while it handles the news would wait for this one for ever. So
+    // the parameters take their values here quietly, and the host hears of them once the lock
+    // is released.
+    std::vector<juce::RangedAudioParameter*> moved;
     {
-        // Swapped whole, under the framework's lock as well as ours, since its timer writes into
-        // the tree; the values the swap finds are those the parameters have, so it sets none.
         const juce::ScopedLock lock (messageLock);
-        parameters.replaceState (withCurrentParameterValues (parameters, saved));
-        // Evolve stays akin to the loaded text, not to the one it replaced.
+        // Emptied first, so that the properties keep the order they were saved in.
+        parameters.state.removeAllProperties (nullptr);
+        parameters.state.copyPropertiesFrom (saved, nullptr);
+        for (const auto& [parameter, value] : loaded)
+            if (parameter->getValue() != value)
+            {
+                parameter->setValue (value);
+                moved.push_back (parameter);
+            }
+        // Evolve stays akin to the loaded text, and an evolution scheduled for the text it
+        // replaced is not committed over it.
         evolveAnchor.set ({});
+        evolveAt = -1;
+        // An open editor takes the loaded text instead of handing its own back over it.
+        textVersion.fetch_add (1, std::memory_order_relaxed);
     }
 
-    for (const auto& [parameter, value] : loaded)
-        if (parameter->getValue() != value)
-            parameter->setValueNotifyingHost (value);
+    for (auto* parameter : moved)
+        parameter->sendValueChangedMessageToListeners (parameter->getValue());
 
+    // Compiled once the parameters' readers have their values, with the key the state holds.
     compileAndPublish (true);
-    // An open editor takes the loaded text instead of handing its own back over it.
-    textVersion.fetch_add (1, std::memory_order_relaxed);
 }
 
 void OstinelProcessor::resetToDefaultState()

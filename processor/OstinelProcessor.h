@@ -17,6 +17,7 @@
 #include "processor/PassedNotes.h"
 #include "processor/PlayState.h"
 #include "processor/Preset.h"
+#include "processor/ShownText.h"
 #include "processor/TimeSignature.h"
 #include "processor/UndoHistory.h"
 #include "vocabulary/Reading.h"
@@ -26,6 +27,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The audio processor of the plug-in and the standalone program: parameters, state tree,
@@ -98,8 +100,12 @@ public:
     bool isSlotEmpty (int slot) const;
     juce::String slotName (int slot) const;
     void selectSlot (int slot, bool pushUndo);
-    // The user's text for the slot that was showing when it was typed.
-    void setTypedText (int slot, const juce::String& text);
+    // The live text, its slot and its text version, read at once.
+    ShownText shownText() const;
+    // The user's text for the slot that was showing when it was typed. Returns the text version
+    // the typed text stands at when it became the live text, none when it went to a slot the
+    // chain has left.
+    std::optional<int32_t> setTypedText (int slot, const juce::String& text);
     int mutateIntent() const;
     void setMutateIntent (int intent);
     bool mutate (int intent);
@@ -172,14 +178,16 @@ public:
     juce::Random random;
     UndoHistory undoHistory;
     // Counts the text changes the processor made itself, so the editor knows to reload: a readout
-    // of the boundary. Atomic because a host may load a state, which replaces the text, on a
-    // thread of its own.
+    // of the boundary. Raised only under messageLock, in the same step that changes the text;
+    // atomic so that the editor's tick may look at it without the lock.
     std::atomic<int32_t> textVersion { 0 };
 
 private:
     static juce::AudioProcessorValueTreeState::ParameterLayout createLayout();
 
     void timerCallback() override;
+    // Makes a saved state's tree the processor's state.
+    void loadState (const juce::ValueTree& saved);
     void followPlayedPattern (int64_t cycle);
     void playChain (int64_t cycle);
     void evolve (int64_t cycle);

@@ -26,7 +26,7 @@ bool isChildOf (const juce::ValueTree& child, const juce::RangedAudioParameter& 
 }
 } // namespace
 
-void keepExactOnOffValues (const juce::AudioProcessorValueTreeState& parameters, juce::ValueTree& savedCopy)
+void writeOwnParameterValues (const juce::AudioProcessorValueTreeState& parameters, juce::ValueTree& savedCopy)
 {
     for (auto child : savedCopy)
     {
@@ -34,8 +34,10 @@ void keepExactOnOffValues (const juce::AudioProcessorValueTreeState& parameters,
             continue;
 
         if (auto* parameter = parameters.getParameter (child.getProperty (idProperty).toString()))
-            if (parameter->isBoolean())
-                child.setProperty (valueProperty, parameter->getValue(), nullptr);
+        {
+            const auto value = parameter->getValue();
+            child.setProperty (valueProperty, parameter->isBoolean() ? value : parameter->convertFrom0to1 (value), nullptr);
+        }
     }
 }
 
@@ -55,27 +57,4 @@ std::vector<std::pair<juce::RangedAudioParameter*, float>> savedParameterValues 
                                                normalisedOf (parameter, static_cast<float> (static_cast<double> (value))));
                       });
     return result;
-}
-
-juce::ValueTree withCurrentParameterValues (const juce::AudioProcessorValueTreeState& parameters,
-                                            const juce::ValueTree& saved)
-{
-    auto tree = saved.createCopy();
-    forEachParameter (parameters,
-                      [&] (juce::RangedAudioParameter& parameter)
-                      {
-                          const auto& id = parameter.getParameterID();
-                          const auto now = parameters.getRawParameterValue (id)->load (std::memory_order_relaxed);
-                          bool found = false;
-                          for (auto child : tree)
-                              if (isChildOf (child, parameter))
-                              {
-                                  child.setProperty (valueProperty, now, nullptr);
-                                  found = true;
-                              }
-                          if (! found)
-                              tree.appendChild (juce::ValueTree (paramType, { { idProperty, id }, { valueProperty, now } }),
-                                                nullptr);
-                      });
-    return tree;
 }

@@ -73,13 +73,22 @@ void OstinelProcessor::selectSlot (int slot, bool pushUndo)
     textVersion.fetch_add (1, std::memory_order_relaxed);
 }
 
-void OstinelProcessor::setTypedText (int slot, const juce::String& text)
+ShownText OstinelProcessor::shownText() const
+{
+    const juce::ScopedLock lock (messageLock);
+    return { getPattern(), currentSlot(), textVersion.load (std::memory_order_relaxed) };
+}
+
+std::optional<int32_t> OstinelProcessor::setTypedText (int slot, const juce::String& text)
 {
     const juce::ScopedLock lock (messageLock);
     // The slot chain may have moved on since the user started typing: the text stays with the
     // slot it was typed for instead of replacing the one that now plays.
-    if (clampSlot (slot) == currentSlot())
-        setPattern (text);
-    else
+    if (clampSlot (slot) != currentSlot())
+    {
         parameters.state.setProperty (slotKey (slot), text, nullptr);
+        return std::nullopt;
+    }
+    setPattern (text);
+    return textVersion.load (std::memory_order_relaxed);
 }

@@ -2,6 +2,7 @@
 #include "support/Lockstep.h"
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace
@@ -47,6 +48,53 @@ TEST_F (EditorThreadsTest, RefreshAndDrawingRunBesideTheAudioThread)
 
     EXPECT_TRUE (processor->compileSnapshot().errorMessage.isEmpty());
     EXPECT_FALSE (processor->getPattern().isEmpty());
+}
+
+// A host loads states on its own thread while windows open and refresh. Once it has loaded, the
+// next tick shows the text and the chain that play, so that the user's next key goes on from them.
+TEST_F (EditorThreadsTest, HostThreadLoadsWhileWindowsOpenAndRefresh)
+{
+    juce::MemoryBlock states[2];
+    const std::pair<const char*, const char*> texts[] = { { "// first\nc3 e3", "1 2" }, { "// second\n0 2 4", "2 1" } };
+    for (int i = 0; i < 2; ++i)
+    {
+        OstinelProcessor other;
+        other.setPattern (texts[i].first);
+        other.setChainText (texts[i].second);
+        other.getStateInformation (states[i]);
+    }
+
+    // Each round the load starts a little later into the window's opening, so that over the
+    // rounds it lands in every part of it, however long an opening takes on this machine.
+    const auto start = std::chrono::steady_clock::now();
+    close();
+    openEditor();
+    const auto openingTime = std::chrono::steady_clock::now() - start;
+
+    constexpr int rounds = 24;
+    for (int round = 0; round < rounds; ++round)
+    {
+        const auto& state = states[round % 2];
+        std::atomic<bool> opening { false };
+        std::thread host (
+            [&]
+            {
+                while (! opening.load())
+                    std::this_thread::yield();
+                std::this_thread::sleep_for (openingTime * round / rounds);
+                processor->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+            });
+
+        close();
+        opening = true;
+        openEditor();
+        editor->timerCallback();
+        host.join();
+        editor->timerCallback();
+
+        EXPECT_EQ (editor->patternEditor.getText(), texts[round % 2].first) << "round " << round;
+        EXPECT_EQ (editor->chainField.getText(), texts[round % 2].second) << "round " << round;
+    }
 }
 
 // Everything the window changes in the processor, done as the user does it, while a host saves

@@ -7,6 +7,8 @@
 #include "support/AllocationCounter.h"
 #include "vocabulary/Vocabulary.h"
 
+#include <utility>
+
 namespace
 {
 using namespace ostinel::test;
@@ -152,6 +154,78 @@ TEST_F (EditorTimerTest, TextTheProcessorChangedIsTakenBackAndUndoIsEnabledByIts
     EXPECT_EQ (editor->patternEditor.getText(), processor->getPattern());
     EXPECT_EQ (editor->seenTextVersion, processor->textVersion);
     EXPECT_TRUE (editor->undoButton.isEnabled());
+}
+
+// The state block of an instance that holds this text and this chain.
+juce::MemoryBlock stateWith (const juce::String& text, const juce::String& chain)
+{
+    OstinelProcessor other;
+    other.setPattern (text);
+    other.setChainText (chain);
+    juce::MemoryBlock block;
+    other.getStateInformation (block);
+    return block;
+}
+
+// A host's thread loads a state at a moment of its own: here, the moment the window puts the
+// text it read into its pattern editor.
+class LoadWhileTheTextIsShown : public juce::CodeDocument::Listener
+{
+public:
+    LoadWhileTheTextIsShown (OstinelProcessor& target, juce::MemoryBlock block)
+        : processor (target), state (std::move (block))
+    {
+    }
+
+    void codeDocumentTextInserted (const juce::String&, int) override
+    {
+        if (! std::exchange (landed, true))
+            processor.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+    }
+
+    void codeDocumentTextDeleted (int, int) override {}
+
+    bool landed = false;
+
+private:
+    OstinelProcessor& processor;
+    juce::MemoryBlock state;
+};
+
+TEST_F (EditorTimerTest, AStateLoadedWhileTheWindowShowsTheTextIsShownAtTheNextTick)
+{
+    processor->setPattern ("// before\n0 2 4");
+    LoadWhileTheTextIsShown host (*processor, stateWith ("// loaded\nc3 g3", "2 1"));
+    editor->patternEditor.document.addListener (&host);
+    editor->refreshFromProcessor();
+    editor->patternEditor.document.removeListener (&host);
+    ASSERT_TRUE (host.landed);
+
+    tick();
+    EXPECT_EQ (editor->patternEditor.getText(), "// loaded\nc3 g3");
+    EXPECT_EQ (processor->getPattern(), "// loaded\nc3 g3");
+    EXPECT_EQ (editor->seenTextVersion, processor->textVersion.load());
+    EXPECT_EQ (editor->chainField.getText(), "2 1");
+}
+
+TEST_F (EditorTimerTest, TheChainFieldShowsTheChainOfALoadedStateAndEditsGoOnFromThere)
+{
+    editor->chainField.setText ("1 2", false);
+    editor->chainField.onTextChange();
+
+    for (const juce::String chain : { "3 1 1", "", "2" })
+    {
+        const auto state = stateWith ("c3 e3", chain);
+        processor->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+        tick();
+        EXPECT_EQ (editor->chainField.getText(), chain);
+    }
+
+    editor->chainField.setText ("2 4", false);
+    editor->chainField.onTextChange();
+    tick();
+    EXPECT_EQ (processor->chainText(), "2 4");
+    EXPECT_EQ (editor->chainField.getText(), "2 4");
 }
 
 TEST_F (EditorTimerTest, TheFlashFadesInThirteenTicksOnTheMutateButtonAndTheCycleBar)

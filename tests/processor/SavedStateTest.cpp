@@ -339,9 +339,20 @@ TEST_F (SavedStateTest, HostThreadSavesAndLoadsWhileTheMessageThreadEdits)
     ASSERT_NE (processor->compileSnapshot().current, nullptr);
 }
 
+// Automation moves parameters on a host's threads whenever it likes; this thread's flag tells
+// the host below its own automation from the processor's news.
+thread_local bool automating = false;
+
+void automate (juce::RangedAudioParameter& parameter, float normalised)
+{
+    const juce::ScopedValueSetter<bool> during (automating, true);
+    parameter.setValueNotifyingHost (normalised);
+}
+
 // A host that, told of a parameter change, saves the state on another of its threads and waits
 // for that save. A processor that notifies the host while holding the lock the save takes would
 // deadlock; the wait gives up after a long time instead, so the test fails rather than hangs.
+// It hears only what the processor tells it on the thread that armed it.
 class HostThatSavesWhenNotified : public juce::AudioProcessorListener
 {
 public:
@@ -349,7 +360,7 @@ public:
 
     void audioProcessorParameterChanged (juce::AudioProcessor* notifier, int, float) override
     {
-        if (! armed.exchange (false))
+        if (automating || std::this_thread::get_id() != armedOn.load() || ! armed.exchange (false))
             return;
         saver = std::thread ([this, notifier] {
             juce::MemoryBlock block;
@@ -366,6 +377,7 @@ public:
         finish();
         savedWhileNotified = false;
         saved.reset();
+        armedOn = std::this_thread::get_id();
         armed = true;
     }
 
@@ -383,6 +395,7 @@ public:
 private:
     juce::WaitableEvent saved { true };
     std::thread saver;
+    std::atomic<std::thread::id> armedOn { std::thread::id() };
 };
 
 TEST_F (SavedStateTest, HostThreadSavesWhileTheHostIsNotifiedOfALoadAPresetOrAClip)
@@ -415,6 +428,106 @@ TEST_F (SavedStateTest, HostThreadSavesWhileTheHostIsNotifiedOfALoadAPresetOrACl
         EXPECT_TRUE (host.savedWhileNotified) << "the save waited for the notification to end";
     }
     processor->removeListener (&host);
+}
+
+// Automation that lands at the moment the processor's state tree is swapped for a loaded one,
+// as it may at any moment on a host's own thread.
+class AutomationAtTheSwap : public juce::ValueTree::Listener
+{
+public:
+    explicit AutomationAtTheSwap (juce::RangedAudioParameter& target) : parameter (target) {}
+
+    void valueTreeRedirected (juce::ValueTree&) override { automate (parameter, 0.5f); }
+
+private:
+    juce::RangedAudioParameter& parameter;
+};
+
+TEST_F (SavedStateTest, HostThreadSavesWhenNotifiedOfALoadWhateverAutomationDoes)
+{
+    OstinelProcessor first, second;
+    setParameterOf (first, "octave", 2.0f);
+    setParameterOf (first, "swing", 0.25f);
+    setParameterOf (second, "octave", 6.0f);
+    setParameterOf (second, "swing", 0.75f);
+    const juce::MemoryBlock states[] = { saveState (first), saveState (second) };
+
+    // Swing, which both states hold, moves all the while, and also the moment the tree changes.
+    // The host listens before its automation starts, as a host does.
+    HostThatSavesWhenNotified host;
+    processor->addListener (&host);
+    auto& swing = *processor->parameters.getParameter ("swing");
+    AutomationAtTheSwap atTheSwap { swing };
+    processor->parameters.state.addListener (&atTheSwap);
+    std::atomic<bool> done { false };
+    std::thread automation ([&] {
+        for (int i = 0; ! done.load(); ++i)
+            automate (swing, i % 2 == 0 ? 0.4f : 0.6f);
+    });
+
+    for (int load = 0; load < 40; ++load)
+    {
+        host.arm();
+        const auto& state = states[load % 2];
+        processor->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+        host.finish();
+        EXPECT_FALSE (host.armed) << "load " << load << ": the host was told of no parameter change";
+        if (! host.savedWhileNotified)
+        {
+            ADD_FAILURE() << "load " << load << ": the save waited for the notification to end";
+            break;
+        }
+    }
+
+    done = true;
+    automation.join();
+    processor->removeListener (&host);
+    processor->parameters.state.removeListener (&atTheSwap);
+}
+
+// The pattern and the octave a saved state holds.
+std::pair<juce::String, juce::String> patternAndOctave (const juce::MemoryBlock& block)
+{
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), static_cast<int> (block.getSize()));
+    if (xml == nullptr)
+        return {};
+    for (auto* child : xml->getChildIterator())
+        if (child->getStringAttribute ("id") == "octave")
+            return { xml->getStringAttribute ("pattern"), child->getStringAttribute ("value") };
+    return { xml->getStringAttribute ("pattern"), {} };
+}
+
+TEST_F (SavedStateTest, HostThreadSavesRacingLoadsSeeEachStateWhole)
+{
+    OstinelProcessor first, second;
+    first.setPattern ("c3 e3");
+    setParameterOf (first, "octave", 2.0f);
+    second.setPattern ("0 2 4");
+    setParameterOf (second, "octave", 6.0f);
+    const juce::MemoryBlock states[] = { saveState (first), saveState (second) };
+    const std::map<juce::String, juce::String> octaveOf { patternAndOctave (states[0]), patternAndOctave (states[1]) };
+    ASSERT_EQ (octaveOf.size(), 2u);
+    processor->setStateInformation (states[0].getData(), static_cast<int> (states[0].getSize()));
+
+    std::atomic<bool> done { false };
+    int saves = 0, mixed = 0;
+    std::thread host ([&] {
+        for (; ! done.load(); ++saves)
+        {
+            const auto [pattern, octave] = patternAndOctave (saveState (*processor));
+            const auto known = octaveOf.find (pattern);
+            mixed += known == octaveOf.end() || known->second != octave ? 1 : 0;
+        }
+    });
+    for (int load = 0; load < 200; ++load)
+    {
+        const auto& state = states[load % 2];
+        processor->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+    }
+    done = true;
+    host.join();
+
+    EXPECT_EQ (mixed, 0) << "of " << saves << " saves, one state's text with the other's octave";
 }
 
 TEST_F (SavedStateTest, OutputBusLayoutsThatAreSupported)

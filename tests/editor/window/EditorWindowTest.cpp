@@ -5,6 +5,7 @@
 #include "editor/Palette.h"
 #include "editor/WidgetTesting.h"
 #include "processor/OstinelProcessor.h"
+#include "PendingXEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -39,11 +40,13 @@ public:
 
     void focusPatternEditor()
     {
-        // The window has to be mapped before X lets it take the focus.
+        // The window has to be mapped before X lets it take the focus. The window's own news that
+        // it has the focus must have arrived before a test starts: heard late, it would hand the
+        // focus to the window, away from whatever the test gave it to meanwhile.
         for (int attempt = 0; attempt < 200 && ! editor->patternEditor.hasEditorFocus(); ++attempt)
         {
             editor->patternEditor.editor->grabKeyboardFocus();
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+            deliverPendingXEvents (window);
         }
         ASSERT_TRUE (editor->patternEditor.hasEditorFocus());
     }
@@ -118,6 +121,34 @@ TEST_F (EditorWindowTest, EscapeClosesThePresetBrowserThatTookTheFocus)
 
     EXPECT_TRUE (press (juce::KeyPress (juce::KeyPress::escapeKey)));
     EXPECT_FALSE (editor->presetBrowser.isVisible());
+}
+
+TEST_F (EditorWindowTest, AChainLoadedWhileTheUserTypesOneIsShownOnceTheFocusLeavesTheField)
+{
+    juce::MemoryBlock loaded;
+    {
+        OstinelProcessor other;
+        other.setChainText ("3 1");
+        other.getStateInformation (loaded);
+    }
+
+    editor->chainField.grabKeyboardFocus();
+    deliverPendingXEvents (window);
+    ASSERT_TRUE (editor->chainField.hasKeyboardFocus (true));
+    for (const auto c : juce::String ("1 2"))
+        press (juce::KeyPress (c, {}, c));
+    // The field hands its text on from the message loop.
+    for (int round = 0; round < 100 && processor->chainText() != "1 2"; ++round)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    ASSERT_EQ (processor->chainText(), "1 2");
+
+    processor->setStateInformation (loaded.getData(), static_cast<int> (loaded.getSize()));
+    editor->timerCallback();
+    EXPECT_EQ (editor->chainField.getText(), "1 2") << "what the user types stays while they type";
+
+    focusPatternEditor();
+    editor->timerCallback();
+    EXPECT_EQ (editor->chainField.getText(), "3 1");
 }
 
 TEST_F (EditorWindowTest, TheMutateMenuDrawsWithTheWindowsLook)
