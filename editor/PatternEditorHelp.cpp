@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace
 {
@@ -36,7 +37,10 @@ void PatternEditor::updateCompletion()
     int start = 0;
     const auto word = wordBeforeCaret (start);
 
-    if (word.isEmpty() || ! suggest || (! hasEditorFocus() && ! snapshotMode()))
+    // The word just accepted is what the user chose: the list does not open again to offer more.
+    const bool justAccepted = word.isNotEmpty() && word == std::exchange (acceptedWord, {});
+
+    if (word.isEmpty() || justAccepted || ! suggest || (! hasEditorFocus() && ! snapshotMode()))
     {
         completion->setVisible (false);
         return;
@@ -55,6 +59,7 @@ void PatternEditor::updateCompletion()
 
     completion->rows = std::move (list);
     completion->selected = 0;
+    completion->picked = false;
 
     const auto r = editor->getCharacterBounds (editor->getCaretPos());
     const auto height = static_cast<int> (completion->rows.size()) * Completion::rowHeight;
@@ -125,6 +130,14 @@ void PatternEditor::acceptCompletion()
     document.insertText (start, chosen);
     editor->moveCaretTo ({document, start + chosen.length()}, false);
     completion->setVisible (false);
+    acceptedWord = chosen;
+}
+
+bool PatternEditor::typedWordIsComplete() const
+{
+    int start = 0;
+    const auto word = wordBeforeCaret (start);
+    return word.isNotEmpty() && isCompleteWord && isCompleteWord (word);
 }
 
 void PatternEditor::Completion::mouseUp (const juce::MouseEvent& event)

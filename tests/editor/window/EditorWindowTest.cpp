@@ -108,6 +108,50 @@ TEST_F (EditorWindowTest, TextChangedByTheProcessorWaitsUntilTheFocusLeavesThePa
     EXPECT_EQ (editor->seenTextVersion, processor->textVersion);
 }
 
+// Typed as a user types it, with the list the editor window offers: Return after e3'm starts
+// the next line and keeps the minor chord.
+TEST_F (EditorWindowTest, ReturnAfterACompleteWordStartsTheNextLine)
+{
+    press (juce::KeyPress ('a', juce::ModifierKeys::ctrlModifier, 0));
+    for (const auto& key : {juce::KeyPress ('e', {}, 'e'), juce::KeyPress ('3', {}, '3'), juce::KeyPress ('\'', {}, '\''),
+                           juce::KeyPress ('m', {}, 'm')})
+    {
+        press (key);
+        editor->patternEditor.timerCallback();
+    }
+    ASSERT_TRUE (editor->patternEditor.completion->isVisible()) << "e3'maj and the rest are offered";
+    press (juce::KeyPress (juce::KeyPress::returnKey));
+    press (juce::KeyPress ('g', {}, 'g'));
+    press (juce::KeyPress ('3', {}, '3'));
+    editor->patternEditor.timerCallback();
+    EXPECT_EQ (processor->getPattern(), juce::String ("e3'm\r\ng3"));
+    EXPECT_EQ (processor->compileSnapshot().errorPosition, -1);
+}
+
+// Ctrl+Z steps back a Mutate whichever control was clicked last: the Mutate button, which keeps
+// the focus, or a knob, which leaves it to the window.
+TEST_F (EditorWindowTest, CtrlZUndoesAfterAClickOnAnyControl)
+{
+    processor->setMutateIntent (9); // Invert moves every note of the line typed
+    for (auto* control : std::initializer_list<juce::Component*>{&editor->mutateButton, &editor->velocityKnob})
+    {
+        focusPatternEditor();
+        typeOver ("c3 d3 e3 g3");
+        // Away from the Mutate button's menu arrow.
+        const auto click = [this] (juce::Component& c)
+        { clickInWindow (*window.getPeer(), window.getLocalPoint (&c, juce::Point<int> (20, c.getHeight() / 2))); };
+        click (editor->mutateButton);
+        ASSERT_NE (processor->getPattern(), "c3 d3 e3 g3");
+        if (control != &editor->mutateButton)
+            click (*control);
+        ASSERT_FALSE (editor->patternEditor.hasEditorFocus());
+
+        EXPECT_TRUE (press (juce::KeyPress ('z', juce::ModifierKeys::commandModifier, 0)));
+        EXPECT_EQ (processor->getPattern(), juce::String ("c3 d3 e3 g3")) << typeid (*control).name();
+        EXPECT_EQ (editor->patternEditor.getText(), juce::String ("c3 d3 e3 g3"));
+    }
+}
+
 TEST_F (EditorWindowTest, EscapeClosesThePresetBrowserThatTookTheFocus)
 {
     editor->presetsButton.onClick();

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace ostinel::test
 {
 namespace
@@ -23,6 +25,7 @@ public:
         juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
         patternEditor.suggest = [this] (const juce::String& word) { return completionsFor (word, context); };
         patternEditor.describeWord = [this] (const juce::String& word) { return explainWord (word, context); };
+        patternEditor.isCompleteWord = [this] (const juce::String& word) { return readsAsCompleteWord (word, context); };
         patternEditor.setSize (640, 220);
         window.setContentNonOwned (&patternEditor, true);
         window.setTopLeftPosition (40, 40);
@@ -64,19 +67,7 @@ public:
 
     int caret() const { return patternEditor.editor->getCaretPos().getPosition(); }
 
-    // A press and release of the left button at a point of the window, as the window system sends it.
-    void click (juce::Point<int> inWindow)
-    {
-        auto* peer = window.getPeer();
-        const auto at = inWindow.toFloat();
-        const auto now = juce::Time::currentTimeMillis();
-        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at,
-                                juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
-                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, now);
-        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, juce::ModifierKeys(),
-                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                                now + 1);
-    }
+    void click (juce::Point<int> inWindow) { clickInWindow (*window.getPeer(), inWindow); }
 
     juce::Point<int> inWindow (juce::Component& component, juce::Point<int> point)
     {
@@ -149,6 +140,65 @@ TEST_F (PatternEditorWindowTest, ReturnOrTabTakesTheSelectedCompletion)
     patternEditor.onChange = [&] { ++changes; };
     patternEditor.timerCallback();
     EXPECT_EQ (changes, 1);
+}
+
+// Return keeps a word that is complete as typed and starts the new line; a word still being
+// typed takes the first row; a row picked with the arrows is taken either way.
+TEST_F (PatternEditorWindowTest, ReturnAfterACompleteWordStartsANewLine)
+{
+    const struct
+    {
+        const char* typed;
+        int downs; // presses of Down before Return
+        const char* firstLine;
+        int lines;
+    } cases[] = {
+        {"e3'm", 0, "e3'm", 2},       // minor, not the first row's major
+        {"cr", 0, "cr", 2},           // a drum word that starts crash
+        {"c3'maj", 0, "c3'maj", 2},   // a chord that starts maj7 and maj9
+        {"ev", 0, "every(", 1},       // no word yet: the first row
+        {"e3'm", 1, "e3'M", 1},       // picked with the arrows
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.typed);
+        patternEditor.setText ({});
+        type (c.typed);
+        ASSERT_TRUE (patternEditor.completion->isVisible()) << "the list shows what the word could become";
+        for (int i = 0; i < c.downs; ++i)
+            press (juce::KeyPress::downKey);
+        EXPECT_TRUE (press (juce::KeyPress::returnKey));
+        EXPECT_EQ (patternEditor.document.getLine (0).trimEnd(), juce::String (c.firstLine));
+        EXPECT_EQ (patternEditor.document.getNumLines(), c.lines);
+        EXPECT_FALSE (patternEditor.completion->isVisible());
+    }
+}
+
+// The word a row put in is what the user chose: the list does not open again offering the
+// longer words it begins, and Return then starts the new line.
+TEST_F (PatternEditorWindowTest, AnAcceptedRowLeavesTheListClosed)
+{
+    type ("b4'");
+    ASSERT_TRUE (patternEditor.completion->isVisible());
+    const auto words = rowWords();
+    const auto minor = std::find (words.begin(), words.end(), "b4'm");
+    ASSERT_NE (minor, words.end());
+    for (auto row = words.begin(); row != minor; ++row)
+        press (juce::KeyPress::downKey);
+    press (juce::KeyPress::tabKey);
+    ASSERT_EQ (patternEditor.getText(), "b4'm");
+
+    patternEditor.timerCallback();
+    EXPECT_FALSE (patternEditor.completion->isVisible()) << rowWords().front();
+    press (juce::KeyPress::returnKey);
+    EXPECT_EQ (patternEditor.document.getLine (0).trimEnd(), "b4'm");
+    EXPECT_EQ (patternEditor.document.getNumLines(), 2);
+
+    // Typing on opens it again.
+    patternEditor.setText ("b4'm");
+    patternEditor.editor->moveCaretToEnd (false);
+    type ("a");
+    EXPECT_TRUE (patternEditor.completion->isVisible());
 }
 
 TEST_F (PatternEditorWindowTest, ShiftedArrowsMoveTheCaretWhileThePopupShows)
