@@ -226,10 +226,8 @@ bool PatternEditor::Editor::keyPressed (const juce::KeyPress& key)
     {
         if (key.isKeyCode (juce::KeyPress::downKey) || key.isKeyCode (juce::KeyPress::upKey))
         {
-            const int step = key.isKeyCode (juce::KeyPress::downKey) ? 1 : rows - 1;
-            popup.selected = (popup.selected + step) % rows;
+            popup.moveSelection (key.isKeyCode (juce::KeyPress::downKey) ? 1 : rows - 1);
             popup.picked = true;
-            popup.repaint();
             return true;
         }
         // Return after a word that is complete as typed starts a new line, unless a row was

@@ -127,10 +127,17 @@ public:
     static constexpr int width = 320;
 
     void mouseUp (const juce::MouseEvent& event) override;
+    void mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel) override;
     void paint (juce::Graphics& g) override;
+
+    // The rows the popup's height holds; the list scrolls through the rest.
+    int shownRows() const;
+    // Moves the selection by `step` rows, round the end, and scrolls it into view.
+    void moveSelection (int step);
 
     std::vector<Suggestion> rows;
     int selected = 0;
+    int firstShown = 0;
     // A row was picked with the arrow keys since the list opened.
     bool picked = false;
     std::function<void()> onAccept;

@@ -152,6 +152,22 @@ TEST_F (EditorWindowTest, CtrlZUndoesAfterAClickOnAnyControl)
     }
 }
 
+// At the window's first size the eight rows offered for c are more than the pattern editor holds:
+// the list keeps within it, crash included through scrolling.
+TEST_F (EditorWindowTest, TheCompletionListKeepsWithinThePatternEditorAtTheFirstSize)
+{
+    typeOver ("c");
+    auto& popup = *editor->patternEditor.completion;
+    ASSERT_TRUE (popup.isVisible());
+    ASSERT_EQ (popup.rows.size(), 8u);
+    EXPECT_LE (popup.getBottom(), editor->patternEditor.getHeight());
+    picture ("standalone-1240x640-completion");
+    for (int row = 1; row < 8; ++row)
+        press (juce::KeyPress (juce::KeyPress::downKey));
+    EXPECT_EQ (popup.rows[static_cast<size_t> (popup.firstShown + popup.shownRows() - 1)].word, "crash");
+    picture ("standalone-1240x640-completion-scrolled");
+}
+
 TEST_F (EditorWindowTest, EscapeClosesThePresetBrowserThatTookTheFocus)
 {
     editor->presetsButton.onClick();

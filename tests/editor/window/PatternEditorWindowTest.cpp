@@ -298,6 +298,48 @@ TEST_F (PatternEditorWindowTest, PopupsOpenAboveTheCaretNearTheBottomAndStayInsi
     EXPECT_EQ (patternEditor.completion->getX(), 0); // 320 wide in a 300 wide editor
 }
 
+// A list taller than the pattern editor keeps within it, in whole rows, and scrolls to the rest:
+// at the window's first size (162 high) as in a single row's height, no row is out of reach.
+TEST_F (PatternEditorWindowTest, AListTallerThanTheEditorScrollsToEveryRow)
+{
+    for (const int height : {162, 100, 30})
+    {
+        SCOPED_TRACE (height);
+        patternEditor.setSize (992, height);
+        patternEditor.setText ({});
+        type ("c");
+        auto& popup = *patternEditor.completion;
+        ASSERT_TRUE (popup.isVisible());
+        ASSERT_EQ (rowWords().size(), 8u);
+        EXPECT_EQ (rowWords().back(), "crash");
+        EXPECT_GE (popup.getY(), 0);
+        EXPECT_LE (popup.getBottom(), height);
+        EXPECT_EQ (popup.getHeight(), juce::jmin (8, height / 24) * 24);
+
+        for (int row = 1; row < 8; ++row)
+        {
+            press (juce::KeyPress::downKey);
+            EXPECT_LE (popup.firstShown, popup.selected);
+            EXPECT_LT (popup.selected, popup.firstShown + popup.getHeight() / 24) << "the selected row is in sight";
+        }
+        if (height == 162)
+            saveSnapshot (picture(), "window-completion-scrolled");
+        press (juce::KeyPress::returnKey);
+        EXPECT_EQ (patternEditor.getText(), "crash");
+    }
+
+    // The wheel scrolls too, and a click takes the row drawn under it.
+    patternEditor.setSize (992, 162);
+    patternEditor.setText ({});
+    type ("c");
+    auto& popup = *patternEditor.completion;
+    popup.mouseWheelMove (mouseAt (popup, {40.0f, 12.0f}), juce::MouseWheelDetails{0.0f, -1.0f, false, false, false});
+    EXPECT_EQ (popup.firstShown, 1);
+    const auto second = rowWords()[1];
+    popup.mouseUp (mouseAt (popup, {40.0f, 12.0f}));
+    EXPECT_EQ (patternEditor.getText(), second);
+}
+
 TEST_F (PatternEditorWindowTest, ShowsTheErrorAndThePendingSwitchOverTheText)
 {
     const auto text = juce::String::fromUTF8 ("// caf\xc3\xa9 riff\nriff = bd [sn hh\nevery(4, rev, riff) ~ c3'maj7");
