@@ -198,6 +198,13 @@ TEST_F (EditorWindowTest, TheMutateMenuDrawsWithTheWindowsLook)
         for (int x = 0; x < image.getWidth(); ++x)
             stock += coloursNear (image.getPixelAt (x, y), juce::Colour (0xff323e44), 2) ? 1 : 0;
     EXPECT_EQ (stock, 0) << "none of the stock menu background";
+    // Outside the rounded box, on a desktop without a compositor (as here) where the menu
+    // cannot be see-through.
+    ASSERT_FALSE (juce::Desktop::canUseSemiTransparentWindows());
+    const auto right = image.getWidth() - 1, bottom = image.getHeight() - 1;
+    for (const auto corner : {juce::Point<int>(), juce::Point<int> (right, 0), juce::Point<int> (0, bottom),
+                              juce::Point<int> (right, bottom)})
+        EXPECT_TRUE (coloursNear (image.getPixelAt (corner.x, corner.y), Palette::background)) << corner.toString();
 
     juce::Component::SafePointer<juce::Component> shown (menu);
     juce::PopupMenu::dismissAllActiveMenus();
