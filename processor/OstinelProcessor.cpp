@@ -157,11 +157,16 @@ void OstinelProcessor::getStateInformation (juce::MemoryBlock& destination)
 
 void OstinelProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    loadState (data, sizeInBytes);
+}
+
+bool OstinelProcessor::loadState (const void* data, int sizeInBytes)
+{
     if (! isSafeForTheXmlReader (data, sizeInBytes))
-        return;
+        return false;
     const auto xml = getXmlFromBinary (data, sizeInBytes);
     if (xml == nullptr || ! xml->hasTagName (stateType.toString()))
-        return;
+        return false;
 
     const auto saved = juce::ValueTree::fromXml (*xml);
     keepFirstOfEachProperty (saved);
@@ -198,6 +203,7 @@ void OstinelProcessor::setStateInformation (const void* data, int sizeInBytes)
     compileAndPublish (true);
     // An open editor takes the loaded text instead of handing its own back over it.
     textVersion.fetch_add (1, std::memory_order_relaxed);
+    return true;
 }
 
 void OstinelProcessor::resetToDefaultState()

@@ -62,6 +62,8 @@ public:
     void changeProgramName (int, const juce::String&) override {}
     void getStateInformation (juce::MemoryBlock& destination) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
+    // As setStateInformation; false, having changed nothing, when the bytes are no saved state.
+    bool loadState (const void* data, int sizeInBytes);
     // What a fresh instance holds: the default pattern and every parameter's default.
     void resetToDefaultState();
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
