@@ -112,10 +112,7 @@ TEST_F (StandaloneDialogsTest, SaveStateOffersANameWithItsExtensionAndWritesTheS
         if (account.documents)
             saveSnapshot (dialog->createComponentSnapshot (dialog->getLocalBounds()), "save-state-dialog-offers-a-name");
 
-        auto* save = buttonLabelled (*dialog, "Save");
-        ASSERT_NE (save, nullptr);
-        save->triggerClick();
-        ASSERT_TRUE (deliverMessagesUntilGone (dialog));
+        chooseFile (*dialog, offered, "Save");
         EXPECT_TRUE (noModalLeft()) << "no message that the state was not saved";
 
         juce::MemoryBlock saved;
