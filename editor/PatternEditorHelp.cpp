@@ -217,8 +217,9 @@ void PatternEditor::Completion::paint (juce::Graphics& g)
     {
         const auto track = static_cast<float> (juce::jmax (0, getHeight() - 8));
         g.setColour (Palette::brightened (Palette::line, 0.3f));
-        g.fillRoundedRectangle (static_cast<float> (w - 6), 4.0f + track * static_cast<float> (firstShown) / static_cast<float> (count),
-                                3.0f, track * static_cast<float> (shown) / static_cast<float> (count), 1.5f);
+        g.fillRoundedRectangle (static_cast<float> (w - 6),
+                                4.0f + track * static_cast<float> (firstShown) / static_cast<float> (count), 3.0f,
+                                track * static_cast<float> (shown) / static_cast<float> (count), 1.5f);
     }
 }
 

@@ -12,12 +12,15 @@ namespace
 // Where the handler writes; -1 while no object takes signals.
 std::atomic<int> signalWriteEnd{-1};
 
-extern "C" void noteSignal (int)
+void noteSignal (int)
 {
     const auto savedErrno = errno;
     const char byte = 1;
+    // A full pipe already holds a quit that is still to be read.
     if (const auto fd = signalWriteEnd.load(); fd >= 0)
-        (void) ::write (fd, &byte, 1);
+    {
+        [[maybe_unused]] const auto written = ::write (fd, &byte, 1);
+    }
     errno = savedErrno;
 }
 } // namespace
@@ -30,7 +33,7 @@ QuitOnSignals::QuitOnSignals (std::function<void()> quitToRun) : quit (std::move
     juce::LinuxEventLoop::registerFdCallback (fds[0], [this] (int fd) { takeSignals (fd); });
 
     // Replaces the framework's own SIGINT handler, which quits without asking the application.
-    struct sigaction action {};
+    struct sigaction action = {};
     action.sa_handler = noteSignal;
     sigemptyset (&action.sa_mask);
     action.sa_flags = SA_RESTART;

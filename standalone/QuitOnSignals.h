@@ -20,5 +20,6 @@ private:
 
     std::function<void()> quit;
     int fds[2] = {-1, -1};
-    struct sigaction previousInterrupt {}, previousTerminate {};
+    struct sigaction previousInterrupt = {};
+    struct sigaction previousTerminate = {};
 };

@@ -29,8 +29,8 @@ void StateFileDialogs::askToSave()
     // the last file's folder or the documents folder.
     const auto last = lastFile();
     const bool lastFolderExists = last.getParentDirectory().isDirectory();
-    const auto folder = lastFolderExists ? last.getParentDirectory()
-                                         : firstFolderThatExists ({juce::File::userDocumentsDirectory});
+    const auto folder =
+        lastFolderExists ? last.getParentDirectory() : firstFolderThatExists ({juce::File::userDocumentsDirectory});
     const auto initial = lastFolderExists && last.hasFileExtension (extension)
                              ? last
                              : folder.getChildFile ("Ostinel state" + juce::String (extension));
@@ -86,8 +86,9 @@ void StateFileDialogs::load (const juce::File& file)
     }
     auto* processor = dynamic_cast<OstinelProcessor*> (holder.processor.get());
     if (processor == nullptr || ! processor->loadState (state.getData(), static_cast<int> (state.getSize())))
-        tell ("State not loaded", file.getFullPathName() +
-                                      " is not a state saved by Ostinel (Options, Save state...), so nothing was changed.");
+        tell ("State not loaded",
+              file.getFullPathName() +
+                  " is not a state saved by Ostinel (Options, Save state...), so nothing was changed.");
 }
 
 void StateFileDialogs::tell (const juce::String& title, const juce::String& message)

@@ -94,7 +94,7 @@ TEST_F (StandaloneDialogsTest, SaveStateOffersANameWithItsExtensionAndWritesTheS
     {
         const char* what;
         bool documents;
-    } accounts[] = { { "a documents folder", true }, { "none", false } };
+    } accounts[] = {{"a documents folder", true}, {"none", false}};
     for (const auto& account : accounts)
     {
         SCOPED_TRACE (account.what);
@@ -110,7 +110,8 @@ TEST_F (StandaloneDialogsTest, SaveStateOffersANameWithItsExtensionAndWritesTheS
         const auto offered = folder.getChildFile ("Ostinel state.ostinelstate");
         EXPECT_EQ (browser->getSelectedFile (0).getFullPathName(), offered.getFullPathName());
         if (account.documents)
-            saveSnapshot (dialog->createComponentSnapshot (dialog->getLocalBounds()), "save-state-dialog-offers-a-name");
+            saveSnapshot (dialog->createComponentSnapshot (dialog->getLocalBounds()),
+                          "save-state-dialog-offers-a-name");
 
         chooseFile (*dialog, offered, "Save");
         EXPECT_TRUE (noModalLeft()) << "no message that the state was not saved";

@@ -113,8 +113,8 @@ TEST_F (EditorWindowTest, TextChangedByTheProcessorWaitsUntilTheFocusLeavesThePa
 TEST_F (EditorWindowTest, ReturnAfterACompleteWordStartsTheNextLine)
 {
     press (juce::KeyPress ('a', juce::ModifierKeys::ctrlModifier, 0));
-    for (const auto& key : {juce::KeyPress ('e', {}, 'e'), juce::KeyPress ('3', {}, '3'), juce::KeyPress ('\'', {}, '\''),
-                           juce::KeyPress ('m', {}, 'm')})
+    for (const auto& key : {juce::KeyPress ('e', {}, 'e'), juce::KeyPress ('3', {}, '3'),
+                            juce::KeyPress ('\'', {}, '\''), juce::KeyPress ('m', {}, 'm')})
     {
         press (key);
         editor->patternEditor.timerCallback();

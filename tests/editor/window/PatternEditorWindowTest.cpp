@@ -25,7 +25,8 @@ public:
         juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
         patternEditor.suggest = [this] (const juce::String& word) { return completionsFor (word, context); };
         patternEditor.describeWord = [this] (const juce::String& word) { return explainWord (word, context); };
-        patternEditor.isCompleteWord = [this] (const juce::String& word) { return readsAsCompleteWord (word, context); };
+        patternEditor.isCompleteWord = [this] (const juce::String& word)
+        { return readsAsCompleteWord (word, context); };
         patternEditor.setSize (640, 220);
         window.setContentNonOwned (&patternEditor, true);
         window.setTopLeftPosition (40, 40);
@@ -153,11 +154,11 @@ TEST_F (PatternEditorWindowTest, ReturnAfterACompleteWordStartsANewLine)
         const char* firstLine;
         int lines;
     } cases[] = {
-        {"e3'm", 0, "e3'm", 2},       // minor, not the first row's major
-        {"cr", 0, "cr", 2},           // a drum word that starts crash
-        {"c3'maj", 0, "c3'maj", 2},   // a chord that starts maj7 and maj9
-        {"ev", 0, "every(", 1},       // no word yet: the first row
-        {"e3'm", 1, "e3'M", 1},       // picked with the arrows
+        {"e3'm", 0, "e3'm", 2},     // minor, not the first row's major
+        {"cr", 0, "cr", 2},         // a drum word that starts crash
+        {"c3'maj", 0, "c3'maj", 2}, // a chord that starts maj7 and maj9
+        {"ev", 0, "every(", 1},     // no word yet: the first row
+        {"e3'm", 1, "e3'M", 1},     // picked with the arrows
     };
     for (const auto& c : cases)
     {

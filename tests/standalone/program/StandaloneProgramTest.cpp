@@ -409,7 +409,9 @@ protected:
     // What the script says of the display it started, ":N".
     static juce::String displayOf (const RunningProgram& script)
     {
-        return script.output().fromFirstOccurrenceOf ("virtual display ", false, false).upToFirstOccurrenceOf (" ", false, false);
+        return script.output()
+            .fromFirstOccurrenceOf ("virtual display ", false, false)
+            .upToFirstOccurrenceOf (" ", false, false);
     }
 
     // Whether the JACK server of that name answers.
