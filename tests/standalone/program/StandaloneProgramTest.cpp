@@ -248,8 +248,9 @@ protected:
         xdotool ({ "mousemove", "--window", juce::String ((juce::int64) window), "300", "220", "click", "1" }, display);
         xdotool ({ "key", "ctrl+a" }, display);
         xdotool ({ "type", "--delay", "30", text }, display);
-        // The pattern editor hands an edit to the processor on its next 33 ms tick.
-        juce::Thread::sleep (300);
+        // Time for the program to take the keys, and for the pattern editor to hand the edit to
+        // the processor on its next 33 ms tick, under a sanitizer too.
+        juce::Thread::sleep (1000);
     }
 
     static inline std::unique_ptr<JackServer> jack;
