@@ -4,6 +4,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <memory>
 
 // The Options menu's Save state and Load state: the processor's state block in a file of the
@@ -20,9 +21,6 @@ public:
     void askToSave();
     void askToLoad();
 
-    // The dialog last opened, kept alive while it shows.
-    std::unique_ptr<juce::FileChooser> chooser;
-
 private:
     juce::File lastFile() const;
     void remember (const juce::File& file);
@@ -33,4 +31,6 @@ private:
 
     juce::StandalonePluginHolder& holder;
     juce::Component& owner;
+    // The dialog last opened, kept alive while it shows.
+    std::unique_ptr<juce::FileChooser> chooser;
 };
