@@ -9,6 +9,8 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <algorithm>
+
 namespace
 {
 struct Definition
@@ -159,6 +161,14 @@ std::vector<PatternEditor::Suggestion> completionsFor (const juce::String& word,
         addVoicingsAndInversions (word.substring (0, secondQuote + 1), word.substring (secondQuote + 1).toLowerCase(),
                                   context, list);
     return list;
+}
+
+bool readsAsCompleteWord (const juce::String& word, const HelpContext& context)
+{
+    if (! context.notesOfWord (word).empty())
+        return true;
+    const auto definitions = definitionsOf (context.documentText());
+    return std::any_of (definitions.begin(), definitions.end(), [&] (const Definition& d) { return d.name == word; });
 }
 
 juce::String explainWord (const juce::String& word, const HelpContext& context)

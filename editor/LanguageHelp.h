@@ -33,5 +33,8 @@ juce::String notesText (const juce::String& word, const HelpContext& context);
 // Every completion candidate for the typed word, in offering order, uncapped.
 std::vector<PatternEditor::Suggestion> completionsFor (const juce::String& word, const HelpContext& context);
 
+// Whether the word is complete as typed: a name the text defines, or a word that sounds notes.
+bool readsAsCompleteWord (const juce::String& word, const HelpContext& context);
+
 // How the word will be read, as one line of prose.
 juce::String explainWord (const juce::String& word, const HelpContext& context);

@@ -1,21 +1,12 @@
 #include "editor/MidiClipHandle.h"
 
 #include "editor/DialogLook.h"
+#include "editor/FolderToSaveIn.h"
 #include "editor/Palette.h"
 
 namespace
 {
 constexpr float dragThreshold = 6.0f;
-
-// A fresh account may have no desktop folder, and a dialog opened there would offer a place
-// that cannot be saved to: the music folder or the home folder stands in.
-juce::File clipSaveFolder()
-{
-    for (const auto location : {juce::File::userDesktopDirectory, juce::File::userMusicDirectory})
-        if (const auto folder = juce::File::getSpecialLocation (location); folder.isDirectory())
-            return folder;
-    return juce::File::getSpecialLocation (juce::File::userHomeDirectory);
-}
 
 // Why a folder could not be made: the system's reason, unless a file stands where a folder
 // of the path should be, whose system reason ("File exists") would say little.
@@ -90,7 +81,8 @@ void MidiClipHandle::mouseUp (const juce::MouseEvent&)
     if (dragging || ! fileProvider)
         return;
 
-    const auto initial = clipSaveFolder().getChildFile ("Ostinel pattern.mid");
+    const auto initial = firstFolderThatExists ({juce::File::userDesktopDirectory, juce::File::userMusicDirectory})
+                             .getChildFile ("Ostinel pattern.mid");
     chooser = std::make_unique<juce::FileChooser> ("Save the pattern as a MIDI file", initial, "*.mid", true);
 
     juce::Component::SafePointer<MidiClipHandle> safeThis (this);

@@ -134,6 +134,8 @@ void OstinelEditor::bindCallbacks()
     patternEditor.onUndo = [this] { undo(); };
     patternEditor.describeWord = [this] (const juce::String& word) { return explainWord (word, helpContext); };
     patternEditor.suggest = [this] (const juce::String& word) { return completionsFor (word, helpContext); };
+    patternEditor.isCompleteWord = [this] (const juce::String& word)
+    { return readsAsCompleteWord (word, helpContext); };
 
     helpButton.onClick = [this] { showNotation (helpButton.getToggleState()); };
     undoButton.onClick = [this] { undo(); };

@@ -270,6 +270,11 @@ void OstinelEditor::paint (juce::Graphics& g)
 
 bool OstinelEditor::keyPressed (const juce::KeyPress& key)
 {
+    // The undo key reaches here from whichever control has the focus and left it unused, such
+    // as the Mutate button after a click: it steps back as in the pattern editor.
+    if (key == juce::KeyPress ('z', juce::ModifierKeys::commandModifier, 0))
+        return patternEditor.undoStep();
+
     const auto modifiers = key.getModifiers();
     if (! key.isKeyCode (juce::KeyPress::escapeKey) || modifiers.isShiftDown() || modifiers.isCtrlDown() ||
         modifiers.isAltDown())

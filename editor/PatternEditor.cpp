@@ -226,12 +226,17 @@ bool PatternEditor::Editor::keyPressed (const juce::KeyPress& key)
     {
         if (key.isKeyCode (juce::KeyPress::downKey) || key.isKeyCode (juce::KeyPress::upKey))
         {
-            const int step = key.isKeyCode (juce::KeyPress::downKey) ? 1 : rows - 1;
-            popup.selected = (popup.selected + step) % rows;
-            popup.repaint();
+            popup.moveSelection (key.isKeyCode (juce::KeyPress::downKey) ? 1 : rows - 1);
+            popup.picked = true;
             return true;
         }
-        if (key.isKeyCode (juce::KeyPress::returnKey) || key.isKeyCode (juce::KeyPress::tabKey))
+        // Return after a word that is complete as typed starts a new line, unless a row was
+        // picked: e3'm stays minor rather than becoming the first row, e3'maj.
+        const bool keepsWord =
+            key.isKeyCode (juce::KeyPress::returnKey) && ! popup.picked && owner.typedWordIsComplete();
+        if (keepsWord)
+            popup.setVisible (false);
+        else if (key.isKeyCode (juce::KeyPress::returnKey) || key.isKeyCode (juce::KeyPress::tabKey))
         {
             owner.acceptCompletion();
             return true;
@@ -250,23 +255,23 @@ bool PatternEditor::Editor::keyPressed (const juce::KeyPress& key)
     }
 
     if (key == juce::KeyPress ('z', juce::ModifierKeys::commandModifier, 0))
-        return undoStep();
+        return owner.undoStep();
 
     return juce::CodeEditorComponent::keyPressed (key);
 }
 
 // Typing is stepped back in the text editor's own steps, even before the tick hands it over;
 // past the text that last came from outside, Ctrl+Z does what the Undo button does.
-bool PatternEditor::Editor::undoStep()
+bool PatternEditor::undoStep()
 {
-    if (owner.document.getUndoManager().canUndo())
-        return juce::CodeEditorComponent::undo();
+    if (document.getUndoManager().canUndo())
+        return editor->undo();
 
     // Typing the tick has not handed over yet goes first, so that the processor steps back from
     // the text on screen and not from an older one.
-    owner.reportChange();
-    if (owner.onUndo)
-        owner.onUndo();
+    reportChange();
+    if (onUndo)
+        onUndo();
     return true;
 }
 

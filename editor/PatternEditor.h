@@ -38,6 +38,9 @@ public:
     // byteOffset is the compiler's position in the text's UTF-8 form; -1 clears the underline.
     void setError (int byteOffset, const juce::String& message);
     bool hasEditorFocus() const;
+    // One step back, as Ctrl+Z takes it: the typing since the text last came from outside
+    // first, then the processor's own step through onUndo.
+    bool undoStep();
 
     void paint (juce::Graphics& g) override;
     void resized() override;
@@ -51,6 +54,8 @@ public:
     void updateCompletion();
     void updateSignature();
     void acceptCompletion();
+    // Whether the word before the caret already reads as a complete word, which Return keeps.
+    bool typedWordIsComplete() const;
 
     std::function<void()> onChange;
     // Ctrl+Z (Cmd+Z) once the typing since the text last came from outside is undone: the step
@@ -58,6 +63,7 @@ public:
     std::function<void()> onUndo;
     std::function<std::vector<Suggestion> (const juce::String& word)> suggest;
     std::function<juce::String (const juce::String& word)> describeWord;
+    std::function<bool (const juce::String& word)> isCompleteWord;
 
     juce::CodeDocument document;
     NotationTokeniser tokeniser;
@@ -73,6 +79,9 @@ public:
 private:
     // Hands the edits since the last report to onChange; false when there were none.
     bool reportChange();
+
+    // The word the last acceptance put in, until the next update: that edit reopens no list.
+    juce::String acceptedWord;
 
     // Closes the completion list on a press anywhere outside it, as Escape does.
     struct CompletionCloser : juce::MouseListener
@@ -96,9 +105,6 @@ public:
     void mouseMove (const juce::MouseEvent& event) override;
 
     PatternEditor& owner;
-
-private:
-    bool undoStep();
 };
 
 class PatternEditor::Overlay : public juce::Component
@@ -121,10 +127,19 @@ public:
     static constexpr int width = 320;
 
     void mouseUp (const juce::MouseEvent& event) override;
+    void mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel) override;
     void paint (juce::Graphics& g) override;
+
+    // The rows the popup's height holds; the list scrolls through the rest.
+    int shownRows() const;
+    // Moves the selection by `step` rows, round the end, and scrolls it into view.
+    void moveSelection (int step);
 
     std::vector<Suggestion> rows;
     int selected = 0;
+    int firstShown = 0;
+    // A row was picked with the arrow keys since the list opened.
+    bool picked = false;
     std::function<void()> onAccept;
 };
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace
 {
@@ -36,7 +37,10 @@ void PatternEditor::updateCompletion()
     int start = 0;
     const auto word = wordBeforeCaret (start);
 
-    if (word.isEmpty() || ! suggest || (! hasEditorFocus() && ! snapshotMode()))
+    // The word just accepted is what the user chose: the list does not open again to offer more.
+    const bool justAccepted = word.isNotEmpty() && word == std::exchange (acceptedWord, {});
+
+    if (word.isEmpty() || justAccepted || ! suggest || (! hasEditorFocus() && ! snapshotMode()))
     {
         completion->setVisible (false);
         return;
@@ -55,9 +59,14 @@ void PatternEditor::updateCompletion()
 
     completion->rows = std::move (list);
     completion->selected = 0;
+    completion->firstShown = 0;
+    completion->picked = false;
 
+    // A list taller than the pattern editor would be cut at its edge: it shows the rows that fit
+    // and scrolls through the others.
     const auto r = editor->getCharacterBounds (editor->getCaretPos());
-    const auto height = static_cast<int> (completion->rows.size()) * Completion::rowHeight;
+    const auto fitting = juce::jmax (1, getHeight() / Completion::rowHeight);
+    const auto height = juce::jmin (static_cast<int> (completion->rows.size()), fitting) * Completion::rowHeight;
     const auto x = juce::jlimit (0, juce::jmax (0, getWidth() - Completion::width), editor->getX() + r.getX());
     const auto below = editor->getY() + r.getBottom();
     const auto y =
@@ -125,15 +134,48 @@ void PatternEditor::acceptCompletion()
     document.insertText (start, chosen);
     editor->moveCaretTo ({document, start + chosen.length()}, false);
     completion->setVisible (false);
+    acceptedWord = chosen;
+}
+
+bool PatternEditor::typedWordIsComplete() const
+{
+    int start = 0;
+    const auto word = wordBeforeCaret (start);
+    return word.isNotEmpty() && isCompleteWord && isCompleteWord (word);
+}
+
+int PatternEditor::Completion::shownRows() const
+{
+    return juce::jmin (static_cast<int> (rows.size()), juce::jmax (1, getHeight() / rowHeight));
+}
+
+void PatternEditor::Completion::moveSelection (int step)
+{
+    const auto count = static_cast<int> (rows.size());
+    if (count == 0)
+        return;
+    selected = (selected + step) % count;
+    firstShown = juce::jlimit (selected - shownRows() + 1, selected, firstShown);
+    repaint();
 }
 
 void PatternEditor::Completion::mouseUp (const juce::MouseEvent& event)
 {
     if (rows.empty())
         return;
-    selected = juce::jlimit (0, static_cast<int> (rows.size()) - 1, event.getPosition().y / rowHeight);
+    const auto row = firstShown + juce::jmax (0, event.getPosition().y) / rowHeight;
+    selected = juce::jlimit (0, static_cast<int> (rows.size()) - 1, row);
     if (onAccept)
         onAccept();
+}
+
+void PatternEditor::Completion::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
+{
+    if (wheel.deltaY == 0.0f)
+        return;
+    const auto last = static_cast<int> (rows.size()) - shownRows();
+    firstShown = juce::jlimit (0, juce::jmax (0, last), firstShown + (wheel.deltaY > 0.0f ? -1 : 1));
+    repaint();
 }
 
 void PatternEditor::Completion::paint (juce::Graphics& g)
@@ -145,10 +187,11 @@ void PatternEditor::Completion::paint (juce::Graphics& g)
     const auto wordFont = monospacedFont (14.0f);
     const juce::Font descriptionFont (12.0f);
 
-    for (int i = 0; i < static_cast<int> (rows.size()); ++i)
+    const auto shown = shownRows();
+    for (int i = firstShown; i < firstShown + shown && i < static_cast<int> (rows.size()); ++i)
     {
         const auto& row = rows[static_cast<size_t> (i)];
-        const auto top = i * rowHeight + 1;
+        const auto top = (i - firstShown) * rowHeight + 1;
         const bool isSelected = i == selected;
 
         if (isSelected)
@@ -166,6 +209,17 @@ void PatternEditor::Completion::paint (juce::Graphics& g)
         g.setColour (isSelected ? Palette::ink.withAlpha (juce::uint8 (0xd9)) : Palette::muted);
         g.drawText (row.description, wordWidth + 12, top, juce::jmax (0, (w - 16) - wordWidth - 6), 22,
                     juce::Justification::centredLeft, true);
+    }
+
+    // A thumb at the right edge tells a list that scrolls from one that ends.
+    const auto count = static_cast<int> (rows.size());
+    if (shown < count)
+    {
+        const auto track = static_cast<float> (juce::jmax (0, getHeight() - 8));
+        g.setColour (Palette::brightened (Palette::line, 0.3f));
+        g.fillRoundedRectangle (static_cast<float> (w - 6),
+                                4.0f + track * static_cast<float> (firstShown) / static_cast<float> (count), 3.0f,
+                                track * static_cast<float> (shown) / static_cast<float> (count), 1.5f);
     }
 }
 

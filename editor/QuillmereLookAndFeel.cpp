@@ -192,6 +192,10 @@ void QuillmereLookAndFeel::drawTextEditorOutline (juce::Graphics& g, int width, 
 void QuillmereLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, int height)
 {
     const juce::Rectangle<float> bounds (0.0f, 0.0f, (float)width, (float)height);
+    // Without a compositor a menu's window is opaque and the framework fills it white first: the
+    // corners outside the rounded box take the windows' background instead.
+    if (! juce::Desktop::canUseSemiTransparentWindows())
+        g.fillAll (Palette::background);
     fillRounded (g, bounds, 10.0f, Palette::field);
     outlineRounded (g, bounds, 10.0f, 1.0f, Palette::line);
 }

@@ -176,13 +176,19 @@ void OstinelProcessor::getStateInformation (juce::MemoryBlock& destination)
 
 void OstinelProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    auto saved = savedStateTree (data, sizeInBytes);
-    if (! saved.isValid())
-        return;
-    loadState (saved);
+    loadState (data, sizeInBytes);
 }
 
-void OstinelProcessor::loadState (const juce::ValueTree& saved)
+bool OstinelProcessor::loadState (const void* data, int sizeInBytes)
+{
+    const auto saved = savedStateTree (data, sizeInBytes);
+    if (! saved.isValid())
+        return false;
+    applyState (saved);
+    return true;
+}
+
+void OstinelProcessor::applyState (const juce::ValueTree& saved)
 {
     bool hasAudition = false;
     for (const auto child : saved)

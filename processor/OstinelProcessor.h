@@ -64,6 +64,8 @@ public:
     void changeProgramName (int, const juce::String&) override {}
     void getStateInformation (juce::MemoryBlock& destination) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
+    // As setStateInformation; false, having changed nothing, when the bytes are no saved state.
+    bool loadState (const void* data, int sizeInBytes);
     // What a fresh instance holds: the default pattern and every parameter's default.
     void resetToDefaultState();
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
@@ -187,7 +189,7 @@ private:
 
     void timerCallback() override;
     // Makes a saved state's tree the processor's state.
-    void loadState (const juce::ValueTree& saved);
+    void applyState (const juce::ValueTree& saved);
     void followPlayedPattern (int64_t cycle);
     void playChain (int64_t cycle);
     void evolve (int64_t cycle);

@@ -14,7 +14,9 @@ if [ -n "${DISPLAY:-}" ]; then
 fi
 
 # What this script starts, it stops once the program has ended; a server that was already
-# running belongs to someone else and stays.
+# running belongs to someone else and stays. Each server runs in a session of its own, so that the
+# terminal's Ctrl+C, which reaches every process of the script's session, leaves the servers to the
+# program until it has saved and quit.
 started=()
 stop_started() {
   for pid in "${started[@]}"; do
@@ -29,14 +31,14 @@ trap stop_started EXIT
 # A machine without a display usually has no sound card either: a dummy JACK server gives the
 # program an audio device to play through.
 if [ "$(jack_wait -c 2> /dev/null)" != running ]; then
-  jackd --no-realtime -d dummy -r 44100 -p 512 > /dev/null 2>&1 &
+  setsid jackd --no-realtime -d dummy -r 44100 -p 512 > /dev/null 2>&1 &
   started+=("$!")
   jack_wait -w -t 10 > /dev/null 2>&1 || true
 fi
 
 # Xvfb takes the first free display and writes its number once it accepts connections.
 display_number=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3> "$display_number" 2> /dev/null &
+setsid Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3> "$display_number" 2> /dev/null &
 started+=("$!")
 for _ in $(seq 100); do
   [ -s "$display_number" ] && break
@@ -51,5 +53,28 @@ fi
 
 echo "Ostinel's window is on the virtual display $display (1600x1000, no window manager)."
 echo "Take a picture of it with: DISPLAY=$display import -window root ostinel.png"
-echo "Quit the program with Ctrl+C; the servers this script started stop with it."
-DISPLAY="$display" "$program"
+echo "Quit the program with Ctrl+C: it saves what you typed, then the servers this script started stop."
+
+# The program too runs in a session of its own: Ctrl+C or a TERM reaches it once, through this
+# script, which waits for it to quit before the servers stop.
+program_pid=""
+stop_signal=""
+forward() {
+  stop_signal=$1
+  if [ -n "$program_pid" ]; then
+    kill -s "$1" "$program_pid" 2> /dev/null || true
+  fi
+}
+trap 'forward INT' INT
+trap 'forward TERM' TERM
+DISPLAY="$display" setsid "$program" &
+program_pid=$!
+if [ -n "$stop_signal" ]; then
+  forward "$stop_signal"
+fi
+status=0
+while kill -0 "$program_pid" 2> /dev/null; do
+  # A signal to this script ends the wait early; the program is waited for again.
+  if wait "$program_pid"; then status=0; else status=$?; fi
+done
+exit "$status"

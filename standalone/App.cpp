@@ -37,6 +37,7 @@ void App::initialise (const juce::String&)
 
     mainWindow = std::make_unique<Window> (getApplicationName(), std::move (holder));
     mainWindow->setVisible (true);
+    quitOnSignals = std::make_unique<QuitOnSignals> ([this] { systemRequestedQuit(); });
 
     timerCallback();
     startTimer (1000);
@@ -105,7 +106,7 @@ void App::shutdown()
 {
     stopTimer();
     if (mainWindow != nullptr)
-        // An interrupt quits without asking first, so the state is kept here too.
+        // Whatever ended the message loop, the state is kept.
         mainWindow->getHolder().savePluginState();
 
     // The sender goes before the outputs it sends to and the processor whose queue it reads.

@@ -2,6 +2,7 @@
 
 #include "standalone/DefaultMidiOutput.h"
 #include "standalone/MidiSender.h"
+#include "standalone/QuitOnSignals.h"
 #include "standalone/StandaloneHolder.h"
 #include "standalone/Window.h"
 
@@ -33,4 +34,6 @@ private:
     // Sends what the processor plays to the port, or to the device manager's default output.
     std::unique_ptr<MidiSender> midiSender;
     std::unique_ptr<DefaultMidiOutput> defaultMidiOutput;
+    // Kept to the end: a signal during shutdown must not end the program before it has saved.
+    std::unique_ptr<QuitOnSignals> quitOnSignals;
 };

@@ -5,7 +5,7 @@
 #include "editor/StatusStrings.h"
 #include "processor/OstinelProcessor.h"
 
-TopBar::TopBar (juce::StandalonePluginHolder& holderToUse) : holder (holderToUse)
+TopBar::TopBar (juce::StandalonePluginHolder& holderToUse) : stateFiles (holderToUse, *this), holder (holderToUse)
 {
     addAndMakeVisible (audioSettingsButton);
     addAndMakeVisible (optionsButton);
@@ -76,10 +76,10 @@ void TopBar::handleOptionsResult (int itemId)
     switch (itemId)
     {
         case saveState:
-            openWithLook (getLookAndFeel(), [this] { holder.askUserToSaveState(); });
+            stateFiles.askToSave();
             break;
         case loadState:
-            openWithLook (getLookAndFeel(), [this] { holder.askUserToLoadState(); });
+            stateFiles.askToLoad();
             break;
         case resetState:
             // An empty state block would be ignored; the user asked for the defaults back.

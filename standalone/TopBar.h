@@ -1,6 +1,7 @@
 #pragma once
 
 #include "standalone/StandaloneHolder.h"
+#include "standalone/StateFileDialogs.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -33,6 +34,8 @@ public:
 
     juce::TextButton audioSettingsButton { "Audio settings" };
     juce::TextButton optionsButton { "Options" };
+
+    StateFileDialogs stateFiles;
 
 private:
     juce::StandalonePluginHolder& holder;

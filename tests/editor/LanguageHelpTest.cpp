@@ -150,6 +150,20 @@ TEST (Completion, OffersTheUsersDefinitionsFirst)
                                                               {"ride", "a ride, D#2"}}));
 }
 
+// Return keeps such a word as typed instead of taking the list's first row.
+TEST (CompleteWord, IsANameTheTextDefinesOrAWordThatSoundsNotes)
+{
+    FixedContext context;
+    context.text = "riff = c3 d3 e3 g3\nriff";
+
+    const std::pair<const char*, bool> cases[] = {
+        {"c3'm", true}, {"c3", true},  {"bd", true},     {"2", true},   {"riff", true},
+        {"ri", false},  {"ev", false}, {"every", false}, {"zz", false}, {"c3'mja", false},
+    };
+    for (const auto& [word, complete] : cases)
+        EXPECT_EQ (readsAsCompleteWord (word, context), complete) << word;
+}
+
 struct ExplainCase
 {
     const char* word;

@@ -81,4 +81,17 @@ inline juce::MouseEvent mouseAt (juce::Component& component, juce::Point<float> 
     return juce::MouseEvent (source, position, modifiers, juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f,
                              0.0f, &component, &component, now, down, now, 1, false);
 }
+
+// A press and release of the left button at a point of the window, as the window system sends it.
+inline void clickInWindow (juce::ComponentPeer& peer, juce::Point<int> inWindow)
+{
+    const auto at = inWindow.toFloat();
+    const auto now = juce::Time::currentTimeMillis();
+    peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at,
+                           juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
+                           juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, now);
+    peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, juce::ModifierKeys(),
+                           juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                           now + 1);
+}
 } // namespace ostinel::test

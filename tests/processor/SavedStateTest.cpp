@@ -212,11 +212,17 @@ TEST_F (SavedStateTest, InvalidBlocksChangeNothing)
     };
 
     processor->setStateInformation (nullptr, 0);
+    EXPECT_FALSE (processor->loadState (nullptr, 0));
     for (const auto& [name, block] : cases)
+    {
         processor->setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+        // The standalone's Load state says why nothing changed.
+        EXPECT_FALSE (processor->loadState (block.getData(), static_cast<int> (block.getSize()))) << name;
+    }
 
     EXPECT_TRUE (saveState (*processor) == before);
     EXPECT_EQ (processor->compileSnapshot().current, currentBefore);
+    EXPECT_TRUE (processor->loadState (valid.getData(), static_cast<int> (valid.getSize())));
 }
 
 // A hand-edited or damaged state may name an attribute twice; the playing value and the next save

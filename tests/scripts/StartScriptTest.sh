@@ -34,21 +34,25 @@ cp "$source_root/scripts/start.sh" "$scratch/root/scripts/start.sh"
 printf '#!/usr/bin/env bash\n' > "$scratch/root/scripts/install-deps.sh"
 printf '#!/usr/bin/env bash\n' > "$scratch/root/scripts/build.sh"
 
-# The program's stand-in writes down what it was given, then runs until it is closed (its
-# record is complete) or, with QUIT_AT_ONCE, quits at once as when its window is closed.
+# The program's stand-in writes down what it was given, then runs until INT or TERM ends it (its
+# record is complete once it takes them) or, with QUIT_AT_ONCE, quits at once as when its window
+# is closed. Started in the background, it finds INT ignored, which bash could not take back.
 program="$scratch/root/build/release/Ostinel_artefacts/Release/Standalone/Ostinel"
 cat > "$program" << 'EOF'
 #!/usr/bin/env bash
-trap 'exit 0' INT
 {
   echo "display=$DISPLAY"
   echo "geometry=$(xdotool getdisplaygeometry 2> /dev/null)"
   echo "jack=$(jack_wait -c 2> /dev/null)"
   echo "helpers=$(pgrep -P "$PPID" | grep -vx "$$" | tr '\n' ' ')"
 } > "$RECORD.part"
-mv "$RECORD.part" "$RECORD"
-[ -n "${QUIT_AT_ONCE:-}" ] && exit 0
-while true; do sleep 0.1; done
+[ -n "${QUIT_AT_ONCE:-}" ] && mv "$RECORD.part" "$RECORD" && exit 0
+exec /usr/bin/python3 -c 'import os, signal, sys
+for stop in (signal.SIGINT, signal.SIGTERM):
+    signal.signal(stop, lambda *_: sys.exit(0))
+os.rename(sys.argv[1] + ".part", sys.argv[1])
+while True:
+    signal.pause()' "$RECORD"
 EOF
 chmod +x "$program"
 

@@ -45,18 +45,6 @@ protected:
         return topModal<juce::FileChooserDialogBox>();
     }
 
-    // Names the destination in the dialog and leaves it with the button of that label.
-    void choose (juce::FileChooserDialogBox& dialog, const juce::File& destination, const juce::String& buttonText)
-    {
-        auto* browser = findInside<juce::FileBrowserComponent> (dialog);
-        ASSERT_NE (browser, nullptr);
-        browser->setFileName (destination.getFullPathName());
-        auto* button = buttonLabelled (dialog, buttonText);
-        ASSERT_NE (button, nullptr);
-        button->triggerClick();
-        ASSERT_TRUE (deliverMessagesUntilGone (&dialog));
-    }
-
     QuillmereLookAndFeel look;
     juce::Component window;
     const juce::File scratch = juce::File::createTempFile ("ostinel-clip");
@@ -75,7 +63,7 @@ TEST_F (MidiClipSaveTest, TheClipIsRenderedWhenTheDialogReturnsAndCopiedThere)
     EXPECT_EQ (renders, 0) << "not rendered at the click";
     saveSnapshot (dialog->createComponentSnapshot (dialog->getLocalBounds()), "midi-clip-save-dialog");
 
-    choose (*dialog, destination, "Save");
+    chooseFile (*dialog, destination, "Save");
     EXPECT_EQ (renders, 1);
     EXPECT_EQ (destination.loadFileAsString(), "clip 1");
     EXPECT_TRUE (noModalLeft());
@@ -85,7 +73,7 @@ TEST_F (MidiClipSaveTest, ACancelledDialogRendersNothing)
 {
     auto* dialog = click();
     ASSERT_NE (dialog, nullptr);
-    choose (*dialog, destination, "Cancel");
+    chooseFile (*dialog, destination, "Cancel");
     EXPECT_EQ (renders, 0);
     EXPECT_FALSE (destination.exists());
 }
@@ -134,7 +122,7 @@ TEST_F (MidiClipSaveTest, AFolderThatDoesNotExistYetIsMade)
     const auto nested = scratch.getChildFile ("new").getChildFile ("clips").getChildFile ("mine.mid");
     auto* dialog = click();
     ASSERT_NE (dialog, nullptr);
-    choose (*dialog, nested, "Save");
+    chooseFile (*dialog, nested, "Save");
     EXPECT_TRUE (noModalLeft());
     EXPECT_EQ (nested.loadFileAsString(), "clip 1");
 }
@@ -147,7 +135,7 @@ TEST_F (MidiClipSaveTest, AFolderThatCannotBeMadeIsNamedWithTheReason)
 
     auto* dialog = click();
     ASSERT_NE (dialog, nullptr);
-    choose (*dialog, inside, "Save");
+    chooseFile (*dialog, inside, "Save");
     auto* message = topModal<juce::AlertWindow>();
     ASSERT_NE (message, nullptr);
     saveSnapshot (message->createComponentSnapshot (message->getLocalBounds()), "midi-clip-folder-not-made");
@@ -166,7 +154,7 @@ TEST_F (MidiClipSaveTest, ACopyThatFailsSaysSo)
     renderWrites = false; // the render leaves no file
     auto* dialog = click();
     ASSERT_NE (dialog, nullptr);
-    choose (*dialog, destination, "Save");
+    chooseFile (*dialog, destination, "Save");
     auto* message = topModal<juce::AlertWindow>();
     ASSERT_NE (message, nullptr);
     saveSnapshot (message->createComponentSnapshot (message->getLocalBounds()), "midi-clip-not-saved");
@@ -200,7 +188,7 @@ TEST_F (MidiClipSaveTest, TheDialogAndItsQuestionsDrawWithTheWindowsLook)
 
     question->exitModalState (0);
     ASSERT_TRUE (deliverMessagesUntilGone (question));
-    choose (*dialog, destination, "Cancel");
+    chooseFile (*dialog, destination, "Cancel");
     EXPECT_EQ (destination.loadFileAsString(), "older");
 }
 } // namespace

@@ -2,7 +2,9 @@
 
 #include "editor/Palette.h"
 #include "editor/WidgetTesting.h"
+#include "processor/OstinelProcessor.h"
 #include "standalone/Content.h"
+#include "support/ScopedEnvironment.h"
 
 namespace
 {
@@ -42,6 +44,16 @@ protected:
         EXPECT_TRUE (deliverMessagesUntilGone (top));
     }
 
+    OstinelProcessor& processor() { return dynamic_cast<OstinelProcessor&> (*holder.processor); }
+
+    // Runs the Options menu's command and waits for its file dialog.
+    juce::FileChooserDialogBox* dialogOf (int command)
+    {
+        content.topBar.handleOptionsResult (command);
+        deliverMessagesUntil ([] { return topModal<juce::FileChooserDialogBox>() != nullptr; });
+        return topModal<juce::FileChooserDialogBox>();
+    }
+
     juce::StandalonePluginHolder holder{nullptr, false, {}, nullptr, {}, false};
     juce::DocumentWindow window{"Ostinel", Palette::background, 0};
     Content content{holder, &window};
@@ -72,5 +84,80 @@ TEST_F (StandaloneDialogsTest, TheAudioSettingsAndStateDialogsDrawWithTheWindows
         ASSERT_NE (dynamic_cast<juce::FileChooserDialogBox*> (chooser), nullptr);
         close (chooser);
     }
+}
+
+// The save dialog offers a file of the program's own kind, in the documents folder or, on a fresh
+// account without one, the home folder; what it writes loads back.
+TEST_F (StandaloneDialogsTest, SaveStateOffersANameWithItsExtensionAndWritesTheState)
+{
+    const struct
+    {
+        const char* what;
+        bool documents;
+    } accounts[] = {{"a documents folder", true}, {"none", false}};
+    for (const auto& account : accounts)
+    {
+        SCOPED_TRACE (account.what);
+        const ScratchFolder home ("HOME", "ostinel-home");
+        const auto folder = account.documents ? home.folder.getChildFile ("Documents") : home.folder;
+        folder.createDirectory();
+        processor().setPattern ("bd ~ sn ~");
+
+        auto* dialog = dialogOf (TopBar::saveState);
+        ASSERT_NE (dialog, nullptr);
+        auto* browser = findInside<juce::FileBrowserComponent> (*dialog);
+        ASSERT_NE (browser, nullptr);
+        const auto offered = folder.getChildFile ("Ostinel state.ostinelstate");
+        EXPECT_EQ (browser->getSelectedFile (0).getFullPathName(), offered.getFullPathName());
+        if (account.documents)
+            saveSnapshot (dialog->createComponentSnapshot (dialog->getLocalBounds()),
+                          "save-state-dialog-offers-a-name");
+
+        chooseFile (*dialog, offered, "Save");
+        EXPECT_TRUE (noModalLeft()) << "no message that the state was not saved";
+
+        juce::MemoryBlock saved;
+        ASSERT_TRUE (offered.loadFileAsData (saved));
+        OstinelProcessor reader;
+        EXPECT_TRUE (reader.loadState (saved.getData(), static_cast<int> (saved.getSize())));
+        EXPECT_EQ (reader.getPattern(), "bd ~ sn ~");
+    }
+}
+
+// A file that holds no saved state, such as a MIDI file, loads nothing and a message says why; a
+// saved state loads without one.
+TEST_F (StandaloneDialogsTest, LoadStateSaysWhyAFileThatIsNoStateLoadsNothing)
+{
+    const ScratchFolder home ("HOME", "ostinel-home");
+    const auto midi = home.folder.getChildFile ("groove.mid");
+    midi.replaceWithText ("MThd");
+    processor().setPattern ("bd ~ sn ~");
+    const auto state = home.folder.getChildFile ("mine.ostinelstate");
+    {
+        juce::MemoryBlock block;
+        processor().getStateInformation (block);
+        state.replaceWithData (block.getData(), block.getSize());
+    }
+    processor().setPattern ("hh hh");
+
+    auto* dialog = dialogOf (TopBar::loadState);
+    ASSERT_NE (dialog, nullptr);
+    chooseFile (*dialog, midi, "Open");
+    ASSERT_TRUE (deliverMessagesUntil ([] { return topModal<juce::AlertWindow>() != nullptr; }));
+    auto* message = topModal<juce::AlertWindow>();
+    saveSnapshot (message->createComponentSnapshot (message->getLocalBounds()), "load-state-not-a-state");
+    EXPECT_EQ (message->getName(), "State not loaded");
+    EXPECT_TRUE (message->getDescription().contains (midi.getFullPathName() + " is not a state saved by Ostinel"))
+        << message->getDescription();
+    EXPECT_EQ (&message->getLookAndFeel(), &content.lookAndFeel);
+    EXPECT_EQ (processor().getPattern(), "hh hh");
+    message->exitModalState (0);
+    ASSERT_TRUE (deliverMessagesUntilGone (message));
+
+    dialog = dialogOf (TopBar::loadState);
+    ASSERT_NE (dialog, nullptr);
+    chooseFile (*dialog, state, "Open");
+    EXPECT_TRUE (noModalLeft());
+    EXPECT_EQ (processor().getPattern(), "bd ~ sn ~");
 }
 } // namespace

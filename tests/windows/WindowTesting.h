@@ -51,4 +51,16 @@ inline juce::Button* buttonLabelled (juce::Component& root, const juce::String& 
     return findInside<juce::Button> (root, [&] (juce::Button& b) { return b.getButtonText() == text; });
 }
 
+// Names the file in a file dialog and leaves it with the button of that label.
+inline void chooseFile (juce::FileChooserDialogBox& dialog, const juce::File& file, const juce::String& buttonText)
+{
+    auto* browser = findInside<juce::FileBrowserComponent> (dialog);
+    ASSERT_NE (browser, nullptr);
+    browser->setFileName (file.getFullPathName());
+    auto* button = buttonLabelled (dialog, buttonText);
+    ASSERT_NE (button, nullptr);
+    button->triggerClick();
+    ASSERT_TRUE (deliverMessagesUntilGone (&dialog));
+}
+
 } // namespace ostinel::test

@@ -111,6 +111,66 @@ TEST_F (EditorWindowTest, TextChangedByTheProcessorWaitsUntilTheFocusLeavesThePa
     EXPECT_EQ (editor->seenTextVersion, processor->textVersion);
 }
 
+// Typed as a user types it, with the list the editor window offers: Return after e3'm starts
+// the next line and keeps the minor chord.
+TEST_F (EditorWindowTest, ReturnAfterACompleteWordStartsTheNextLine)
+{
+    press (juce::KeyPress ('a', juce::ModifierKeys::ctrlModifier, 0));
+    for (const auto& key : {juce::KeyPress ('e', {}, 'e'), juce::KeyPress ('3', {}, '3'),
+                            juce::KeyPress ('\'', {}, '\''), juce::KeyPress ('m', {}, 'm')})
+    {
+        press (key);
+        editor->patternEditor.timerCallback();
+    }
+    ASSERT_TRUE (editor->patternEditor.completion->isVisible()) << "e3'maj and the rest are offered";
+    press (juce::KeyPress (juce::KeyPress::returnKey));
+    press (juce::KeyPress ('g', {}, 'g'));
+    press (juce::KeyPress ('3', {}, '3'));
+    editor->patternEditor.timerCallback();
+    EXPECT_EQ (processor->getPattern(), juce::String ("e3'm\r\ng3"));
+    EXPECT_EQ (processor->compileSnapshot().errorPosition, -1);
+}
+
+// Ctrl+Z steps back a Mutate whichever control was clicked last: the Mutate button, which keeps
+// the focus, or a knob, which leaves it to the window.
+TEST_F (EditorWindowTest, CtrlZUndoesAfterAClickOnAnyControl)
+{
+    processor->setMutateIntent (9); // Invert moves every note of the line typed
+    for (auto* control : std::initializer_list<juce::Component*>{&editor->mutateButton, &editor->velocityKnob})
+    {
+        focusPatternEditor();
+        typeOver ("c3 d3 e3 g3");
+        // Away from the Mutate button's menu arrow.
+        const auto click = [this] (juce::Component& c)
+        { clickInWindow (*window.getPeer(), window.getLocalPoint (&c, juce::Point<int> (20, c.getHeight() / 2))); };
+        click (editor->mutateButton);
+        ASSERT_NE (processor->getPattern(), "c3 d3 e3 g3");
+        if (control != &editor->mutateButton)
+            click (*control);
+        ASSERT_FALSE (editor->patternEditor.hasEditorFocus());
+
+        EXPECT_TRUE (press (juce::KeyPress ('z', juce::ModifierKeys::commandModifier, 0)));
+        EXPECT_EQ (processor->getPattern(), juce::String ("c3 d3 e3 g3")) << typeid (*control).name();
+        EXPECT_EQ (editor->patternEditor.getText(), juce::String ("c3 d3 e3 g3"));
+    }
+}
+
+// At the window's first size the eight rows offered for c are more than the pattern editor holds:
+// the list keeps within it, crash included through scrolling.
+TEST_F (EditorWindowTest, TheCompletionListKeepsWithinThePatternEditorAtTheFirstSize)
+{
+    typeOver ("c");
+    auto& popup = *editor->patternEditor.completion;
+    ASSERT_TRUE (popup.isVisible());
+    ASSERT_EQ (popup.rows.size(), 8u);
+    EXPECT_LE (popup.getBottom(), editor->patternEditor.getHeight());
+    picture ("standalone-1240x640-completion");
+    for (int row = 1; row < 8; ++row)
+        press (juce::KeyPress (juce::KeyPress::downKey));
+    EXPECT_EQ (popup.rows[static_cast<size_t> (popup.firstShown + popup.shownRows() - 1)].word, "crash");
+    picture ("standalone-1240x640-completion-scrolled");
+}
+
 TEST_F (EditorWindowTest, EscapeClosesThePresetBrowserThatTookTheFocus)
 {
     editor->presetsButton.onClick();
@@ -169,6 +229,13 @@ TEST_F (EditorWindowTest, TheMutateMenuDrawsWithTheWindowsLook)
         for (int x = 0; x < image.getWidth(); ++x)
             stock += coloursNear (image.getPixelAt (x, y), juce::Colour (0xff323e44), 2) ? 1 : 0;
     EXPECT_EQ (stock, 0) << "none of the stock menu background";
+    // Outside the rounded box, on a desktop without a compositor (as here) where the menu
+    // cannot be see-through.
+    ASSERT_FALSE (juce::Desktop::canUseSemiTransparentWindows());
+    const auto right = image.getWidth() - 1, bottom = image.getHeight() - 1;
+    for (const auto corner : {juce::Point<int>(), juce::Point<int> (right, 0), juce::Point<int> (0, bottom),
+                              juce::Point<int> (right, bottom)})
+        EXPECT_TRUE (coloursNear (image.getPixelAt (corner.x, corner.y), Palette::background)) << corner.toString();
 
     juce::Component::SafePointer<juce::Component> shown (menu);
     juce::PopupMenu::dismissAllActiveMenus();

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace ostinel::test
 {
 namespace
@@ -23,6 +25,8 @@ public:
         juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
         patternEditor.suggest = [this] (const juce::String& word) { return completionsFor (word, context); };
         patternEditor.describeWord = [this] (const juce::String& word) { return explainWord (word, context); };
+        patternEditor.isCompleteWord = [this] (const juce::String& word)
+        { return readsAsCompleteWord (word, context); };
         patternEditor.setSize (640, 220);
         window.setContentNonOwned (&patternEditor, true);
         window.setTopLeftPosition (40, 40);
@@ -64,19 +68,7 @@ public:
 
     int caret() const { return patternEditor.editor->getCaretPos().getPosition(); }
 
-    // A press and release of the left button at a point of the window, as the window system sends it.
-    void click (juce::Point<int> inWindow)
-    {
-        auto* peer = window.getPeer();
-        const auto at = inWindow.toFloat();
-        const auto now = juce::Time::currentTimeMillis();
-        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at,
-                                juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
-                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, now);
-        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, juce::ModifierKeys(),
-                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                                now + 1);
-    }
+    void click (juce::Point<int> inWindow) { clickInWindow (*window.getPeer(), inWindow); }
 
     juce::Point<int> inWindow (juce::Component& component, juce::Point<int> point)
     {
@@ -149,6 +141,65 @@ TEST_F (PatternEditorWindowTest, ReturnOrTabTakesTheSelectedCompletion)
     patternEditor.onChange = [&] { ++changes; };
     patternEditor.timerCallback();
     EXPECT_EQ (changes, 1);
+}
+
+// Return keeps a word that is complete as typed and starts the new line; a word still being
+// typed takes the first row; a row picked with the arrows is taken either way.
+TEST_F (PatternEditorWindowTest, ReturnAfterACompleteWordStartsANewLine)
+{
+    const struct
+    {
+        const char* typed;
+        int downs; // presses of Down before Return
+        const char* firstLine;
+        int lines;
+    } cases[] = {
+        {"e3'm", 0, "e3'm", 2},     // minor, not the first row's major
+        {"cr", 0, "cr", 2},         // a drum word that starts crash
+        {"c3'maj", 0, "c3'maj", 2}, // a chord that starts maj7 and maj9
+        {"ev", 0, "every(", 1},     // no word yet: the first row
+        {"e3'm", 1, "e3'M", 1},     // picked with the arrows
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.typed);
+        patternEditor.setText ({});
+        type (c.typed);
+        ASSERT_TRUE (patternEditor.completion->isVisible()) << "the list shows what the word could become";
+        for (int i = 0; i < c.downs; ++i)
+            press (juce::KeyPress::downKey);
+        EXPECT_TRUE (press (juce::KeyPress::returnKey));
+        EXPECT_EQ (patternEditor.document.getLine (0).trimEnd(), juce::String (c.firstLine));
+        EXPECT_EQ (patternEditor.document.getNumLines(), c.lines);
+        EXPECT_FALSE (patternEditor.completion->isVisible());
+    }
+}
+
+// The word a row put in is what the user chose: the list does not open again offering the
+// longer words it begins, and Return then starts the new line.
+TEST_F (PatternEditorWindowTest, AnAcceptedRowLeavesTheListClosed)
+{
+    type ("b4'");
+    ASSERT_TRUE (patternEditor.completion->isVisible());
+    const auto words = rowWords();
+    const auto minor = std::find (words.begin(), words.end(), "b4'm");
+    ASSERT_NE (minor, words.end());
+    for (auto row = words.begin(); row != minor; ++row)
+        press (juce::KeyPress::downKey);
+    press (juce::KeyPress::tabKey);
+    ASSERT_EQ (patternEditor.getText(), "b4'm");
+
+    patternEditor.timerCallback();
+    EXPECT_FALSE (patternEditor.completion->isVisible()) << rowWords().front();
+    press (juce::KeyPress::returnKey);
+    EXPECT_EQ (patternEditor.document.getLine (0).trimEnd(), "b4'm");
+    EXPECT_EQ (patternEditor.document.getNumLines(), 2);
+
+    // Typing on opens it again.
+    patternEditor.setText ("b4'm");
+    patternEditor.editor->moveCaretToEnd (false);
+    type ("a");
+    EXPECT_TRUE (patternEditor.completion->isVisible());
 }
 
 TEST_F (PatternEditorWindowTest, ShiftedArrowsMoveTheCaretWhileThePopupShows)
@@ -246,6 +297,48 @@ TEST_F (PatternEditorWindowTest, PopupsOpenAboveTheCaretNearTheBottomAndStayInsi
     ASSERT_TRUE (patternEditor.completion->isVisible());
     EXPECT_EQ (patternEditor.completion->getY(), 0);
     EXPECT_EQ (patternEditor.completion->getX(), 0); // 320 wide in a 300 wide editor
+}
+
+// A list taller than the pattern editor keeps within it, in whole rows, and scrolls to the rest:
+// at the window's first size (162 high) as in a single row's height, no row is out of reach.
+TEST_F (PatternEditorWindowTest, AListTallerThanTheEditorScrollsToEveryRow)
+{
+    for (const int height : {162, 100, 30})
+    {
+        SCOPED_TRACE (height);
+        patternEditor.setSize (992, height);
+        patternEditor.setText ({});
+        type ("c");
+        auto& popup = *patternEditor.completion;
+        ASSERT_TRUE (popup.isVisible());
+        ASSERT_EQ (rowWords().size(), 8u);
+        EXPECT_EQ (rowWords().back(), "crash");
+        EXPECT_GE (popup.getY(), 0);
+        EXPECT_LE (popup.getBottom(), height);
+        EXPECT_EQ (popup.getHeight(), juce::jmin (8, height / 24) * 24);
+
+        for (int row = 1; row < 8; ++row)
+        {
+            press (juce::KeyPress::downKey);
+            EXPECT_LE (popup.firstShown, popup.selected);
+            EXPECT_LT (popup.selected, popup.firstShown + popup.getHeight() / 24) << "the selected row is in sight";
+        }
+        if (height == 162)
+            saveSnapshot (picture(), "window-completion-scrolled");
+        press (juce::KeyPress::returnKey);
+        EXPECT_EQ (patternEditor.getText(), "crash");
+    }
+
+    // The wheel scrolls too, and a click takes the row drawn under it.
+    patternEditor.setSize (992, 162);
+    patternEditor.setText ({});
+    type ("c");
+    auto& popup = *patternEditor.completion;
+    popup.mouseWheelMove (mouseAt (popup, {40.0f, 12.0f}), juce::MouseWheelDetails{0.0f, -1.0f, false, false, false});
+    EXPECT_EQ (popup.firstShown, 1);
+    const auto second = rowWords()[1];
+    popup.mouseUp (mouseAt (popup, {40.0f, 12.0f}));
+    EXPECT_EQ (patternEditor.getText(), second);
 }
 
 TEST_F (PatternEditorWindowTest, ShowsTheErrorAndThePendingSwitchOverTheText)

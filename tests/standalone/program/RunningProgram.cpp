@@ -85,10 +85,16 @@ bool RunningProgram::waitForOutput (const juce::String& text, int timeoutMs)
     return false;
 }
 
-void RunningProgram::interrupt()
+void RunningProgram::signal (int number)
 {
     if (pid > 0)
-        kill (pid, SIGINT);
+        kill (pid, number);
+}
+
+void RunningProgram::signalGroup (int number)
+{
+    if (pid > 0)
+        kill (-pid, number);
 }
 
 void RunningProgram::terminate()

@@ -20,7 +20,10 @@ public:
     // Waits up to `timeoutMs` for the output to contain `text`.
     bool waitForOutput (const juce::String& text, int timeoutMs);
     juce::String output() const;
-    void interrupt();
+    void signal (int number);
+    // To every process of the group the program leads, as a terminal's Ctrl+C reaches all of a
+    // job's processes; the program must have made itself a group's leader (setsid).
+    void signalGroup (int number);
     void terminate();
     // The exit status once the program ends within `timeoutMs`, or -1.
     int waitForExit (int timeoutMs);

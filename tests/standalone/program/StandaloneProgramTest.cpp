@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 #include <utility>
 
@@ -126,10 +128,12 @@ void expectEditorLimitsWithTheTopBar (X11Session& x11, X11Session::Window window
     EXPECT_EQ (limits->maximum, juce::Point<int> (2200, 1500 + 44));
 }
 
-// Runs xdotool with the arguments and waits for it.
-void xdotool (const juce::StringArray& arguments)
+// Runs xdotool with the arguments on the display named ("" for the test's own) and waits for it.
+void xdotool (const juce::StringArray& arguments, const juce::String& display = {})
 {
-    juce::StringArray command { "/usr/bin/xdotool" };
+    juce::StringArray command { "/usr/bin/env", "/usr/bin/xdotool" };
+    if (display.isNotEmpty())
+        command.insert (1, "DISPLAY=" + display);
     command.addArray (arguments);
     RunningProgram tool (command);
     EXPECT_EQ (tool.waitForExit (10000), 0) << arguments.joinIntoString (" ") << ": " << tool.output();
@@ -237,6 +241,18 @@ protected:
             juce::Thread::sleep (100);
     }
 
+    // Clicks into the pattern editor at the window's first size, 1240 x 640 under the 44-pixel
+    // top bar, and types `text` over the whole pattern.
+    static void typePattern (X11Session::Window window, const juce::String& text, const juce::String& display = {})
+    {
+        xdotool ({ "mousemove", "--window", juce::String ((juce::int64) window), "300", "220", "click", "1" }, display);
+        xdotool ({ "key", "ctrl+a" }, display);
+        xdotool ({ "type", "--delay", "30", text }, display);
+        // Time for the program to take the keys, and for the pattern editor to hand the edit to
+        // the processor on its next 33 ms tick, under a sanitizer too.
+        juce::Thread::sleep (1000);
+    }
+
     static inline std::unique_ptr<JackServer> jack;
     X11Session x11;
     juce::File home;
@@ -300,15 +316,32 @@ TEST_F (StandaloneProgram, CloseKeepsThePatternAndTheWindowPositionForTheNextRun
     EXPECT_EQ (savedPattern(), "bd ~ sn ~");
 }
 
-TEST_F (StandaloneProgram, InterruptStillSavesTheState)
+// Ctrl+C in a terminal, or the TERM that kill and a session manager send, quits as the close
+// button does: what was typed is saved, and the next run starts with it.
+TEST_F (StandaloneProgram, AStopSignalKeepsTheTypedPatternForTheNextRun)
 {
-    auto program = start();
-    ASSERT_TRUE (x11.waitForWindow ("Ostinel", startTimeoutMs).has_value()) << program->output();
-    program->interrupt();
-    EXPECT_EQ (program->waitForExit (startTimeoutMs), 0) << program->output();
+    const struct
+    {
+        int signal;
+        const char* typed;
+    } stops[] = { { SIGINT, "bd sn bd sn" }, { SIGTERM, "bd ~ sn ~ hh" } };
+    for (const auto& stop : stops)
+    {
+        SCOPED_TRACE (strsignal (stop.signal));
+        settingsFile().deleteFile();
+        auto program = start();
+        const auto window = x11.waitForWindow ("Ostinel", startTimeoutMs);
+        ASSERT_TRUE (window.has_value()) << program->output();
+        typePattern (*window, stop.typed);
+        program->signal (stop.signal);
+        EXPECT_EQ (program->waitForExit (startTimeoutMs), 0) << program->output();
+        EXPECT_EQ (savedPattern(), juce::String (stop.typed));
 
-    EXPECT_TRUE (savedPattern().contains ("0 ~ 2 [4 2]")) << "the default pattern, saved on the way out";
+        runAndClose ([] (RunningProgram&, X11Session::Window) {});
+        EXPECT_EQ (savedPattern(), juce::String (stop.typed)) << "the next run starts with it";
+    }
 }
+
 TEST_F (StandaloneProgram, TellsTheWindowSystemItsSizeLimits)
 {
     runAndClose (
@@ -352,6 +385,91 @@ TEST_F (StandaloneProgram, TheSavePresetDialogTakesTheNameTypedAtOnce)
         GTEST_SKIP() << "needs " << WindowManager::program;
     runAndClose ([this] (RunningProgram&, X11Session::Window window) { savePresetByKeyboard (window, "Typed framed"); });
     EXPECT_TRUE (userPreset ("Typed framed").existsAsFile());
+}
+// scripts/start.sh as on a machine without a display, with the built program where its build
+// would leave it: the servers it starts stay until the program has saved and quit.
+class StartScript : public StandaloneProgram
+{
+protected:
+    // A copy of the script beside stand-ins that install and build nothing.
+    juce::File copyOfTheScript() const
+    {
+        const auto root = home.getChildFile ("project");
+        const auto scripts = root.getChildFile ("scripts");
+        scripts.createDirectory();
+        const auto script = scripts.getChildFile ("start.sh");
+        EXPECT_TRUE (juce::File (OSTINEL_START_SCRIPT).copyFileTo (script));
+        for (const auto* name : { "install-deps.sh", "build.sh" })
+            scripts.getChildFile (name).replaceWithText ("#!/usr/bin/env bash\n");
+        const auto program = root.getChildFile ("build/release/Ostinel_artefacts/Release/Standalone/Ostinel");
+        program.getParentDirectory().createDirectory();
+        EXPECT_TRUE (juce::File (OSTINEL_STANDALONE_PROGRAM).createSymbolicLink (program, true));
+        return script;
+    }
+
+    // What the script says of the display it started, ":N".
+    static juce::String displayOf (const RunningProgram& script)
+    {
+        return script.output()
+            .fromFirstOccurrenceOf ("virtual display ", false, false)
+            .upToFirstOccurrenceOf (" ", false, false);
+    }
+
+    // Whether the JACK server of that name answers.
+    static bool jackRuns (const juce::String& server)
+    {
+        RunningProgram probe ({ "/usr/bin/env", "JACK_DEFAULT_SERVER=" + server, "/usr/bin/jack_wait", "-c" });
+        probe.waitForExit (10000);
+        return probe.output().trim() == "running";
+    }
+};
+
+TEST_F (StartScript, StopsItsServersOnlyOnceTheProgramHasSavedWhatWasTyped)
+{
+    const auto script = copyOfTheScript();
+    const auto server = "ostinel-start-" + juce::String (getpid());
+    const struct
+    {
+        const char* what;
+        int signal;
+        bool wholeGroup;
+        const char* typed;
+    } stops[] = {
+        { "Ctrl+C in the terminal: every process of the session", SIGINT, true, "bd sn bd sn" },
+        { "TERM to the script alone, as a session manager sends it", SIGTERM, false, "bd ~ sn ~ hh" },
+    };
+    for (const auto& stop : stops)
+    {
+        SCOPED_TRACE (stop.what);
+        settingsFile().deleteFile();
+        // In a session of its own, as a terminal starts a command; with no display, and a JACK
+        // server name of its own, so that it starts both servers.
+        RunningProgram running ({ "/usr/bin/env", "-u", "DISPLAY", "JACK_DEFAULT_SERVER=" + server, "/usr/bin/setsid",
+                                  "/bin/bash", script.getFullPathName() });
+        ASSERT_TRUE (running.waitForOutput ("Quit the program", startTimeoutMs)) << running.output();
+        const auto display = displayOf (running);
+        {
+            // Closed before the script stops the display server under it.
+            X11Session screen (display.toRawUTF8());
+            ASSERT_TRUE (screen.isOpen()) << display;
+            const auto window = screen.waitForWindow ("Ostinel", startTimeoutMs);
+            ASSERT_TRUE (window.has_value()) << running.output();
+            typePattern (*window, stop.typed, display);
+        }
+        ASSERT_TRUE (jackRuns (server));
+
+        if (stop.wholeGroup)
+            running.signalGroup (stop.signal);
+        else
+            running.signal (stop.signal);
+        EXPECT_EQ (running.waitForExit (startTimeoutMs), 0) << running.output();
+        EXPECT_EQ (savedPattern(), juce::String (stop.typed)) << running.output();
+        EXPECT_FALSE (juce::File ("/tmp/.X" + display.substring (1) + "-lock").exists()) << "the display server still runs";
+        EXPECT_FALSE (jackRuns (server)) << "the JACK server still runs";
+
+        runAndClose ([] (RunningProgram&, X11Session::Window) {});
+        EXPECT_EQ (savedPattern(), juce::String (stop.typed)) << "the next run starts with it";
+    }
 }
 } // namespace
 } // namespace ostinel::test

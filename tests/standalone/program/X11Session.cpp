@@ -7,7 +7,7 @@
 
 namespace ostinel::test
 {
-X11Session::X11Session() : display (XOpenDisplay (nullptr))
+X11Session::X11Session (const char* displayName) : display (XOpenDisplay (displayName))
 {
     if (display == nullptr)
         return;

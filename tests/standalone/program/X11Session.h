@@ -16,8 +16,8 @@ public:
     // An X window id; the X headers stay out of code that sees JUCE's names.
     using Window = unsigned long;
 
-
-    X11Session();
+    // On the display named, or on $DISPLAY.
+    explicit X11Session (const char* displayName = nullptr);
     ~X11Session();
 
     bool isOpen() const { return display != nullptr; }
