@@ -42,6 +42,7 @@ void CyclePlayer::prepare (double newSampleRate) noexcept
     anchorPpq = 0.0;
     freePpq = 0.0;
     lastPpq = 0.0;
+    lastSamplePpq = 0.0;
     renderedCycle = nothingRendered;
     nextEvent = 0;
     running = false;
@@ -99,14 +100,20 @@ void CyclePlayer::process (int numSamples, const PlayPosition& position, const P
 
     const bool followHost = position.hostPlaying && position.hasPosition;
     const double beatsPerSample = position.bpm / 60.0 / sampleRate;
-    double ppq = followHost ? position.ppq : freePpq;
     // Half a sample at least, for tempos so fast that a tick is shorter.
-    const bool continuous = running && std::abs (ppq - lastPpq) <= std::max (continuityBeats, 0.5 * beatsPerSample);
+    const double tolerance = std::max (continuityBeats, 0.5 * beatsPerSample);
+    double ppq = followHost ? placedAtLoopEnd (position, numSamples * beatsPerSample, tolerance) : freePpq;
+    const bool continuous = running && std::abs (ppq - lastPpq) <= tolerance;
     const int32_t restart = restartSample;
     restartSample = -1;
-    running = true;
 
     const double cycleLength = std::max (settings.cycleBeats, 0.001);
+    const bool renumbered = running && cycleLength != playedCycleBeats;
+    if (renumbered)
+        renumberCycles (cycleLength);
+    playedCycleBeats = cycleLength;
+    running = true;
+
     const double samplesPerCycle = cycleLength / beatsPerSample;
     const double lookBack = std::max (1.0 / std::max (samplesPerCycle, 1.0), 1e-9);
     // A block that starts a little after where the last one ended still owes what lies between.
@@ -178,7 +185,10 @@ void CyclePlayer::process (int numSamples, const PlayPosition& position, const P
         if (cycleNow != renderedCycle)
         {
             renderCycle (cycleNow, settings);
-            nextEvent = catchUpIndex (phaseNow - owed, lookBack);
+            // After a change of cycle length the new cycle goes on from the last sample played,
+            // which may lie anywhere in it.
+            nextEvent = renumbered && followsOn ? firstEventAfter ((lastSamplePpq - anchorPpq) / cycleLength - double (cycleNow))
+                                                : catchUpIndex (phaseNow - owed, lookBack);
         }
         else if ((i == 0 && ! continuous) || skippedEvents)
         {
@@ -193,6 +203,8 @@ void CyclePlayer::process (int numSamples, const PlayPosition& position, const P
 
     settleVoices (std::max (numSamples - 1, 0));
 
+    if (numSamples > 0)
+        lastSamplePpq = blockPpq + double (numSamples - 1) * beatsPerSample;
     ppq = blockPpq + double (std::max (numSamples, 0)) * beatsPerSample;
     lastPpq = ppq;
     // Also while following the host, so that a change to the own clock carries on
@@ -203,6 +215,25 @@ void CyclePlayer::process (int numSamples, const PlayPosition& position, const P
     cycle.store (numSamples < 1 ? 0 : cycleNow, std::memory_order_relaxed);
     sounding.store (! currentSilent, std::memory_order_relaxed);
     publishLimits (! currentSilent && ! settings.bypassed);
+}
+
+// A looping host ends the block that reaches its loop's end there, but may report the block's start
+// a tick off; the block is placed to end on the loop's end, so that what lies there plays once, after
+// the jump, at the loop's start, and not also a few samples early before it.
+double CyclePlayer::placedAtLoopEnd (const PlayPosition& position, double blockBeats, double tolerance) noexcept
+{
+    const double loopEnd = position.loopEndPpq;
+    if (position.looping && position.ppq < loopEnd && std::abs (position.ppq + blockBeats - loopEnd) <= tolerance)
+        return loopEnd - blockBeats;
+    return position.ppq;
+}
+
+// In cycles of another length the same position has another cycle number: the cycle of the last
+// sample played is counted anew, and what was rendered in the old length is let go.
+void CyclePlayer::renumberCycles (double cycleLength) noexcept
+{
+    previousCycle = static_cast<int64_t> (std::floor (boundedClock ((lastSamplePpq - anchorPpq) / cycleLength) + phaseTolerance));
+    renderedCycle = nothingRendered;
 }
 
 void CyclePlayer::takePending (int64_t cycleNow, bool cycleStart) noexcept
@@ -269,6 +300,15 @@ void CyclePlayer::playRestOfCycle (double samplesPerCycle, const PlaySettings& s
 {
     while (nextEvent < events.count && events[nextEvent].start < 1.0)
         emit (events[nextEvent++], 0, samplesPerCycle, settings);
+}
+
+size_t CyclePlayer::firstEventAfter (double playedPhase) const noexcept
+{
+    const auto first = events.events.begin();
+    const auto last = first + static_cast<std::ptrdiff_t> (events.count);
+    const double latest = playedPhase + phaseTolerance;
+    const auto found = std::partition_point (first, last, [latest] (const Event& e) { return e.start <= latest; });
+    return static_cast<size_t> (found - first);
 }
 
 size_t CyclePlayer::catchUpIndex (double phaseNow, double lookBack) const noexcept

@@ -88,6 +88,9 @@ private:
     void playRestOfCycle (double samplesPerCycle, const PlaySettings& settings) noexcept;
     void renderCycle (int64_t cycleNow, const PlaySettings& settings) noexcept;
     size_t catchUpIndex (double phaseNow, double lookBack) const noexcept;
+    size_t firstEventAfter (double playedPhase) const noexcept;
+    static double placedAtLoopEnd (const PlayPosition& position, double blockBeats, double tolerance) noexcept;
+    void renumberCycles (double cycleLength) noexcept;
     void countDownVoices (int sampleOffset) noexcept;
     void settleVoices (int sampleOffset) noexcept;
     void queue (const PlayedMessage& message) noexcept;
@@ -106,6 +109,8 @@ private:
     int64_t previousCycle = 0;  // cycle of the last sample played
     size_t nextEvent = 0;
     double lastPpq = 0.0;
+    double lastSamplePpq = 0.0;  // position of the last sample played
+    double playedCycleBeats = 0.0;
     bool running = false;
     bool skippedEvents = false;  // samples passed without playing (bypass, no source)
     std::array<Voice, voiceCount> voices {};

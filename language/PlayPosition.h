@@ -12,6 +12,9 @@ struct PlayPosition
     // A playing host that reports no position is followed on the player's own clock;
     // otherwise every block would start at the same position and replay it.
     bool hasPosition = true;
+    // The host loops back to its loop's start from loopEndPpq, where it ends the block that reaches it.
+    bool looping = false;
+    double loopEndPpq = 0.0;
 };
 
 } // namespace quillmere

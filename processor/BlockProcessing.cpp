@@ -237,6 +237,12 @@ quillmere::PlayPosition OstinelProcessor::readPosition (TimeSignature& signature
                 position.ppq = position.hasPosition ? *ppq : 0.0;
                 position.hostPlaying = info->getIsPlaying();
 
+                if (const auto loop = info->getLoopPoints(); loop.hasValue() && info->getIsLooping())
+                {
+                    position.looping = std::isfinite (loop->ppqEnd) && loop->ppqEnd > loop->ppqStart;
+                    position.loopEndPpq = position.looping ? loop->ppqEnd : 0.0;
+                }
+
                 const auto bpm = info->getBpm();
                 if (bpm.hasValue() && std::isfinite (*bpm))
                 {

@@ -10,15 +10,6 @@ using namespace ostinel::hosting;
 
 namespace
 {
-juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& plugin, const juce::String& name)
-{
-    for (auto* parameter : plugin.getParameters())
-        if (parameter->getName (100) == name)
-            return parameter;
-    ADD_FAILURE() << "no parameter " << name;
-    return nullptr;
-}
-
 std::map<juce::String, double> savedValues (juce::AudioPluginInstance& plugin)
 {
     std::map<juce::String, double> values;

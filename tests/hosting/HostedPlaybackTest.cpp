@@ -138,6 +138,10 @@ struct HostBlocks
     // Some hosts report a block's position rounded to a tick of this many quarter notes; 0 is exact.
     double tick = 0.0;
     bool roundDown = false; // to the tick at or below instead of the nearest
+    // A loop, in quarter notes, when its end lies after its start: the host reports it, ends the
+    // block that reaches its end there and goes on from its start, counting in samples.
+    double loopStart = 0.0;
+    double loopEnd = 0.0;
 };
 
 double reportedPpq (double ppq, const HostBlocks& blocks)
@@ -163,24 +167,34 @@ Played play (juce::AudioPluginInstance& plugin, const Transport& transport, int6
     plugin.setPlayHead (&playHead);
     plugin.prepareToPlay (transport.sampleRate, largestBlock);
 
+    const bool looping = blocks.loopEnd > blocks.loopStart;
+    const auto hostSampleAt = [&] (double ppq) { return std::llround ((ppq - transport.startPpq) / beatsPerSample); };
+    if (looping)
+    {
+        playHead.info.setIsLooping (true);
+        playHead.info.setLoopPoints (juce::AudioPlayHead::LoopPoints{blocks.loopStart, blocks.loopEnd});
+    }
+
     Played played;
     juce::AudioBuffer<float> buffer (2, largestBlock);
     juce::MidiBuffer midi;
-    int64_t position = 0;
+    int64_t position = 0;   // samples played
+    int64_t hostSample = 0; // where the host's transport is, in samples from the start
     for (size_t block = 0; position < totalSamples; ++block)
     {
-        const auto n =
-            static_cast<int> (std::min<int64_t> (blocks.sizes[block % blocks.sizes.size()], totalSamples - position));
-        playHead.info.setTimeInSamples (position);
+        auto n = std::min<int64_t> (blocks.sizes[block % blocks.sizes.size()], totalSamples - position);
+        if (looping && hostSample < hostSampleAt (blocks.loopEnd))
+            n = std::min<int64_t> (n, hostSampleAt (blocks.loopEnd) - hostSample);
+        playHead.info.setTimeInSamples (hostSample);
         playHead.info.setPpqPosition (
-            reportedPpq (transport.startPpq + static_cast<double> (position) * beatsPerSample, blocks));
+            reportedPpq (transport.startPpq + static_cast<double> (hostSample) * beatsPerSample, blocks));
 
-        buffer.setSize (2, n, false, false, true);
+        buffer.setSize (2, static_cast<int> (n), false, false, true);
         buffer.clear();
         midi.clear();
         plugin.processBlock (buffer, midi);
 
-        played.peak = std::max (played.peak, buffer.getMagnitude (0, n));
+        played.peak = std::max (played.peak, buffer.getMagnitude (0, static_cast<int> (n)));
         for (int i = 0; i < n; ++i)
             played.channelsAgree = played.channelsAgree && buffer.getSample (0, i) == buffer.getSample (1, i);
         for (const auto metadata : midi)
@@ -190,6 +204,9 @@ Played play (juce::AudioPluginInstance& plugin, const Transport& transport, int6
                                         metadata.numBytes > 1 ? bytes[1] : 0, metadata.numBytes > 2 ? bytes[2] : 0});
         }
         position += n;
+        hostSample += n;
+        if (looping && hostSample == hostSampleAt (blocks.loopEnd))
+            hostSample = hostSampleAt (blocks.loopStart);
         if (afterBlock)
             afterBlock (position);
     }
@@ -309,13 +326,11 @@ TEST (HostedPlayback, AuditionSoundsThePatternOnlyWhenSwitchedOnAndAudible)
         auto plugin = loadPlugin();
         ASSERT_NE (plugin, nullptr);
         loadPattern (*plugin, "x [x x] x x");
-        for (auto* parameter : plugin->getParameters())
-        {
-            if (parameter->getName (100) == "Audition")
-                parameter->setValueNotifyingHost (c.audition);
-            if (parameter->getName (100) == "Volume")
-                parameter->setValueNotifyingHost (c.volume);
-        }
+        auto* audition = parameterNamed (*plugin, "Audition");
+        auto* volume = parameterNamed (*plugin, "Volume");
+        ASSERT_TRUE (audition != nullptr && volume != nullptr);
+        audition->setValueNotifyingHost (c.audition);
+        volume->setValueNotifyingHost (c.volume);
 
         const auto played = play (*plugin, transport, 96000);
 
@@ -367,9 +382,9 @@ TEST (HostedPlayback, SlotChainAlternatesTheSlotsFromTheCycleAfterTheTimerPicked
     tree->setAttribute ("slot1", "e3");
     tree->setAttribute ("chain", "1 2");
     loadComponentState (*plugin, blockOf (*tree));
-    for (auto* parameter : plugin->getParameters())
-        if (parameter->getName (100) == "Cycle")
-            parameter->setValueNotifyingHost (0.0f); // one beat
+    auto* cycle = parameterNamed (*plugin, "Cycle");
+    ASSERT_NE (cycle, nullptr);
+    cycle->setValueNotifyingHost (0.0f); // one beat
 
     const Transport transport{"4/4 at 120 bpm", 48000.0, 120.0, 0.0, 4, 4, 6};
     constexpr int64_t cycleSamples = 24000;
@@ -478,5 +493,108 @@ TEST (HostedPlayback, TickRoundedPositionsPlayEveryNoteOnceAsExactOnesDo)
         ASSERT_EQ (messagesWithStatus (exact, 0x90).size(), static_cast<size_t> (bars * 6));
         EXPECT_TRUE (sameMessagesWithin (messagesWithStatus (rounded, 0x90), messagesWithStatus (exact, 0x90), slack));
         EXPECT_TRUE (sameMessagesWithin (messagesWithStatus (rounded, 0x80), messagesWithStatus (exact, 0x80), slack));
+    }
+}
+
+namespace
+{
+std::vector<int64_t> noteOnSamples (const std::vector<TimedMessage>& messages)
+{
+    std::vector<int64_t> samples;
+    for (const auto& m : messagesWithStatus (messages, 0x90))
+        samples.push_back (m.sample);
+    return samples;
+}
+
+// The "cycle" choices as a host sets them: 1 beat, 2 beats, 1 bar, 2 bars, 4 bars.
+float cycleChoice (int index)
+{
+    return static_cast<float> (index) / 4.0f;
+}
+} // namespace
+
+// A change of cycle length while playing goes on at once in the new cycle, from where the clock is,
+// however long the song has played.
+TEST (HostedPlayback, ChangingTheCycleLengthWhilePlayingKeepsThePatternSounding)
+{
+    struct Case
+    {
+        const char* name;
+        int from, to;          // "cycle" choices
+        double fromBeats, toBeats;
+    };
+    const Case cases[] = {
+        {"1 bar to 2 bars", 2, 3, 4.0, 8.0},
+        {"1 bar to 4 bars", 2, 4, 4.0, 16.0},
+        {"4 bars to 1 beat", 4, 0, 16.0, 1.0},
+        {"2 bars to 1 bar", 3, 2, 8.0, 4.0},
+    };
+    const Transport transport{"4/4 at 120 bpm", 48000.0, 120.0, 0.0, 4, 4, 0};
+    constexpr int64_t changeAt = 17 * 48000;
+    constexpr int64_t totalSamples = 37 * 48000;
+    constexpr double samplesPerBeat = 24000.0;
+
+    auto plugin = loadPlugin (transport.sampleRate);
+    ASSERT_NE (plugin, nullptr);
+    loadPattern (*plugin, "c3 e3 g3 e3");
+    auto* cycle = parameterNamed (*plugin, "Cycle");
+    ASSERT_NE (cycle, nullptr);
+
+    for (const auto& c : cases)
+        for (const double tick : {0.0, 1.0 / 1920.0})
+        {
+            SCOPED_TRACE (std::string (c.name) + (tick > 0.0 ? ", positions rounded to ticks" : ", exact positions"));
+            cycle->setValueNotifyingHost (cycleChoice (c.from));
+            const auto change = [&] (int64_t position)
+            {
+                if (position >= changeAt && position < changeAt + 512)
+                    cycle->setValueNotifyingHost (cycleChoice (c.to));
+            };
+            const auto onsets = noteOnSamples (play (*plugin, transport, totalSamples, change, {{512}, tick}).messages);
+
+            // From the last note before the change to the end of the run.
+            const auto first = std::lower_bound (onsets.begin(), onsets.end(), changeAt);
+            ASSERT_TRUE (first != onsets.begin() && first != onsets.end()) << "no note after the change";
+            int64_t longest = onsets.back() < totalSamples - 1 ? totalSamples - onsets.back() : 0;
+            for (auto it = std::prev (first); std::next (it) != onsets.end(); ++it)
+                longest = std::max (longest, *std::next (it) - *it);
+
+            const double steps = (c.fromBeats + c.toBeats) / 4.0 * samplesPerBeat;
+            EXPECT_LE (static_cast<double> (longest), steps + 12.0);
+            for (size_t i = 1; i < onsets.size(); ++i)
+                EXPECT_GT (onsets[i] - onsets[i - 1], 64) << "a note started twice at " << onsets[i];
+        }
+}
+
+// A looping host ends the block that reaches the loop's end there, though it may report that
+// block's start a tick off; the note at the loop's end then belongs to the loop's start.
+TEST (HostedPlayback, ALoopsEndPlaysItsNoteOnceAtTheLoopsStartWhereverTheHostRoundsTheBlocks)
+{
+    constexpr double tick = 1.0 / 1920.0;
+    constexpr int passes = 4;
+
+    auto plugin = loadPlugin();
+    ASSERT_NE (plugin, nullptr);
+    loadPattern (*plugin, "bd ~ sn [~ bd] bd ~ sn ~");
+
+    for (const double bpm : {90.0, 100.0, 133.0, 150.0})
+    {
+        SCOPED_TRACE (std::to_string (bpm) + " bpm");
+        // From the start through bar 3, then the loop of bars 2 and 3 again three times.
+        const Transport transport{"4/4", 48000.0, bpm, 0.0, 4, 4, 0};
+        const double samplesPerBar = 4.0 * 60.0 / bpm * 48000.0;
+        const auto totalSamples =
+            std::llround (3.0 * samplesPerBar) + (passes - 1) * (std::llround (3.0 * samplesPerBar) - std::llround (samplesPerBar));
+
+        const auto exact = play (*plugin, transport, totalSamples, {}, {{1024}, 0.0, false, 4.0, 12.0}).messages;
+        const auto rounded = play (*plugin, transport, totalSamples, {}, {{1024}, tick, false, 4.0, 12.0}).messages;
+
+        // Five notes a bar.
+        ASSERT_EQ (messagesWithStatus (exact, 0x90).size(), static_cast<size_t> (5 * (3 + 2 * (passes - 1))));
+        const auto slack = static_cast<int64_t> (std::ceil (tick * 60.0 / bpm * 48000.0)) + 1;
+        EXPECT_TRUE (sameMessagesWithin (messagesWithStatus (rounded, 0x90), messagesWithStatus (exact, 0x90), slack));
+        const auto onsets = noteOnSamples (rounded);
+        for (size_t i = 1; i < onsets.size(); ++i)
+            EXPECT_GT (onsets[i] - onsets[i - 1], 64) << "a note started twice at " << onsets[i];
     }
 }

@@ -75,4 +75,13 @@ juce::MemoryBlock blockOf (const juce::XmlElement& tree)
     return block;
 }
 
+juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& plugin, const juce::String& name)
+{
+    for (auto* parameter : plugin.getParameters())
+        if (parameter->getName (100) == name)
+            return parameter;
+    ADD_FAILURE() << "no parameter " << name;
+    return nullptr;
+}
+
 } // namespace ostinel::hosting

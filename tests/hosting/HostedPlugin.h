@@ -28,4 +28,7 @@ std::unique_ptr<juce::XmlElement> stateTree (juce::AudioPluginInstance& plugin);
 
 juce::MemoryBlock blockOf (const juce::XmlElement& tree);
 
+// The parameter a host shows by that name; the test fails when there is none.
+juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& plugin, const juce::String& name);
+
 } // namespace ostinel::hosting
