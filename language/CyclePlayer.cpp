@@ -203,13 +203,17 @@ void CyclePlayer::process (int numSamples, const PlayPosition& position, const P
 
     settleVoices (std::max (numSamples - 1, 0));
 
+    // An empty block covers no time: a position it reports, such as a relocation that the audio
+    // after it follows, is judged by the next block that plays, not taken as reached.
     if (numSamples > 0)
+    {
         lastSamplePpq = blockPpq + double (numSamples - 1) * beatsPerSample;
-    ppq = blockPpq + double (std::max (numSamples, 0)) * beatsPerSample;
-    lastPpq = ppq;
-    // Also while following the host, so that a change to the own clock carries on
-    // from here instead of replaying the last block.
-    freePpq = ppq;
+        ppq = blockPpq + double (numSamples) * beatsPerSample;
+        lastPpq = ppq;
+        // Also while following the host, so that a change to the own clock carries on
+        // from here instead of replaying the last block.
+        freePpq = ppq;
+    }
 
     phase.store (numSamples < 1 ? 0.0 : phaseNow, std::memory_order_relaxed);
     cycle.store (numSamples < 1 ? 0 : cycleNow, std::memory_order_relaxed);

@@ -195,13 +195,43 @@ TEST (PlayerTransport, StoppingEndsSoundingNotesOnceAtTheFirstSample)
     EXPECT_FALSE (h.player.sounding);
 }
 
+namespace
+{
+
+// Plays quarter notes from the start up to `playedUpTo`, then follows a host that jumps to `jumpTo`
+// (in samples), reporting the jump first in an empty block when asked, as some hosts do; returns the
+// pitches that sound from the jump to the end of the cycle it lands in.
+std::vector<int32_t> pitchesAfterJump (int64_t playedUpTo, double jumpTo, bool emptyBlockFirst)
+{
+    PlayerHarness h;
+    h.play ({ noteAt (0.0, 0.01, 1), noteAt (0.25, 0.01, 2), noteAt (0.5, 0.01, 3), noteAt (0.75, 0.01, 4) });
+    h.hostBlocks (0, playedUpTo, 480);
+    h.played.clear();
+
+    const int64_t jumpedAt = h.clock;
+    const auto restOfCycle = static_cast<int64_t> (cycleSamples - std::fmod (jumpTo, double (cycleSamples)));
+    const quillmere::PlayPosition landing { PlayerHarness::bpm, jumpTo * PlayerHarness::ppqAt (1), true, true };
+    h.settings.freeRunning = false;
+    if (emptyBlockFirst)
+        h.block (0, landing);
+    h.block (480, landing);
+    h.hostBlocks (static_cast<int64_t> (jumpTo) + 480, restOfCycle - 480, 480);
+
+    std::vector<int32_t> pitches;
+    for (const auto& p : h.noteOns())
+        if (p.sample < jumpedAt + restOfCycle)
+            pitches.push_back (p.pitch);
+    return pitches;
+}
+
+} // namespace
+
 TEST (PlayerTransport, HostJumpsReplayOrSkipByWhereTheyLand)
 {
-    const std::vector<Event> quarters { noteAt (0.0, 0.01, 1), noteAt (0.25, 0.01, 2), noteAt (0.5, 0.01, 3), noteAt (0.75, 0.01, 4) };
-
     struct Case { const char* name; int64_t playedUpTo; double jumpTo; std::vector<int32_t> pitchesAfterJump; };
     const std::vector<Case> cases {
         { "back half a cycle replays what lies between", 70560, 26460.0, { 3, 4 } },
+        { "back two cycles plays on at once", 2 * cycleSamples + 70560, 26460.0, { 3, 4 } },
         { "back under half a sample is continuous", 66151, 66150.6, {} },
         // 1/960 of a beat is 22.97 samples here.
         { "back within 1/960 of a beat is continuous", 66151, 66151.0 - 22.9, {} },
@@ -211,24 +241,9 @@ TEST (PlayerTransport, HostJumpsReplayOrSkipByWhereTheyLand)
     };
 
     for (const auto& c : cases)
-    {
-        PlayerHarness h;
-        h.play (quarters);
-        h.hostBlocks (0, c.playedUpTo, 480);
-        h.played.clear();
-
-        const int64_t jumpedAt = h.clock;
-        const auto restOfCycle = static_cast<int64_t> (cycleSamples - std::fmod (c.jumpTo, double (cycleSamples)));
-        h.settings.freeRunning = false;
-        h.block (480, { PlayerHarness::bpm, c.jumpTo * PlayerHarness::ppqAt (1), true, true });
-        h.hostBlocks (static_cast<int64_t> (c.jumpTo) + 480, restOfCycle - 480, 480);
-
-        std::vector<int32_t> pitches;
-        for (const auto& p : h.noteOns())
-            if (p.sample < jumpedAt + restOfCycle)
-                pitches.push_back (p.pitch);
-        EXPECT_EQ (pitches, c.pitchesAfterJump) << c.name;
-    }
+        for (const bool emptyBlockFirst : { false, true })
+            EXPECT_EQ (pitchesAfterJump (c.playedUpTo, c.jumpTo, emptyBlockFirst), c.pitchesAfterJump)
+                << c.name << (emptyBlockFirst ? ", reported first in an empty block" : "");
 }
 
 TEST (PlayerTransport, RestartBeginsCycleZeroAtItsSample)

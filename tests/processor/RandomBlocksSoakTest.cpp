@@ -1,22 +1,32 @@
+#include "DoubleNoteWatch.h"
+#include "HostTransport.h"
+#include "PatternsInPlay.h"
+#include "PlayerClockModel.h"
 #include "ProcessorFixture.h"
+#include "SilenceWatch.h"
 #include "SoakPatterns.h"
 
 #include "processor/Slots.h"
 #include "support/AllocationCounter.h"
 
 #include <cstdlib>
+#include <deque>
 #include <random>
 
 // Random blocks through the processor as a host would send them, with everything a session does in
-// between: transport, tempo, signature and loop changes, automation, edits, slots, chains, mutation,
-// evolve and state saves and loads. CI runs a short soak; OSTINEL_SOAK_BLOCKS=100000 the long one,
-// and OSTINEL_SOAK_SEED=N another session than the usual one.
+// between: transport, tempo, signature, loops and relocations, positions exact or rounded to ticks,
+// Cycle and Tempo Source, automation, edits, slots, chains, mutation, evolve and state saves and
+// loads. Besides what ends sounding, it listens: wherever it can tell what the player plays, the
+// player must not fall silent where the rendered cycles hold notes, and no note may start twice a few
+// samples apart. CI runs a short soak; OSTINEL_SOAK_BLOCKS=100000 the long one, and
+// OSTINEL_SOAK_SEED=N another session than the usual one.
 namespace ostinel::test
 {
 namespace
 {
 constexpr int ciBlocks = 20000;
 constexpr int largestBlock = 4096;
+constexpr size_t changesTold = 6;
 
 // Besides the soaks' patterns: controllers, slow and polymetric steps, lengths and a half-typed edit.
 const char* const morePatterns[] = {
@@ -55,28 +65,102 @@ public:
     int pick (int count) { return std::uniform_int_distribution<int> (0, count - 1) (random); }
     double between (double low, double high) { return std::uniform_real_distribution<double> (low, high) (random); }
 
-    // What the host does between blocks: transport, tempo, signature, loops and automation.
+    // What the host does between blocks: transport, tempo, signature, loops, relocations, and
+    // positions exact or rounded.
     void moveHost()
     {
         auto& info = playHead.info;
-        if (chance (info.getIsPlaying() ? 0.01 : 0.1))
-            setHost (between (30.0, 260.0), ! info.getIsPlaying());
+        const bool playing = info.getIsPlaying();
+        if (chance (playing ? 0.01 : 0.1))
+        {
+            setHost (between (30.0, 260.0), ! playing);
+            tell (playing ? "stops" : "plays");
+        }
         if (chance (0.01))
+        {
             info.setBpm (between (20.0, 300.0));
+            tell ("tempo " + juce::String (*info.getBpm(), 2));
+        }
         if (chance (0.01))
-            ppq = between (-4.0, 512.0); // a jump, pre-roll included
-        if (chance (0.005))
-            info.setTimeSignature (juce::AudioPlayHead::TimeSignature { 1 + pick (15), 1 << pick (4) });
+            relocate();
         if (chance (0.005))
         {
-            const double start = between (0.0, 64.0);
-            info.setIsLooping (! info.getIsLooping());
-            info.setLoopPoints (juce::AudioPlayHead::LoopPoints { start, start + between (0.25, 16.0) });
+            info.setTimeSignature (juce::AudioPlayHead::TimeSignature { 1 + pick (15), 1 << pick (4) });
+            tell ("signature " + juce::String (info.getTimeSignature()->numerator) + "/"
+                  + juce::String (info.getTimeSignature()->denominator));
         }
-        if (const auto loop = info.getLoopPoints(); info.getIsLooping() && loop && ppq >= loop->ppqEnd)
-            ppq = loop->ppqStart + std::fmod (ppq - loop->ppqEnd, loop->ppqEnd - loop->ppqStart);
-        if (chance (0.05))
+        if (chance (0.005))
+            changeLoop();
+        if (chance (0.004))
+        {
+            transport.roundsToTicks = ! transport.roundsToTicks;
+            tell (transport.roundsToTicks ? "positions rounded to ticks" : "exact positions");
+        }
+    }
+
+    // What the musician changes while it plays: the cycle length, the tempo source, bypass, drift
+    // on or off, and any parameter through the host's automation.
+    void changeSettings()
+    {
+        if (chance (0.004))
+            setTold ("cycle", static_cast<float> (pick (5)));
+        // The own clock and bypass leave the host's transport unheard: they are left again soon.
+        if (chance (ParameterValues::integer (processor->values.sync) == 0 ? 0.002 : 0.01))
+            setTold ("sync", 1.0f - static_cast<float> (ParameterValues::integer (processor->values.sync)));
+        if (chance (ParameterValues::flag (processor->values.bypass) ? 0.01 : 0.001))
+            setTold ("bypass", ParameterValues::flag (processor->values.bypass) ? 0.0f : 1.0f);
+        // A host's instrument sounds the notes; the audition synthesiser is tried now and then.
+        if (ParameterValues::flag (processor->values.audition) && chance (0.005))
+            setTold ("audition", 0.0f);
+        if (chance (0.004))
+            setTold ("drift", chance (0.5) ? 0.0f : static_cast<float> (between (0.0, 1.0)));
+        // A player on the keyboard restarts the cycle in the trigger modes, which are left again soon.
+        if (chance (ParameterValues::integer (processor->values.trigger) == 0 ? 0.001 : 0.005))
+            setTold ("trigger", ParameterValues::integer (processor->values.trigger) == 0 ? static_cast<float> (1 + pick (2)) : 0.0f);
+        if (chance (editing ? 0.05 : 0.01))
             automate();
+    }
+
+    // A jump to anywhere, pre-roll included, or to a bar line.
+    void relocate()
+    {
+        ppq = chance (0.5) ? between (-4.0, 512.0) : std::floor (between (0.0, 128.0) / quarterNotesPerBar()) * quarterNotesPerBar();
+        wrapped = false;
+        tell ("relocates to " + juce::String (ppq, 3));
+    }
+
+    // A loop on whole beats or bar lines, mostly around the position so that it soon wraps.
+    void changeLoop()
+    {
+        auto& info = playHead.info;
+        if (transport.looping && chance (0.5))
+            transport.looping = false;
+        else
+        {
+            const double unit = chance (0.5) ? 1.0 : quarterNotesPerBar();
+            const int units = 1 + pick (std::max (1, static_cast<int> (16.0 / unit)));
+            transport.loopStart = std::max (0.0, (std::floor (ppq / unit) - pick (units)) * unit);
+            transport.loopEnd = transport.loopStart + units * unit;
+            transport.looping = true;
+        }
+        info.setIsLooping (transport.looping);
+        info.setLoopPoints (juce::AudioPlayHead::LoopPoints { transport.loopStart, transport.loopEnd });
+        tell (transport.looping ? "loops " + juce::String (transport.loopStart) + " to " + juce::String (transport.loopEnd)
+                                : juce::String ("loop off"));
+    }
+
+    double quarterNotesPerBar() const
+    {
+        const auto signature = playHead.info.getTimeSignature();
+        return signature ? 4.0 * signature->numerator / signature->denominator : 4.0;
+    }
+
+    void setTold (const char* id, float plainValue)
+    {
+        auto* parameter = processor->parameters.getParameter (id);
+        const auto before = parameter->getCurrentValueAsText();
+        setParameter (id, plainValue);
+        tell (parameter->getName (32) + " " + before + " to " + parameter->getCurrentValueAsText());
     }
 
     void automate()
@@ -87,12 +171,31 @@ public:
             // The own clock and bypass silence the host's transport; they stay rare.
             if ((withId->paramID == "sync" || withId->paramID == "bypass") && ! chance (0.2))
                 return;
+        const auto before = parameter->getCurrentValueAsText();
         parameter->setValueNotifyingHost (static_cast<float> (between (0.0, 1.0)));
+        tell ("automates " + parameter->getName (32) + " " + before + " to " + parameter->getCurrentValueAsText());
     }
 
     // What the user and the message thread do between blocks: edits, slots, chains, mutation and
-    // evolve, state saves and loads, and the processor's timer.
+    // evolve, state saves and loads while editing; the host's prepareToPlay and the processor's
+    // timer always.
     void workOnMessageThread()
+    {
+        if (editing)
+            edit();
+        if (chance (0.002))
+        {
+            processor->prepareToPlay (rate, largestBlock);
+            clockModel.prepared();
+            tell ("prepareToPlay");
+        }
+        if (chance (0.3))
+            processor->timerTick();
+        if (chance (0.01))
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+    }
+
+    void edit()
     {
         if (chance (0.02))
             processor->setTypedText (pick (slotCount), randomText());
@@ -112,12 +215,18 @@ public:
             processor->getStateInformation (savedState);
         if (chance (0.003) && ! savedState.isEmpty())
             processor->setStateInformation (savedState.getData(), static_cast<int> (savedState.getSize()));
-        if (chance (0.002))
-            processor->prepareToPlay (rate, largestBlock);
-        if (chance (0.3))
-            processor->timerTick();
-        if (chance (0.01))
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+    }
+
+    // A musician edits for a while, then listens for a while, often with the chain and evolve off.
+    void switchStretch()
+    {
+        editing = ! editing;
+        if (! editing && chance (0.7))
+        {
+            processor->parameters.state.setProperty ("chain", "", nullptr);
+            setParameter ("evolve", 0.0f);
+        }
+        tell (editing ? "edits" : "listens");
     }
 
     juce::String randomText()
@@ -134,12 +243,14 @@ public:
     void addInput (int size)
     {
         midi.clear();
+        inputNoteOnAt = -1;
         if (size == 0)
             return;
         if (heldInput < 0 && ! finishing && chance (0.05))
         {
             heldInput = 40 + pick (40);
-            midi.addEvent (juce::MidiMessage::noteOn (1, heldInput, (juce::uint8) 100), pick (size));
+            inputNoteOnAt = pick (size);
+            midi.addEvent (juce::MidiMessage::noteOn (1, heldInput, (juce::uint8) 100), inputNoteOnAt);
         }
         else if (heldInput >= 0 && (finishing || chance (0.03)))
         {
@@ -150,13 +261,43 @@ public:
             midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, pick (128)), pick (size));
     }
 
-    // One block, counting what the processor allocates while it runs.
-    void playBlock (int size)
+    // One buffer of the host, split where a loop it plays wraps.
+    void playBuffer (int size)
+    {
+        do
+        {
+            const double beatsPerSample = playHead.info.getBpm().orFallback (120.0) / 60.0 / rate;
+            const auto part = playHead.info.getIsPlaying() ? transport.nextPart (ppq, size, beatsPerSample)
+                                                           : HostTransport::Part { size, false };
+            playBlock (part.samples, part.wraps);
+            size -= part.samples;
+            if (part.wraps)
+            {
+                ppq = transport.loopStart;
+                wrapped = true;
+            }
+        } while (size > 0);
+    }
+
+    // One block at the position the host reports, counting what the processor allocates while it
+    // runs, and what the soak hears in it.
+    void playBlock (int size, bool endsAtLoopEnd)
     {
         addInput (size);
         audio.setSize (2, size, false, false, true);
-        playHead.info.setPpqPosition (ppq);
+        playHead.info.setPpqPosition (transport.reported (ppq));
         const bool bypassedByHost = chance (0.01);
+        const auto clock = clockModel.next (*processor, playHead.info, size, rate);
+        // Only the first note-on of a block restarts the cycle, in the trigger modes.
+        const int restartAt = ! bypassedByHost && clock.runs && ParameterValues::integer (processor->values.trigger) != 0
+                                  ? inputNoteOnAt
+                                  : -1;
+        const bool known = ! bypassedByHost && knowsWhatPlays (clock, restartAt);
+        const double newGround = clockModel.newGroundFrom (clock);
+        // What lies at the loop's end, within the tolerance of a rounding host, plays at its start.
+        const bool loopEnds = endsAtLoopEnd && clock.followsHost;
+        const double until = loopEnds ? std::min (clock.end(), transport.loopEnd - 1.0 / 960.0) : clock.end();
+        const auto noteOnsBefore = processor->noteOnRing.total();
         {
             AllocationCounter counter;
             if (bypassedByHost)
@@ -168,8 +309,126 @@ public:
 
         for (const auto metadata : midi)
             take (metadata.getMessage());
+        listenForDoubles (clock, restartAt, loopEnds);
+        if (! bypassedByHost && clock.runs)
+            rememberDrift (clock);
+        if (known)
+            listenForSilence (clock, newGround, until, processor->noteOnRing.total() != noteOnsBefore);
+        if (! bypassedByHost)
+            clockModel.played (clock, restartAt);
+
+        wrapped = false;
+        samples += size;
         if (playHead.info.getIsPlaying())
             ppq += size * playHead.info.getBpm().orFallback (120.0) / 60.0 / rate;
+    }
+
+    // Whether the soak knows where the player's clock runs in this block: unbypassed, from a known
+    // cycle 0, with the patterns that may sound. Where the music moved (a relocation, or a loop's
+    // wrap, where feel may leave the first notes behind; a new cycle length) the count of silence
+    // starts afresh. A wrap is no relocation for notes started twice: each plays once there.
+    bool knowsWhatPlays (const BlockClock& clock, int restartAt)
+    {
+        if (! clockModel.continues (clock))
+        {
+            silence.startAfresh();
+            if (! (wrapped && clock.followsHost))
+                doubles.moved();
+        }
+        if (clock.runs && clock.cycleBeats != lastCycleBeats)
+        {
+            silence.startAfresh();
+            lastCycleBeats = clock.cycleBeats;
+        }
+
+        patterns.look (processor->compileSnapshot(), processor->player.hasPendingSource());
+        const bool known = clock.runs && ! ParameterValues::flag (processor->values.bypass) && restartAt < 0;
+        if (! known)
+            silence.startAfresh();
+        return known;
+    }
+
+    void listenForSilence (const BlockClock& clock, double from, double until, bool sentNoteOn)
+    {
+        const auto limits = processor->playLimits();
+        if (limits.eventsMade > 0 || limits.notesWithoutVoice > 0 || limits.messagesOverQueue > 0)
+            silence.startAfresh();
+        else if (silence.played (patterns.patterns(), clock, from, until, sentNoteOn))
+            silences.push_back (where (clock, clock.start) + ", cycle " + juce::String (clock.cycleAt (clock.start)) + " of "
+                                + juce::String (clock.cycleBeats) + " quarter notes: " + juce::String (silence.missedStarts())
+                                + " starts of notes in the rendered cycles passed without a note-on; before it: " + toldChanges());
+    }
+
+    // The block's own note-ons, without the input notes passed through; a restart moves the player
+    // to another place at its sample.
+    void listenForDoubles (const BlockClock& clock, int restartAt, bool loopEnds)
+    {
+        const bool undrifted = ! renderMayDrift && ParameterValues::plain (processor->values.drift) <= 0.0f;
+        bool inputSkipped = false;
+        bool restarted = false;
+        for (const auto metadata : midi)
+        {
+            const auto message = metadata.getMessage();
+            if (! message.isNoteOn())
+                continue;
+            if (! inputSkipped && metadata.samplePosition == inputNoteOnAt && message.getChannel() == 1
+                && message.getNoteNumber() == heldInput)
+            {
+                inputSkipped = true;
+                continue;
+            }
+            if (restartAt >= 0 && metadata.samplePosition >= restartAt && ! std::exchange (restarted, true))
+                doubles.moved();
+
+            const double position = clock.at (metadata.samplePosition);
+            const DoubleNoteWatch::Start start { samples + metadata.samplePosition, block, position, undrifted,
+                                                 loopEnds && position >= transport.loopEnd - 1e-6 };
+            if (const auto earlier = doubles.started (message.getChannel(), message.getNoteNumber(), start))
+                doubleStarts.push_back ("channel " + juce::String (message.getChannel()) + " note "
+                                        + juce::String (message.getNoteNumber()) + " started at block "
+                                        + juce::String (earlier->block) + " (" + juce::String (earlier->position, 6)
+                                        + ") and again " + juce::String (start.time - earlier->time) + " samples later, "
+                                        + where (clock, start.position) + "; before it: " + toldChanges());
+        }
+    }
+
+    // The player shapes a cycle with the drift of the moment it renders it, on entering it: the
+    // cycle playing has no drift once the clock entered one with drift off.
+    void rememberDrift (const BlockClock& clock)
+    {
+        if (clock.samples < 1)
+            return;
+        const int64_t first = clock.cycleAt (clock.start);
+        const int64_t last = clock.cycleAt (clock.at (clock.samples - 1));
+        if (ParameterValues::plain (processor->values.drift) > 0.0f)
+            renderMayDrift = true;
+        else if (first != lastPlayedCycle || last != first)
+            renderMayDrift = false;
+        lastPlayedCycle = last;
+    }
+
+    juce::String where (const BlockClock& clock, double position) const
+    {
+        return "block " + juce::String (block) + " at " + juce::String (position, 6) + " quarter notes ("
+             + (clock.followsHost ? (transport.roundsToTicks ? "host, rounded" : "host, exact") : "own clock")
+             + (transport.looping ? ", loop " + juce::String (transport.loopStart) + " to " + juce::String (transport.loopEnd)
+                                  : juce::String())
+             + ")";
+    }
+
+    void tell (const juce::String& change)
+    {
+        changes.push_back ("block " + juce::String (block) + " " + change);
+        if (changes.size() > changesTold)
+            changes.pop_front();
+    }
+
+    juce::String toldChanges() const
+    {
+        juce::StringArray all;
+        for (const auto& change : changes)
+            all.add (change);
+        return all.joinIntoString ("; ");
     }
 
     // Keeps the count of sounding notes per channel and key, and every note-off that ended none.
@@ -194,25 +453,53 @@ public:
     juce::AudioBuffer<float> audio;
     juce::MidiBuffer midi;
     juce::MemoryBlock savedState;
+    HostTransport transport;
+    bool wrapped = false;  // the coming block starts at the loop's start after a wrap
+    bool editing = true;
+    int64_t block = 0;
+    std::deque<juce::String> changes;
+
+    PlayerClockModel clockModel;
+    SilenceWatch silence;
+    DoubleNoteWatch doubles;
+    PatternsInPlay patterns;
+    double lastCycleBeats = 0.0;
+    bool renderMayDrift = false;
+    int64_t lastPlayedCycle = 0;
+    std::vector<juce::String> silences;
+    std::vector<juce::String> doubleStarts;
+
     std::map<std::pair<int, int>, int> sounding;
     int heldInput = -1;
+    int inputNoteOnAt = -1;
     bool finishing = false;
     size_t notesPlayed = 0;
     size_t unmatchedNoteOffs = 0;
     size_t allocations = 0;
 };
 
-TEST_F (RandomBlocksSoak, EndsSilentWithEveryNoteOffMatchedAndNoBlockAllocating)
+juce::String firstOf (const std::vector<juce::String>& found)
+{
+    juce::StringArray first;
+    for (size_t i = 0; i < std::min<size_t> (found.size(), 3); ++i)
+        first.add (found[i]);
+    return juce::String (found.size()) + ", the first:\n" + first.joinIntoString ("\n");
+}
+
+TEST_F (RandomBlocksSoak, PlaysWhatTheCyclesHoldOnceAndEndsSilentWithoutAllocating)
 {
     processor->setPattern (soakPatterns[0]);
     const int blocks = soakBlocks();
-    for (int block = 0; block < blocks; ++block)
+    for (block = 0; block < blocks; ++block)
     {
+        if (chance (0.004))
+            switchStretch();
         moveHost();
+        changeSettings();
         workOnMessageThread();
         // Mostly ordinary sizes, sometimes a sliver or an empty block as hosts send around a loop.
         const int size = chance (0.05) ? pick (4) : 1 + pick (chance (0.2) ? largestBlock : 1024);
-        playBlock (size);
+        playBuffer (size);
     }
 
     // The host stops and the player lets go of the key it held.
@@ -220,8 +507,8 @@ TEST_F (RandomBlocksSoak, EndsSilentWithEveryNoteOffMatchedAndNoBlockAllocating)
     setParameter ("sync", 0.0f);
     setParameter ("bypass", 0.0f);
     setHost (120.0, false);
-    for (int block = 0; block < 4; ++block)
-        playBlock (blockSize);
+    for (int last = 0; last < 4; ++last)
+        playBuffer (blockSize);
 
     // Stops, bypass, held-key modes and empty slots keep it quiet much of the time, but not silent.
     EXPECT_GT (notesPlayed, static_cast<size_t> (blocks / 40));
@@ -229,6 +516,8 @@ TEST_F (RandomBlocksSoak, EndsSilentWithEveryNoteOffMatchedAndNoBlockAllocating)
     EXPECT_EQ (allocations, 0u);
     for (const auto& [key, count] : sounding)
         EXPECT_EQ (count, 0) << "channel " << key.first << " note " << key.second << " still sounds";
+    EXPECT_TRUE (silences.empty()) << "silences where the rendered cycles hold notes: " << firstOf (silences);
+    EXPECT_TRUE (doubleStarts.empty()) << "notes started twice a few samples apart: " << firstOf (doubleStarts);
 }
 } // namespace
 } // namespace ostinel::test

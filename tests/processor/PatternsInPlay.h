@@ -1,0 +1,40 @@
+#pragma once
+
+#include "language/Pattern.h"
+#include "processor/CompileSnapshot.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace ostinel::test
+{
+// The patterns that may be sounding, as the processor's boundary shows them: the one settled on,
+// and while a published one waits to take over, every one published since, as the player takes
+// a waiting pattern at a cycle start of its own choosing and a newer one may replace it.
+class PatternsInPlay
+{
+public:
+    using Shown = std::shared_ptr<const quillmere::Pattern>;
+
+    // Before each block: what the last compile shows, and whether the player holds a pattern
+    // that it has not taken yet.
+    void look (const CompileSnapshot& shown, bool playerWaits)
+    {
+        if (shown.pending == nullptr && ! playerWaits)
+        {
+            if (candidates.size() != 1 || candidates.front() != shown.current)
+                candidates = { shown.current };
+            return;
+        }
+        for (const auto& pattern : { shown.current, shown.pending })
+            if (pattern != nullptr && std::find (candidates.begin(), candidates.end(), pattern) == candidates.end())
+                candidates.push_back (pattern);
+    }
+
+    const std::vector<Shown>& patterns() const { return candidates; }
+
+private:
+    std::vector<Shown> candidates;
+};
+} // namespace ostinel::test

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "processor/MidiOutputRules.h"
+#include "processor/OstinelProcessor.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ostinel::test
+{
+// Where the player's clock stands in one block.
+struct BlockClock
+{
+    bool runs = false;  // following a playing host, or on its own clock
+    bool followsHost = false;
+    double start = 0.0;  // quarter notes at the block's first sample
+    double beatsPerSample = 0.0;
+    double cycleBeats = 4.0;
+    double anchor = 0.0;  // where cycle 0 began
+    int samples = 0;
+
+    double at (int sample) const { return start + sample * beatsPerSample; }
+    double end() const { return at (samples); }
+    int64_t cycleAt (double ppq) const { return static_cast<int64_t> (std::floor ((ppq - anchor) / cycleBeats)); }
+};
+
+// Works out the player's clock from what the host and the parameters tell the processor, not from
+// the player: whose position it follows and how fast, the cycle length, and where cycle 0 began.
+class PlayerClockModel
+{
+public:
+    // Before a block that the processor plays (not one the host bypasses).
+    BlockClock next (const OstinelProcessor& processor, const juce::AudioPlayHead::PositionInfo& host, int samples,
+                     double sampleRate) const
+    {
+        const auto& values = processor.values;
+        const bool hostSync = ParameterValues::integer (values.sync) == 0;
+        double quarterNotesPerBar = 4.0;
+        if (const auto signature = host.getTimeSignature(); hostSync && signature)
+            quarterNotesPerBar = 4.0 * signature->numerator / signature->denominator;
+
+        BlockClock clock;
+        clock.followsHost = hostSync && host.getIsPlaying();
+        clock.runs = clock.followsHost || ! hostSync;
+        const double bpm = hostSync ? std::max (host.getBpm().orFallback (120.0), 1.0)
+                                    : static_cast<double> (ParameterValues::plain (values.tempo));
+        clock.beatsPerSample = bpm / 60.0 / sampleRate;
+        clock.start = clock.followsHost ? host.getPpqPosition().orFallback (0.0) : ownPpq;
+        clock.cycleBeats = std::max (cycleBeatsFor (ParameterValues::integer (values.cycle), quarterNotesPerBar), 0.001);
+        clock.anchor = anchor;
+        clock.samples = samples;
+        return clock;
+    }
+
+    // Whether the block carries on from where the last one the player ran ended: two ticks of a
+    // rounding host, or half a sample at tempos so fast that a tick is shorter.
+    bool continues (const BlockClock& clock) const
+    {
+        return ran && std::abs (clock.start - lastEnd) <= std::max (1.0 / 960.0, 0.5 * clock.beatsPerSample);
+    }
+
+    // Where the block's new ground begins: a block that starts a little before where the last one
+    // ended has been played up to there.
+    double newGroundFrom (const BlockClock& clock) const
+    {
+        return continues (clock) ? std::max (clock.start, lastEnd) : clock.start;
+    }
+
+    // After the block; a restart at `restartSample` (-1 for none) begins cycle 0 there.
+    void played (const BlockClock& clock, int restartSample)
+    {
+        ran = clock.runs;
+        if (! clock.runs)
+            return;
+        if (restartSample >= 0)
+            anchor = clock.at (restartSample);
+        lastEnd = ownPpq = clock.end();
+    }
+
+    // prepareToPlay starts the own clock and cycle 0 at 0 and forgets the last block.
+    void prepared()
+    {
+        ownPpq = anchor = 0.0;
+        ran = false;
+    }
+
+private:
+    double ownPpq = 0.0;
+    double anchor = 0.0;
+    double lastEnd = 0.0;
+    bool ran = false;
+};
+} // namespace ostinel::test
