@@ -1,5 +1,6 @@
 #include "processor/OstinelProcessor.h"
 
+#include "processor/ParameterChildren.h"
 #include "processor/ParameterLayout.h"
 #include "processor/ParameterWrites.h"
 #include "processor/PresetStore.h"
@@ -173,6 +174,7 @@ void OstinelProcessor::setStateInformation (const void* data, int sizeInBytes)
         if (child.hasProperty ("value") && isUnreadableValue (child.getProperty ("value")))
             child.removeProperty ("value", nullptr);
     }
+    keepOnlyParameterChildren (parameters, saved);
 
     // The host is told of the new values only after the lock is released: a host that saves on
     // another thread while it handles the news would otherwise wait for this one for ever.
