@@ -69,7 +69,8 @@ for target in "${targets[@]}"; do
     -print_final_stats=1 -artifact_prefix="build/fuzz/findings/$target-" \
     "build/fuzz/corpus/$target" "tests/fuzz/corpus/$target" 2>&1 | tee "$log" || status=$?
 
-  found=$(sed -n 's/.*Test unit written to \(.*\)$/\1/p' "$log" | tr '\n' ' ')
+  # A slow input is reported but is no finding: the timeout is.
+  found=$(sed -n '/-slow-unit-/!s/.*Test unit written to \(.*\)$/\1/p' "$log" | tr '\n' ' ')
   if [ "$status" -eq 0 ]; then
     summary+=("$target: $(summary_of "$log")  findings 0")
   else

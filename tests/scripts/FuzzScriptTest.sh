@@ -17,8 +17,8 @@ fail() {
 }
 
 # A copy of the script beside the project files it reads, and a tree of stand-in targets that
-# write down their arguments, print figures as libFuzzer does, and find something when FINDS
-# names them.
+# write down their arguments, print figures and a slow input as libFuzzer does, and find something
+# when FINDS names them.
 root="$scratch/root"
 mkdir -p "$root/scripts" "$root/resources" "$root/tree/tests/fuzz"
 cp "$source_root/scripts/fuzz.sh" "$root/scripts/fuzz.sh"
@@ -29,6 +29,8 @@ name=$(basename "$0")
 echo "$*" > "$RECORD/$name"
 echo "#64	DONE   cov: 12 ft: 34 corp: 5/67b lim: 4096 exec/s: 0 rss: 30Mb"
 echo "stat::number_of_executed_units: 64"
+echo "Slowest unit: 11 s:"
+echo "artifact_prefix='build/fuzz/findings/$name-'; Test unit written to build/fuzz/findings/$name-slow-unit-1"
 if [ "$name" = "${FINDS:-}" ]; then
   echo "artifact_prefix='build/fuzz/findings/$name-'; Test unit written to build/fuzz/findings/$name-crash-1"
   exit 1
@@ -54,6 +56,7 @@ for target in CompileFuzzer StateFuzzer MidiImportFuzzer UserPresetFuzzer Vocabu
 done
 grep -q "^MutateFuzzer: runs 64 .*findings 1 .*build/fuzz/findings/MutateFuzzer-crash-1" <<< "$summary" ||
   fail "the summary lacks MutateFuzzer's finding: $summary"
+! grep -q "slow-unit" <<< "$summary" || fail "the summary takes a slow input for a finding: $summary"
 
 for target in CompileFuzzer MutateFuzzer; do
   grep -q -- "-dict=tests/fuzz/notation.dict" "$RECORD/$target" || fail "$target was not given the notation's dictionary"
