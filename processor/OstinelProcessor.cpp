@@ -1,5 +1,6 @@
 #include "processor/OstinelProcessor.h"
 
+#include "processor/ParameterChildren.h"
 #include "processor/ParameterLayout.h"
 #include "processor/ParameterWrites.h"
 #include "processor/PresetStore.h"
@@ -193,6 +194,8 @@ void OstinelProcessor::applyState (const juce::ValueTree& saved)
     bool hasAudition = false;
     for (const auto child : saved)
         hasAudition = hasAudition || child.getProperty ("id").toString() == "audition";
+    keepOnlyParameterChildren (parameters, saved);
+
 
     auto loaded = savedParameterValues (parameters, saved);
     if (! hasAudition && wrapperType == wrapperType_Standalone)

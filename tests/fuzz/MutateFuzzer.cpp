@@ -1,7 +1,8 @@
 // Any bytes as a program to mutate. The first four bytes are the seed; the fifth picks the intent
 // (its low four bits) and whether notes may move (bit 4); the rest is the program, and text after
 // a zero byte is the anchor that candidates must stay akin to, as evolve sets it. A changed
-// program must compile when the program did, and keep its lines and its comments on them.
+// program must compile when the program did, and keep its lines and its comments on them; the
+// same inputs must give the same text again.
 #include "FuzzSupport.h"
 
 #include "language/Compiler.h"
@@ -59,6 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         options.anchor = std::string (rest.substr (split + 1));
 
     const auto result = quillmere::mutate (program, seed, intent, options);
+    require (quillmere::mutate (program, seed, intent, options) == result, "the same inputs mutate to the same text twice");
 
     if (quillmere::compile (program, parseOptions).ok)
         require (quillmere::compile (result, parseOptions).ok, "a program that compiles still compiles after mutation");

@@ -243,6 +243,46 @@ TEST_F (SavedStateTest, AValueWrittenTwicePlaysAndSavesAsOne)
     EXPECT_EQ (played.at ("swing"), 0.0f) << "the first value is not a number, so the default";
 }
 
+// The framework ties a parameter to the last child with its ID, whatever that child's tag; only
+// "PARAM" children count, so that what plays is what the next save holds and loads back.
+TEST_F (SavedStateTest, ChildrenBesideTheParametersLoadSaveAndLoadAsTheyPlayed)
+{
+    struct Case
+    {
+        const char* name;
+        const char* children;
+        const char* id;
+        float plays;
+    };
+    const Case cases[] = {
+        { "another tag after a parameter", R"(<PARAM id="channel" value="2"/><X id="channel"/>)", "channel", 2.0f },
+        { "another tag after an empty value", R"(<PARAM id="tempo" value=""/><k id="tempo"/>)", "tempo", 40.0f },
+        { "another tag with a value of its own", R"(<PARAM id="sync" value="1"/><k id="sync" value="0"/>)", "sync", 1.0f },
+        { "other tags on both sides", R"(<X id="scale" value="2"/><PARAM id="scale" value="3"/><Y id="scale"/>)", "scale", 3.0f },
+        { "a parameter without an ID", R"(<PARAM value="5"/><PARAM id="octave" value="4"/>)", "octave", 4.0f },
+        { "a parameter of an unknown ID", R"(<PARAM id="octave" value="6"/><PARAM id="octav" value="2"/>)", "octave", 6.0f },
+        { "one ID twice", R"(<PARAM id="octave" value="2"/><PARAM id="octave" value="6"/>)", "octave", 6.0f },
+        { "a parameter inside a parameter", R"(<PARAM id="gate" value="0.25"><PARAM id="gate" value="0.75"/></PARAM>)", "gate", 0.25f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        restart();
+        const auto block = stateBlockOf (juce::String (R"(<STATE pattern="x">)") + c.children + "</STATE>");
+        processor->setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+        const auto played = parameterValues (*processor);
+        EXPECT_FLOAT_EQ (played.at (c.id), c.plays);
+
+        const auto saved = saveState (*processor);
+        OstinelProcessor other;
+        other.setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+        EXPECT_EQ (parameterValues (other), played);
+        EXPECT_TRUE (saveState (other) == saved);
+        EXPECT_EQ (other.getPattern(), "x");
+    }
+}
+
 TEST_F (SavedStateTest, ValuesThatAreNotNumbersTakeTheirDefaults)
 {
     struct Case
