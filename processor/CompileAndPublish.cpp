@@ -127,7 +127,7 @@ Pattern compileChordsInReading (const juce::String& text, const Reading& reading
 void OstinelProcessor::setPattern (const juce::String& text)
 {
     const juce::ScopedLock lock (messageLock);
-    parameters.state.setProperty ("pattern", text, nullptr);
+    stateProperties.setProperty ("pattern", text, nullptr);
     evolveAnchor.set (text);
     compileAndPublish (false);
 }

@@ -16,13 +16,13 @@ constexpr double grooveOffSwing = 0.02;
 int OstinelProcessor::mutateIntent() const
 {
     const juce::ScopedLock lock (messageLock);
-    return juce::jlimit (0, intentCount - 1, static_cast<int> (parameters.state.getProperty ("mutateIntent", 0)));
+    return juce::jlimit (0, intentCount - 1, static_cast<int> (stateProperties.getProperty ("mutateIntent", 0)));
 }
 
 void OstinelProcessor::setMutateIntent (int intent)
 {
     const juce::ScopedLock lock (messageLock);
-    parameters.state.setProperty ("mutateIntent", intent, nullptr);
+    stateProperties.setProperty ("mutateIntent", intent, nullptr);
 }
 
 bool OstinelProcessor::mutate (int intent)

@@ -115,7 +115,7 @@ void OstinelProcessor::commitEvolution()
     pushUndo (getPattern());
     const auto evolved = evolvedText.get();
     // Written directly rather than set: the anchor stays the text the user last gave.
-    parameters.state.setProperty ("pattern", evolved, nullptr);
+    stateProperties.setProperty ("pattern", evolved, nullptr);
     if (auto result = compileText (evolved); result.ok)
         compiled.current = std::make_shared<const quillmere::Pattern> (result.pattern);
     textVersion.fetch_add (1, std::memory_order_relaxed);

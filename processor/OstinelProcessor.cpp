@@ -114,6 +114,7 @@ juce::ValueTree savedStateTree (const void* data, int sizeInBytes)
 OstinelProcessor::OstinelProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       parameters (*this, nullptr, stateType, createLayout()),
+      stateProperties (stateType),
       values (parameters)
 {
     if (std::getenv ("OSTINEL_TRACE_EVOLVE") != nullptr)
@@ -128,10 +129,10 @@ OstinelProcessor::OstinelProcessor()
         outgoing = std::make_unique<MidiHandOver> (outgoingMessages);
     }
 
-    if (! parameters.state.hasProperty ("pattern"))
+    if (! stateProperties.hasProperty ("pattern"))
     {
-        parameters.state.setProperty ("pattern", defaultPattern, nullptr);
-        parameters.state.setProperty ("firstrun", true, nullptr);
+        stateProperties.setProperty ("pattern", defaultPattern, nullptr);
+        stateProperties.setProperty ("firstrun", true, nullptr);
     }
 
     compileAndPublish (true);
@@ -170,6 +171,7 @@ void OstinelProcessor::getStateInformation (juce::MemoryBlock& destination)
 {
     const juce::ScopedLock lock (messageLock);
     auto state = parameters.copyState();
+    state.copyPropertiesFrom (stateProperties, nullptr);
     writeOwnParameterValues (parameters, state);
     if (auto xml = state.createXml())
         copyXmlToBinary (*xml, destination);
@@ -205,17 +207,17 @@ void OstinelProcessor::applyState (const juce::ValueTree& saved)
 
     // The whole state changes in one step under the lock, so that a save sees it before the
     // load or after it, and an open editor reads the loaded text together with its version. The
-    // tree is changed in place rather than replaced: the framework, connecting its parameters to
-    // a new tree, tells the host of every value that automation moved meanwhile, and a host that
-    // saves on another thread while it handles the news would wait for this one for ever. So
-    // the parameters take their values here quietly, and the host hears of them once the lock
-    // is released.
+    // parameters' tree is not replaced: the framework, connecting its parameters to a new tree,
+    // tells the host of every value that automation moved meanwhile, and a host that saves on
+    // another thread while it handles the news would wait for this one for ever. So the
+    // parameters take their values here quietly, and the host hears of them once the lock is
+    // released.
     std::vector<juce::RangedAudioParameter*> moved;
     {
         const juce::ScopedLock lock (messageLock);
         // Emptied first, so that the properties keep the order they were saved in.
-        parameters.state.removeAllProperties (nullptr);
-        parameters.state.copyPropertiesFrom (saved, nullptr);
+        stateProperties.removeAllProperties (nullptr);
+        stateProperties.copyPropertiesFrom (saved, nullptr);
         for (const auto& [parameter, value] : loaded)
             if (parameter->getValue() != value)
             {
@@ -269,9 +271,9 @@ juce::RangedAudioParameter* OstinelProcessor::parameter (const juce::String& id)
 bool OstinelProcessor::takeFirstRunMark()
 {
     const juce::ScopedLock lock (messageLock);
-    if (! static_cast<bool> (parameters.state.getProperty ("firstrun", false)))
+    if (! static_cast<bool> (stateProperties.getProperty ("firstrun", false)))
         return false;
-    parameters.state.removeProperty ("firstrun", nullptr);
+    stateProperties.removeProperty ("firstrun", nullptr);
     return true;
 }
 
@@ -296,7 +298,7 @@ ostinel::Reading OstinelProcessor::currentReading() const
 juce::String OstinelProcessor::getPattern() const
 {
     const juce::ScopedLock lock (messageLock);
-    return parameters.state.getProperty ("pattern").toString();
+    return stateProperties.getProperty ("pattern").toString();
 }
 
 quillmere::GrooveTemplate OstinelProcessor::currentGroove() const

@@ -148,6 +148,11 @@ public:
     // The processor's own parts, public so that its tests can reach them, as are evolve's texts,
     // the chain's place, the seeds and the undo history below; none is part of the boundary.
     juce::AudioProcessorValueTreeState parameters;
+    // The state's own properties ("pattern", "slot", "slot0" to "slot7", "chain", "mutateIntent",
+    // "firstrun"), under messageLock; a save writes them on the parameters' tree. They are kept
+    // off that tree, which the framework's timer writes into on the message thread under a lock
+    // of its own, while a host may load a state on its thread.
+    juce::ValueTree stateProperties;
     quillmere::CyclePlayer player;
     AuditionSynth auditionSynth;
 

@@ -65,11 +65,11 @@ std::vector<int> OstinelProcessor::chainSlots() const
 juce::String OstinelProcessor::chainText() const
 {
     const juce::ScopedLock lock (messageLock);
-    return parameters.state.getProperty ("chain").toString();
+    return stateProperties.getProperty ("chain").toString();
 }
 
 void OstinelProcessor::setChainText (const juce::String& text)
 {
     const juce::ScopedLock lock (messageLock);
-    parameters.state.setProperty ("chain", text, nullptr);
+    stateProperties.setProperty ("chain", text, nullptr);
 }

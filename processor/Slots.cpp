@@ -33,7 +33,7 @@ juce::String slotNameOf (const juce::String& text, int slot)
 int OstinelProcessor::currentSlot() const
 {
     const juce::ScopedLock lock (messageLock);
-    return clampSlot (static_cast<int> (parameters.state.getProperty ("slot", 0)));
+    return clampSlot (static_cast<int> (stateProperties.getProperty ("slot", 0)));
 }
 
 juce::String OstinelProcessor::slotText (int slot) const
@@ -41,7 +41,7 @@ juce::String OstinelProcessor::slotText (int slot) const
     const juce::ScopedLock lock (messageLock);
     if (slot == currentSlot())
         return getPattern();
-    return parameters.state.getProperty (slotKey (slot)).toString();
+    return stateProperties.getProperty (slotKey (slot)).toString();
 }
 
 bool OstinelProcessor::isSlotEmpty (int slot) const
@@ -63,9 +63,9 @@ void OstinelProcessor::selectSlot (int slot, bool pushUndo)
         return;
 
     const auto leftText = getPattern();
-    parameters.state.setProperty (slotKey (left), leftText, nullptr);
-    parameters.state.setProperty ("slot", chosen, nullptr);
-    const auto newText = parameters.state.getProperty (slotKey (chosen)).toString();
+    stateProperties.setProperty (slotKey (left), leftText, nullptr);
+    stateProperties.setProperty ("slot", chosen, nullptr);
+    const auto newText = stateProperties.getProperty (slotKey (chosen)).toString();
 
     if (pushUndo)
         this->pushUndo (leftText);
@@ -86,7 +86,7 @@ std::optional<int32_t> OstinelProcessor::setTypedText (int slot, const juce::Str
     // slot it was typed for instead of replacing the one that now plays.
     if (clampSlot (slot) != currentSlot())
     {
-        parameters.state.setProperty (slotKey (slot), text, nullptr);
+        stateProperties.setProperty (slotKey (slot), text, nullptr);
         return std::nullopt;
     }
     setPattern (text);

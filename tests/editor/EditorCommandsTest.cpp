@@ -67,7 +67,7 @@ TEST_F (EditorCommandsTest, TypingReachesTheProcessorWithItsNamesAndRelaysTheWin
 TEST_F (EditorCommandsTest, TextTypedForASlotTheChainHasLeftStaysInThatSlot)
 {
     type ("// one\nc3 e3");
-    processor->parameters.state.setProperty ("slot1", "// two\ng3", nullptr);
+    processor->stateProperties.setProperty ("slot1", "// two\ng3", nullptr);
     // The chain moves on while the user is still typing in slot 1's text.
     processor->selectSlot (1, false);
     type ("// one\nc3 e3 g3");
@@ -261,7 +261,7 @@ TEST_F (EditorCommandsTest, ASlotClickSwitchesWithAHintAndTheCurrentSlotDoesNoth
     EXPECT_EQ (editor->flash, 0.0f);
     EXPECT_EQ (editor->hint, "");
 
-    processor->parameters.state.setProperty ("slot4", "// bass line\nc2 ~ c2", nullptr);
+    processor->stateProperties.setProperty ("slot4", "// bass line\nc2 ~ c2", nullptr);
     editor->slotStrip.onSlotClicked (4);
     EXPECT_EQ (editor->hint, "bass line");
     EXPECT_TRUE (editor->slotStrip.isFilled (4));
@@ -275,10 +275,10 @@ TEST_F (EditorCommandsTest, TheChainFieldWritesTheChainPropertyOnEveryChange)
     {
         editor->chainField.setText (text, false);
         editor->chainField.onTextChange();
-        EXPECT_EQ (processor->parameters.state.getProperty ("chain").toString(), text);
+        EXPECT_EQ (processor->stateProperties.getProperty ("chain").toString(), text);
     }
 
-    processor->parameters.state.setProperty ("chain", "2 1", nullptr);
+    processor->stateProperties.setProperty ("chain", "2 1", nullptr);
     close();
     openEditor();
     EXPECT_EQ (editor->chainField.getText(), "2 1");
@@ -466,7 +466,7 @@ TEST_F (EditorCommandsTest, HoveringAVerbPreviewsItAndLeavingTakesBackOnlyTheBar
     EXPECT_EQ (editor->hintExpiry, 0);
 
     // Somebody else's hint stays, even with ": " in it.
-    processor->parameters.state.setProperty ("slot3", "// a: b\nx", nullptr);
+    processor->stateProperties.setProperty ("slot3", "// a: b\nx", nullptr);
     editor->selectSlot (3);
     const auto slotExpiry = editor->hintExpiry;
     editor->previewVerb ({});
@@ -566,7 +566,7 @@ TEST_F (EditorCommandsTest, AFreshStateShowsTheFirstRunHintOnceAndOnlyInTheFirst
     EXPECT_EQ (editor->hint, "The words above the text change a pattern. Hover one to see what it would do, or "
                              "press ? for the whole language");
     EXPECT_GT (hintLeft(), 11000);
-    EXPECT_FALSE (processor->parameters.state.hasProperty ("firstrun"));
+    EXPECT_FALSE (processor->stateProperties.hasProperty ("firstrun"));
 
     close();
     openEditor();

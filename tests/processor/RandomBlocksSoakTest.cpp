@@ -204,7 +204,7 @@ public:
         if (chance (0.01))
             processor->selectSlot (pick (slotCount), chance (0.5));
         if (chance (0.004))
-            processor->parameters.state.setProperty ("chain", chains[pick (static_cast<int> (std::size (chains)))], nullptr);
+            processor->stateProperties.setProperty ("chain", chains[pick (static_cast<int> (std::size (chains)))], nullptr);
         if (chance (0.004))
             processor->mutate (pick (16));
         if (chance (0.004))
@@ -223,7 +223,7 @@ public:
         editing = ! editing;
         if (! editing && chance (0.7))
         {
-            processor->parameters.state.setProperty ("chain", "", nullptr);
+            processor->stateProperties.setProperty ("chain", "", nullptr);
             setParameter ("evolve", 0.0f);
         }
         tell (editing ? "edits" : "listens");

@@ -13,7 +13,7 @@ namespace
 {
 using SavedStateTest = ProcessorFixture;
 
-const char* const stateProperties[] = { "pattern", "slot", "slot0", "slot3", "slot7", "chain", "mutateIntent", "firstrun" };
+const char* const propertyKeys[] = { "pattern", "slot", "slot0", "slot3", "slot7", "chain", "mutateIntent", "firstrun" };
 
 juce::MemoryBlock saveState (OstinelProcessor& processor)
 {
@@ -56,7 +56,7 @@ TEST_F (SavedStateTest, FreshInstanceHoldsTheDefaultPatternAndTheFirstRunMark)
 {
     EXPECT_EQ (processor->getPattern(),
                "// change Key or Scale and this whole line moves with it\n0 ~ 2 [4 2] ~ 2 4 ~");
-    EXPECT_TRUE (static_cast<bool> (processor->parameters.state.getProperty ("firstrun")));
+    EXPECT_TRUE (static_cast<bool> (processor->stateProperties.getProperty ("firstrun")));
     EXPECT_TRUE (processor->compileSnapshot().errorMessage.isEmpty());
     ASSERT_NE (processor->compileSnapshot().current, nullptr);
     EXPECT_FALSE (processor->compileSnapshot().current->isEmpty());
@@ -87,7 +87,7 @@ TEST_F (SavedStateTest, RestoresExactlyInAnotherInstance)
     setParameter ("tempo", 96.5f);
     setParameter ("audition", 1.0f);
     processor->setPattern ("c3 e3 g3");
-    auto& state = processor->parameters.state;
+    auto& state = processor->stateProperties;
     state.setProperty ("slot", 3, nullptr);
     state.setProperty ("slot0", "bd sn", nullptr);
     state.setProperty ("slot7", juce::String::fromUTF8 ("// caf\xc3\xa9\nx*4"), nullptr);
@@ -96,12 +96,12 @@ TEST_F (SavedStateTest, RestoresExactlyInAnotherInstance)
 
     const auto block = saveState (*processor);
     OstinelProcessor restored;
-    restored.parameters.state.removeProperty ("firstrun", nullptr);
+    restored.stateProperties.removeProperty ("firstrun", nullptr);
     restored.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
 
     EXPECT_EQ (parameterValues (restored), parameterValues (*processor));
-    for (auto* key : stateProperties)
-        EXPECT_EQ (restored.parameters.state.getProperty (key), state.getProperty (key)) << key;
+    for (auto* key : propertyKeys)
+        EXPECT_EQ (restored.stateProperties.getProperty (key), state.getProperty (key)) << key;
     EXPECT_TRUE (saveState (restored) == block);
     ASSERT_NE (restored.compileSnapshot().current, nullptr);
     EXPECT_FALSE (restored.compileSnapshot().current->isEmpty());
@@ -143,14 +143,14 @@ TEST_F (SavedStateTest, EveryParameterReturnsToTheValueTheHostSaved)
 TEST_F (SavedStateTest, LoadedStateReplacesTheWholeTree)
 {
     OstinelProcessor source;
-    source.parameters.state.removeProperty ("firstrun", nullptr);
-    source.parameters.state.removeProperty ("pattern", nullptr);
+    source.stateProperties.removeProperty ("firstrun", nullptr);
+    source.stateProperties.removeProperty ("pattern", nullptr);
     const auto block = saveState (source);
 
     processor->setStateInformation (block.getData(), static_cast<int> (block.getSize()));
 
-    EXPECT_FALSE (processor->parameters.state.hasProperty ("firstrun"));
-    EXPECT_FALSE (processor->parameters.state.hasProperty ("pattern"));
+    EXPECT_FALSE (processor->stateProperties.hasProperty ("firstrun"));
+    EXPECT_FALSE (processor->stateProperties.hasProperty ("pattern"));
     ASSERT_NE (processor->compileSnapshot().current, nullptr);
     EXPECT_TRUE (processor->compileSnapshot().current->isEmpty());
 }
@@ -504,7 +504,7 @@ TEST_F (SavedStateTest, HostThreadSavesWhenNotifiedOfALoadWhateverAutomationDoes
     processor->addListener (&host);
     auto& swing = *processor->parameters.getParameter ("swing");
     AutomationAtTheSwap atTheSwap { swing };
-    processor->parameters.state.addListener (&atTheSwap);
+    processor->stateProperties.addListener (&atTheSwap);
     std::atomic<bool> done { false };
     std::thread automation ([&] {
         for (int i = 0; ! done.load(); ++i)
@@ -528,7 +528,7 @@ TEST_F (SavedStateTest, HostThreadSavesWhenNotifiedOfALoadWhateverAutomationDoes
     done = true;
     automation.join();
     processor->removeListener (&host);
-    processor->parameters.state.removeListener (&atTheSwap);
+    processor->stateProperties.removeListener (&atTheSwap);
 }
 
 // The pattern and the octave a saved state holds.
@@ -574,6 +574,28 @@ TEST_F (SavedStateTest, HostThreadSavesRacingLoadsSeeEachStateWhole)
     host.join();
 
     EXPECT_EQ (mixed, 0) << "of " << saves << " saves, one state's text with the other's octave";
+}
+
+// The framework's timer writes moved parameter values into the parameters' tree on the message
+// thread, under a lock of its own; a load on a host's thread must never write into that tree.
+TEST_F (SavedStateTest, HostThreadLoadsWhileTheFrameworkWritesMovedValues)
+{
+    OstinelProcessor first, second;
+    setParameterOf (first, "swing", 0.25f);
+    setParameterOf (second, "swing", 0.75f);
+    const juce::MemoryBlock states[] = { saveState (first), saveState (second) };
+
+    std::atomic<bool> done { false };
+    std::thread host ([&] {
+        for (int load = 0; ! done.load(); ++load)
+            processor->setStateInformation (states[load % 2].getData(), static_cast<int> (states[load % 2].getSize()));
+    });
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (1000);
+    done = true;
+    host.join();
+
+    const auto last = saveState (*processor);
+    EXPECT_TRUE (last == states[0] || last == states[1]);
 }
 
 TEST_F (SavedStateTest, OutputBusLayoutsThatAreSupported)

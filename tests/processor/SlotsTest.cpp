@@ -41,7 +41,7 @@ TEST_F (SlotsTest, SelectingSlotsKeepsTheLeftTextsAndUndoGoesBackToTheLastOne)
     processor->setPattern ("// two\ng3 a3");
 
     processor->selectSlot (0, true);
-    auto& state = processor->parameters.state;
+    auto& state = processor->stateProperties;
     EXPECT_EQ (state.getProperty ("slot0").toString(), "c3 e3");
     EXPECT_EQ (state.getProperty ("slot2").toString(), "// two\ng3 a3");
     EXPECT_EQ (processor->getPattern(), "c3 e3");

@@ -43,7 +43,7 @@ public:
 
     void setState (const char* property, const juce::var& value)
     {
-        processor->parameters.state.setProperty (property, value, nullptr);
+        processor->stateProperties.setProperty (property, value, nullptr);
     }
 };
 } // namespace ostinel::test
