@@ -198,7 +198,6 @@ void OstinelProcessor::applyState (const juce::ValueTree& saved)
         hasAudition = hasAudition || child.getProperty ("id").toString() == "audition";
     keepOnlyParameterChildren (parameters, saved);
 
-
     auto loaded = savedParameterValues (parameters, saved);
     if (! hasAudition && wrapperType == wrapperType_Standalone)
         for (auto& [parameter, value] : loaded)

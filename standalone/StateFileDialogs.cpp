@@ -77,7 +77,6 @@ void StateFileDialogs::save (const juce::File& file)
 
 void StateFileDialogs::load (const juce::File& file)
 {
-    remember (file);
     juce::MemoryBlock state;
     if (! file.loadFileAsData (state))
     {
@@ -86,9 +85,14 @@ void StateFileDialogs::load (const juce::File& file)
     }
     auto* processor = dynamic_cast<OstinelProcessor*> (holder.processor.get());
     if (processor == nullptr || ! processor->loadState (state.getData(), static_cast<int> (state.getSize())))
+    {
         tell ("State not loaded",
               file.getFullPathName() +
                   " is not a state saved by Ostinel (Options, Save state...), so nothing was changed.");
+        return;
+    }
+    // Only a file that held a state is offered again.
+    remember (file);
 }
 
 void StateFileDialogs::tell (const juce::String& title, const juce::String& message)

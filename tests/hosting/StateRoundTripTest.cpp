@@ -25,15 +25,8 @@ std::vector<float> parameterValues (juce::AudioPluginInstance& plugin)
 // Sets a parameter as a host's automation does: by name, with a normalised value.
 void automate (juce::AudioPluginInstance& plugin, const juce::String& name, float normalised)
 {
-    for (auto* parameter : plugin.getParameters())
-    {
-        if (parameter->getName (100) == name)
-        {
-            parameter->setValueNotifyingHost (normalised);
-            return;
-        }
-    }
-    ADD_FAILURE() << "no parameter " << name;
+    if (auto* parameter = parameterNamed (plugin, name))
+        parameter->setValueNotifyingHost (normalised);
 }
 
 void processOneBlock (juce::AudioPluginInstance& plugin)
