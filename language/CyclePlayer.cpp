@@ -222,12 +222,13 @@ void CyclePlayer::process (int numSamples, const PlayPosition& position, const P
 }
 
 // A looping host ends the block that reaches its loop's end there, but may report the block's start
-// a tick off; the block is placed to end on the loop's end, so that what lies there plays once, after
-// the jump, at the loop's start, and not also a few samples early before it.
+// a tick off: a piece shorter than half a tick even at the loop's end itself. The block is placed to
+// end on the loop's end, so that what lies there plays once, after the jump, at the loop's start,
+// and not also a few samples early before it.
 double CyclePlayer::placedAtLoopEnd (const PlayPosition& position, double blockBeats, double tolerance) noexcept
 {
     const double loopEnd = position.loopEndPpq;
-    if (position.looping && position.ppq < loopEnd && std::abs (position.ppq + blockBeats - loopEnd) <= tolerance)
+    if (position.looping && std::abs (position.ppq + blockBeats - loopEnd) <= tolerance)
         return loopEnd - blockBeats;
     return position.ppq;
 }

@@ -138,8 +138,9 @@ struct HostBlocks
     // Some hosts report a block's position rounded to a tick of this many quarter notes; 0 is exact.
     double tick = 0.0;
     bool roundDown = false; // to the tick at or below instead of the nearest
-    // A loop, in quarter notes, when its end lies after its start: the host reports it, ends the
-    // block that reaches its end there and goes on from its start, counting in samples.
+    // A loop, in quarter notes, when its end lies after its start: the host reports it, splits the
+    // block that reaches its end there and plays the rest of that block from its start, counting in
+    // samples.
     double loopStart = 0.0;
     double loopEnd = 0.0;
 };
@@ -180,11 +181,15 @@ Played play (juce::AudioPluginInstance& plugin, const Transport& transport, int6
     juce::MidiBuffer midi;
     int64_t position = 0;   // samples played
     int64_t hostSample = 0; // where the host's transport is, in samples from the start
-    for (size_t block = 0; position < totalSamples; ++block)
+    int64_t bufferLeft = 0; // of the host's buffer, after a piece that ended at the loop's end
+    for (size_t block = 0; position < totalSamples;)
     {
-        auto n = std::min<int64_t> (blocks.sizes[block % blocks.sizes.size()], totalSamples - position);
+        if (bufferLeft == 0)
+            bufferLeft = blocks.sizes[block++ % blocks.sizes.size()];
+        auto n = std::min<int64_t> (bufferLeft, totalSamples - position);
         if (looping && hostSample < hostSampleAt (blocks.loopEnd))
             n = std::min<int64_t> (n, hostSampleAt (blocks.loopEnd) - hostSample);
+        bufferLeft -= n;
         playHead.info.setTimeInSamples (hostSample);
         playHead.info.setPpqPosition (
             reportedPpq (transport.startPpq + static_cast<double> (hostSample) * beatsPerSample, blocks));
@@ -566,33 +571,53 @@ TEST (HostedPlayback, ChangingTheCycleLengthWhilePlayingKeepsThePatternSounding)
         }
 }
 
-// A looping host ends the block that reaches the loop's end there, though it may report that
-// block's start a tick off; the note at the loop's end then belongs to the loop's start.
+// A looping host splits the block that reaches the loop's end there, though it may report the piece's
+// start a tick off, or at the loop's end itself when the piece is shorter than half a tick; the note
+// at the loop's end then belongs to the loop's start.
 TEST (HostedPlayback, ALoopsEndPlaysItsNoteOnceAtTheLoopsStartWhereverTheHostRoundsTheBlocks)
 {
     constexpr double tick = 1.0 / 1920.0;
-    constexpr int passes = 4;
+    constexpr int64_t hostBlocks = 3000;
+    struct Case
+    {
+        double bpm;
+        int blockSize;
+    };
+    const Case cases[] = {
+        {90.0, 1024},  {100.0, 1024}, {105.0, 1024}, {110.0, 1024}, {115.0, 1024}, {130.0, 1024},
+        {133.0, 1024}, {135.0, 1024}, {150.0, 1024}, {120.0, 333},  {130.0, 333},  {140.0, 333},
+    };
 
     auto plugin = loadPlugin();
     ASSERT_NE (plugin, nullptr);
     loadPattern (*plugin, "bd ~ sn [~ bd] bd ~ sn ~");
 
-    for (const double bpm : {90.0, 100.0, 133.0, 150.0})
+    for (const auto& c : cases)
     {
-        SCOPED_TRACE (std::to_string (bpm) + " bpm");
-        // From the start through bar 3, then the loop of bars 2 and 3 again three times.
-        const Transport transport{"4/4", 48000.0, bpm, 0.0, 4, 4, 0};
-        const double samplesPerBar = 4.0 * 60.0 / bpm * 48000.0;
-        const auto totalSamples =
-            std::llround (3.0 * samplesPerBar) + (passes - 1) * (std::llround (3.0 * samplesPerBar) - std::llround (samplesPerBar));
+        SCOPED_TRACE (std::to_string (c.bpm) + " bpm, blocks of " + std::to_string (c.blockSize));
+        // From the start through bar 3, then the loop of bars 2 and 3 again and again.
+        const Transport transport{"4/4", 48000.0, c.bpm, 0.0, 4, 4, 0};
+        const auto totalSamples = hostBlocks * c.blockSize;
+        const HostBlocks exactBlocks{{c.blockSize}, 0.0, false, 4.0, 12.0};
+        const HostBlocks roundedBlocks{{c.blockSize}, tick, false, 4.0, 12.0};
 
-        const auto exact = play (*plugin, transport, totalSamples, {}, {{1024}, 0.0, false, 4.0, 12.0}).messages;
-        const auto rounded = play (*plugin, transport, totalSamples, {}, {{1024}, tick, false, 4.0, 12.0}).messages;
+        // A note a tick from the run's end may fall on either side of it.
+        const auto slack = static_cast<int64_t> (std::ceil (tick * 60.0 / c.bpm * 48000.0)) + 1;
+        const auto noteOnsBeforeTheEnd = [&] (const HostBlocks& blocks)
+        {
+            auto noteOns = messagesWithStatus (play (*plugin, transport, totalSamples, {}, blocks).messages, 0x90);
+            noteOns.erase (std::remove_if (noteOns.begin(), noteOns.end(),
+                                           [&] (const TimedMessage& m) { return m.sample >= totalSamples - slack; }),
+                           noteOns.end());
+            return noteOns;
+        };
+        const auto exact = noteOnsBeforeTheEnd (exactBlocks);
+        const auto rounded = noteOnsBeforeTheEnd (roundedBlocks);
 
-        // Five notes a bar.
-        ASSERT_EQ (messagesWithStatus (exact, 0x90).size(), static_cast<size_t> (5 * (3 + 2 * (passes - 1))));
-        const auto slack = static_cast<int64_t> (std::ceil (tick * 60.0 / bpm * 48000.0)) + 1;
-        EXPECT_TRUE (sameMessagesWithin (messagesWithStatus (rounded, 0x90), messagesWithStatus (exact, 0x90), slack));
+        // Five notes a bar played.
+        const double bars = static_cast<double> (totalSamples) / (4.0 * 60.0 / c.bpm * 48000.0);
+        ASSERT_NEAR (static_cast<double> (exact.size()), 5.0 * bars, 5.0);
+        EXPECT_TRUE (sameMessagesWithin (rounded, exact, slack));
         const auto onsets = noteOnSamples (rounded);
         for (size_t i = 1; i < onsets.size(); ++i)
             EXPECT_GT (onsets[i] - onsets[i - 1], 64) << "a note started twice at " << onsets[i];

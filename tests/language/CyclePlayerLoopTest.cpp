@@ -13,7 +13,8 @@ using ostinel::test::noteOns;
 using ostinel::test::PlayerHarness;
 
 // A host that loops ends the block that reaches the loop's end there and goes on from the loop's
-// start; some report each block's position rounded to a tick of 1/1920 of a quarter note.
+// start; some report each block's position rounded to a tick of 1/1920 of a quarter note, so that a
+// piece shorter than half a tick before the loop's end is reported at the loop's end itself.
 
 namespace
 {
@@ -32,23 +33,42 @@ std::vector<quillmere::Event> eighths()
     return events;
 }
 
-// Plays from the song's start through `passes` passes of the loop, in blocks of `blockSize` but
-// for the one that reaches the loop's end; the host counts in samples.
-void playLoop (PlayerHarness& h, double bpm, int blockSize, int passes, bool rounded)
+struct LoopingHost
+{
+    double bpm;
+    int blockSize;
+    bool rounded;
+    // When above 0, the host cuts the block before the one that reaches the loop's end so that this
+    // many samples are left for it.
+    int lastPiece = 0;
+};
+
+// Plays from the song's start through `passes` passes of the loop. The host's buffers keep their
+// size; the one that reaches the loop's end is split there, so that the piece before the jump
+// changes from pass to pass. The host counts in samples.
+void playLoop (PlayerHarness& h, const LoopingHost& host, int passes)
 {
     h.player.prepare (sampleRate);
     h.play (eighths());
-    const double samplesPerBeat = 60.0 / bpm * sampleRate;
+    const double samplesPerBeat = 60.0 / host.bpm * sampleRate;
     const auto startSample = std::llround (loopStart * samplesPerBeat);
     const auto endSample = std::llround (loopEnd * samplesPerBeat);
 
     int64_t position = 0;
+    int64_t buffer = 0;  // samples left of the host's buffer
     for (int pass = 0; pass < passes;)
     {
-        const auto n = static_cast<int> (std::min<int64_t> (blockSize, endSample - position));
+        if (buffer == 0)
+            buffer = static_cast<int64_t> (host.blockSize);
+        const int64_t left = endSample - position;
+        // The buffer before the last piece is cut to leave the piece asked for.
+        if (host.lastPiece > 0 && left > host.lastPiece && left <= buffer + host.lastPiece)
+            buffer = left - host.lastPiece;
+        const auto n = std::min (buffer, left);
         const double ppq = static_cast<double> (position) / samplesPerBeat;
-        h.block (n, { bpm, rounded ? std::round (ppq / tick) * tick : ppq, true, true, true, loopEnd });
+        h.block (static_cast<int> (n), { host.bpm, host.rounded ? std::round (ppq / tick) * tick : ppq, true, true, true, loopEnd });
         position += n;
+        buffer -= n;
         if (position == endSample)
         {
             position = startSample;
@@ -57,29 +77,50 @@ void playLoop (PlayerHarness& h, double bpm, int blockSize, int passes, bool rou
     }
 }
 
+std::string nameOf (const LoopingHost& host)
+{
+    return std::to_string (host.bpm) + " bpm, blocks of " + std::to_string (host.blockSize)
+         + (host.lastPiece > 0 ? ", last piece " + std::to_string (host.lastPiece) + " samples" : "");
+}
+
+// The rounding host plays the same notes as the exact one, each within a tick, and none twice.
+void expectLoopPlaysAsExactly (const LoopingHost& host, int passes)
+{
+    PlayerHarness exact;
+    PlayerHarness rounded;
+    auto exactHost = host;
+    exactHost.rounded = false;
+    playLoop (exact, exactHost, passes);
+    playLoop (rounded, host, passes);
+
+    const auto e = noteOns (exact);
+    const auto r = noteOns (rounded);
+    // Three bars, then the loop's two bars again on each further pass: eight eighths a bar.
+    const auto expected = 8u * static_cast<size_t> (3 + 2 * (passes - 1));
+    EXPECT_EQ (e.size(), expected) << nameOf (host);
+    ASSERT_EQ (r.size(), e.size()) << nameOf (host);
+    const auto slack = static_cast<int64_t> (std::ceil (tick * 60.0 / host.bpm * sampleRate)) + 1;
+    for (size_t i = 0; i < r.size(); ++i)
+        ASSERT_TRUE (r[i].pitch == e[i].pitch && std::abs (r[i].sample - e[i].sample) <= slack)
+            << nameOf (host) << ": " << r[i] << " played, " << e[i] << " exactly";
+    for (size_t i = 1; i < r.size(); ++i)
+        ASSERT_GT (r[i].sample - r[i - 1].sample, 64) << nameOf (host) << ": " << r[i - 1] << " then " << r[i];
+}
+
 } // namespace
 
-TEST (PlayerLoop, NoteAtTheLoopsEndPlaysOnceAtTheLoopsStartWhereverTheHostRoundsTheBlocks)
+TEST (PlayerLoop, NoteAtTheLoopsEndPlaysOnceAtTheLoopsStartAtEveryTempoAndBlockSize)
 {
-    for (const double bpm : { 90.0, 100.0, 133.0, 150.0 })
-        for (const int blockSize : { 1024, 512, 333 })
-        {
-            const std::string name = std::to_string (bpm) + " bpm, blocks of " + std::to_string (blockSize);
-            PlayerHarness exact;
-            PlayerHarness rounded;
-            playLoop (exact, bpm, blockSize, 4, false);
-            playLoop (rounded, bpm, blockSize, 4, true);
+    for (int bpm = 60; bpm <= 200; bpm += 5)
+        for (const int blockSize : { 1024, 512, 333, 64 })
+            expectLoopPlaysAsExactly ({ static_cast<double> (bpm), blockSize, true }, 4);
+}
 
-            const auto e = noteOns (exact);
-            const auto r = noteOns (rounded);
-            // Three bars, then the loop's two bars three more times: eight eighths a bar.
-            EXPECT_EQ (e.size(), 8u * (3 + 3 * 2)) << name;
-            EXPECT_EQ (r.size(), e.size()) << name;
-            const auto slack = static_cast<int64_t> (std::ceil (tick * 60.0 / bpm * sampleRate)) + 1;
-            for (size_t i = 0; i < std::min (r.size(), e.size()); ++i)
-                EXPECT_TRUE (r[i].pitch == e[i].pitch && std::abs (r[i].sample - e[i].sample) <= slack)
-                    << name << ": " << r[i] << " played, " << e[i] << " exactly";
-            for (size_t i = 1; i < r.size(); ++i)
-                EXPECT_GT (r[i].sample - r[i - 1].sample, 64) << name << ": " << r[i - 1] << " then " << r[i];
-        }
+// Whatever the host leaves before the jump, from one sample up: a piece shorter than half a tick is
+// reported at the loop's end, one a little longer a tick before it.
+TEST (PlayerLoop, NoteAtTheLoopsEndPlaysOnceWhateverPieceTheHostLeavesBeforeTheJump)
+{
+    for (const double bpm : { 60.0, 110.0, 200.0 })
+        for (int piece = 1; piece <= 24; ++piece)
+            expectLoopPlaysAsExactly ({ bpm, 512, true, piece }, 2);
 }

@@ -121,15 +121,19 @@ public:
             automate();
     }
 
-    // A jump to anywhere, pre-roll included, or to a bar line.
+    // A jump to anywhere, pre-roll included, or to a bar line; while a loop plays, mostly into it.
     void relocate()
     {
-        ppq = chance (0.5) ? between (-4.0, 512.0) : std::floor (between (0.0, 128.0) / quarterNotesPerBar()) * quarterNotesPerBar();
+        if (transport.looping && chance (0.7))
+            ppq = between (transport.loopStart, transport.loopEnd);
+        else
+            ppq = chance (0.5) ? between (-4.0, 512.0) : std::floor (between (0.0, 128.0) / quarterNotesPerBar()) * quarterNotesPerBar();
         wrapped = false;
         tell ("relocates to " + juce::String (ppq, 3));
     }
 
-    // A loop on whole beats or bar lines, mostly around the position so that it soon wraps.
+    // A loop of a few beats or bars, or of up to 16 beats, mostly around the position so that it soon
+    // wraps.
     void changeLoop()
     {
         auto& info = playHead.info;
@@ -138,7 +142,7 @@ public:
         else
         {
             const double unit = chance (0.5) ? 1.0 : quarterNotesPerBar();
-            const int units = 1 + pick (std::max (1, static_cast<int> (16.0 / unit)));
+            const int units = 1 + pick (chance (0.7) ? 4 : std::max (1, static_cast<int> (16.0 / unit)));
             transport.loopStart = std::max (0.0, (std::floor (ppq / unit) - pick (units)) * unit);
             transport.loopEnd = transport.loopStart + units * unit;
             transport.looping = true;
@@ -264,6 +268,7 @@ public:
     // One buffer of the host, split where a loop it plays wraps.
     void playBuffer (int size)
     {
+        size = leavingAShortPiece (size);
         do
         {
             const double beatsPerSample = playHead.info.getBpm().orFallback (120.0) / 60.0 / rate;
@@ -277,6 +282,18 @@ public:
                 wrapped = true;
             }
         } while (size > 0);
+    }
+
+    // Often the buffer before a loop's end leaves the next one a piece of up to 16 samples before the
+    // jump, which a rounding host reports a tick early, at the loop's end or just after it.
+    int leavingAShortPiece (int size)
+    {
+        if (! transport.looping || ! playHead.info.getIsPlaying() || ppq >= transport.loopEnd || ! chance (0.4))
+            return size;
+        const double beatsPerSample = playHead.info.getBpm().orFallback (120.0) / 60.0 / rate;
+        const auto untilEnd = static_cast<int> (std::ceil ((transport.loopEnd - ppq) / beatsPerSample - 1e-6));
+        const int piece = pick (17);
+        return untilEnd > piece && untilEnd - piece <= size ? untilEnd - piece : size;
     }
 
     // One block at the position the host reports, counting what the processor allocates while it
