@@ -40,6 +40,11 @@ void CyclePlayer::prepare (double newSampleRate) noexcept
 {
     sampleRate = newSampleRate;
     anchorPpq = 0.0;
+    playedAnchor = 0.0;
+    restarted = false;
+    restartPpq = 0.0;
+    bars.reset();
+    followedHost = false;
     freePpq = 0.0;
     lastPpq = 0.0;
     lastSamplePpq = 0.0;
@@ -107,15 +112,23 @@ void CyclePlayer::process (int numSamples, const PlayPosition& position, const P
     const int32_t restart = restartSample;
     restartSample = -1;
 
+    // An empty block covers no time: the bars it reports are judged by the next block that plays.
+    std::optional<double> barMovedAt;
+    if (followHost && numSamples > 0)
+        barMovedAt = bars.follow (position, ppq, settings.cycleBars, continuous && followedHost, tolerance);
+    if (numSamples > 0)
+        followedHost = followHost;
+
     const double cycleLength = std::max (settings.cycleBeats, 0.001);
-    const bool renumbered = running && cycleLength != playedCycleBeats;
+    anchorPpq = anchorFor (settings);
+    const bool renumbered = running && (cycleLength != playedCycleBeats || anchorPpq != playedAnchor);
+    const double samplesPerCycle = cycleLength / beatsPerSample;
+    const double lookBack = std::max (1.0 / std::max (samplesPerCycle, 1.0), 1e-9);
+    const double resumeAt = renumbered ? resumedPhase (barMovedAt, settings.cycleBars > 0, cycleLength, lookBack, tolerance) : 0.0;
     if (renumbered)
         renumberCycles (cycleLength);
     playedCycleBeats = cycleLength;
     running = true;
-
-    const double samplesPerCycle = cycleLength / beatsPerSample;
-    const double lookBack = std::max (1.0 / std::max (samplesPerCycle, 1.0), 1e-9);
     // A block that starts a little after where the last one ended still owes what lies between.
     const double gapCycles = continuous ? std::max (0.0, ppq - lastPpq) / cycleLength : 0.0;
     bool followsOn = continuous;  // until a restart
@@ -135,7 +148,8 @@ void CyclePlayer::process (int numSamples, const PlayPosition& position, const P
         if (i == restart)
         {
             renderedCycle = nothingRendered;
-            anchorPpq = ppq;
+            anchorPpq = restartPpq = ppq;
+            restarted = true;
             allNotesOff (i);
             followsOn = false;
         }
@@ -185,9 +199,9 @@ void CyclePlayer::process (int numSamples, const PlayPosition& position, const P
         if (cycleNow != renderedCycle)
         {
             renderCycle (cycleNow, settings);
-            // After a change of cycle length the new cycle goes on from the last sample played,
-            // which may lie anywhere in it.
-            nextEvent = renumbered && followsOn ? firstEventAfter ((lastSamplePpq - anchorPpq) / cycleLength - double (cycleNow))
+            // After a change of cycle length or of the bars the new cycle goes on from the last
+            // sample played, which may lie anywhere in it.
+            nextEvent = renumbered && followsOn ? firstEventAfter (resumeAt - double (cycleNow))
                                                 : catchUpIndex (phaseNow - owed, lookBack);
         }
         else if ((i == 0 && ! continuous) || skippedEvents)
@@ -205,6 +219,7 @@ void CyclePlayer::process (int numSamples, const PlayPosition& position, const P
 
     // An empty block covers no time: a position it reports, such as a relocation that the audio
     // after it follows, is judged by the next block that plays, not taken as reached.
+    playedAnchor = anchorPpq;
     if (numSamples > 0)
     {
         lastSamplePpq = blockPpq + double (numSamples - 1) * beatsPerSample;
@@ -231,6 +246,30 @@ double CyclePlayer::placedAtLoopEnd (const PlayPosition& position, double blockB
     if (position.looping && std::abs (position.ppq + blockBeats - loopEnd) <= tolerance)
         return loopEnd - blockBeats;
     return position.ppq;
+}
+
+// Cycle 0 began where the last restart was; else bar-long cycles count from the bars, and others
+// from the song's start.
+double CyclePlayer::anchorFor (const PlaySettings& settings) const noexcept
+{
+    if (restarted)
+        return restartPpq;
+    return settings.cycleBars > 0 ? bars.origin() : 0.0;
+}
+
+// Where, in cycles from the new anchor, the renumbered clock goes on: after the last sample played;
+// or, when the bars moved to a line that the last block passed without beginning a cycle there,
+// from that line, whose cycle has not been heard.
+double CyclePlayer::resumedPhase (std::optional<double> barMovedAt, bool cyclesOnBars, double cycleLength, double lookBack,
+                                  double tolerance) const noexcept
+{
+    const double played = (lastSamplePpq - anchorPpq) / cycleLength;
+    if (! barMovedAt || restarted || ! cyclesOnBars || *barMovedAt > lastSamplePpq)
+        return played;
+
+    const double oldCycles = (*barMovedAt - playedAnchor) / playedCycleBeats;
+    const bool beganThere = std::abs (oldCycles - std::round (oldCycles)) * playedCycleBeats <= tolerance;
+    return beganThere ? played : (*barMovedAt - anchorPpq) / cycleLength - lookBack;
 }
 
 // In cycles of another length the same position has another cycle number: the cycle of the last

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "language/BarLines.h"
 #include "language/CycleSource.h"
 #include "language/EventList.h"
 #include "language/PlayLimits.h"
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 
 namespace quillmere
 {
@@ -90,6 +92,9 @@ private:
     size_t catchUpIndex (double phaseNow, double lookBack) const noexcept;
     size_t firstEventAfter (double playedPhase) const noexcept;
     static double placedAtLoopEnd (const PlayPosition& position, double blockBeats, double tolerance) noexcept;
+    double anchorFor (const PlaySettings& settings) const noexcept;
+    double resumedPhase (std::optional<double> barMovedAt, bool cyclesOnBars, double cycleLength, double lookBack,
+                         double tolerance) const noexcept;
     void renumberCycles (double cycleLength) noexcept;
     void countDownVoices (int sampleOffset) noexcept;
     void settleVoices (int sampleOffset) noexcept;
@@ -101,7 +106,13 @@ private:
     // The offer the audio thread is reading; a publish that replaces it deletes it only once let go.
     std::atomic<PublishedSource*> weighing { nullptr };
     std::atomic<PublishedSource*> retired { nullptr };
-    double anchorPpq = 0.0;
+    double anchorPpq = 0.0;  // where cycle 0 began
+    double playedAnchor = 0.0;
+    // A restart (a trigger) places cycle 0 where it happened, whatever the bars.
+    bool restarted = false;
+    double restartPpq = 0.0;
+    BarLines bars;
+    bool followedHost = false;  // the last block that played followed the host's position
     PublishedSource* current = nullptr;
     bool currentSilent = true;  // no source, or an empty one
     EventList events { eventCapacity };

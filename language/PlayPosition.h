@@ -15,6 +15,10 @@ struct PlayPosition
     // The host loops back to its loop's start from loopEndPpq, where it ends the block that reaches it.
     bool looping = false;
     double loopEndPpq = 0.0;
+    // The bar in force at the block's start, in quarter notes, and where the host says it began.
+    double barBeats = 4.0;
+    bool hasBarStart = false;
+    double barStartPpq = 0.0;
 };
 
 } // namespace quillmere

@@ -254,7 +254,14 @@ quillmere::PlayPosition OstinelProcessor::readPosition (TimeSignature& signature
                 if (const auto hostSignature = info->getTimeSignature())
                     if (hostSignature->numerator > 0 && hostSignature->denominator > 0)
                         signature = { hostSignature->numerator, hostSignature->denominator };
+
+                // Whether it is a bar's start at all, the player judges.
+                const auto barStart = info->getPpqPositionOfLastBarStart();
+                position.hasBarStart = barStart.hasValue() && std::isfinite (*barStart);
+                position.barStartPpq = position.hasBarStart ? *barStart : 0.0;
             }
+
+    position.barBeats = signature.quarterNotesPerBar();
 
     if (! tempoFromHost)
     {
@@ -347,6 +354,7 @@ void OstinelProcessor::playBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
 
     quillmere::PlaySettings settings;
     settings.cycleBeats = cycleBeatsFor (ParameterValues::integer (values.cycle), signature.quarterNotesPerBar());
+    settings.cycleBars = cycleBarsFor (ParameterValues::integer (values.cycle));
     settings.gate = ParameterValues::plain (values.gate);
     settings.swing = ParameterValues::plain (values.swing);
     settings.groove = currentGroove();

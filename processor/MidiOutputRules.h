@@ -24,6 +24,13 @@ inline int controllerValueFor (double level) noexcept
     return scaled > 0.0 ? juce::roundToInt (std::min (scaled, 127.0)) : 0;
 }
 
+// Bars a cycle lasts by "cycle" choice; 0 for the ones a beat or two long.
+inline int cycleBarsFor (int cycleIndex) noexcept
+{
+    constexpr int bars[] = { 0, 0, 1, 2, 4 };
+    return bars[juce::jlimit (0, 4, cycleIndex)];
+}
+
 // Cycle lengths in quarter notes by "cycle" choice; the bar-long ones follow the time signature.
 inline double cycleBeatsFor (int cycleIndex, double quarterNotesPerBar) noexcept
 {
@@ -31,8 +38,6 @@ inline double cycleBeatsFor (int cycleIndex, double quarterNotesPerBar) noexcept
     {
         case 0: return 1.0;
         case 1: return 2.0;
-        case 2: return quarterNotesPerBar;
-        case 3: return 2.0 * quarterNotesPerBar;
-        default: return 4.0 * quarterNotesPerBar;
+        default: return cycleBarsFor (cycleIndex) * quarterNotesPerBar;
     }
 }

@@ -1,54 +1,19 @@
 #include "tests/hosting/HostedPlugin.h"
+#include "tests/hosting/ScriptedHost.h"
 #include "tools/RenderText.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <sstream>
 #include <string>
-#include <tuple>
 #include <vector>
 
 using namespace ostinel::hosting;
 
 namespace
 {
-// One MIDI message at its sample counted from the start of playback.
-struct TimedMessage
-{
-    int64_t sample;
-    int status, data1, data2;
-
-    auto key() const { return std::tie (sample, status, data1, data2); }
-    bool operator<(const TimedMessage& other) const { return key() < other.key(); }
-    bool operator== (const TimedMessage& other) const { return key() == other.key(); }
-};
-
-std::ostream& operator<< (std::ostream& out, const TimedMessage& m)
-{
-    return out << "{" << m.sample << ", 0x" << std::hex << m.status << std::dec << ", " << m.data1 << ", " << m.data2
-               << "}";
-}
-
-class ScriptedPlayHead : public juce::AudioPlayHead
-{
-public:
-    juce::Optional<PositionInfo> getPosition() const override { return info; }
-    PositionInfo info;
-};
-
-struct Transport
-{
-    const char* name;
-    double sampleRate;
-    double bpm;
-    double startPpq;
-    int numerator, denominator;
-    int cycles;
-};
-
 // The plug-in's defaults: key note 60, channel 1, drum channel 10, velocity 100, gate 0.5.
 constexpr int keyNote = 60;
 constexpr int channel = 1;
@@ -122,126 +87,6 @@ std::vector<TimedMessage> expectedMessages (const std::string& text, const Trans
     }
     std::sort (messages.begin(), messages.end());
     return messages;
-}
-
-struct Played
-{
-    std::vector<TimedMessage> messages;
-    float peak = 0.0f;         // largest absolute output sample
-    bool channelsAgree = true; // left and right carry the same signal
-};
-
-// How the scripted host cuts time into blocks and reports each block's position.
-struct HostBlocks
-{
-    std::vector<int> sizes{512, 333, 64, 1, 480, 128, 511};
-    // Some hosts report a block's position rounded to a tick of this many quarter notes; 0 is exact.
-    double tick = 0.0;
-    bool roundDown = false; // to the tick at or below instead of the nearest
-    // A loop, in quarter notes, when its end lies after its start: the host reports it, splits the
-    // block that reaches its end there and plays the rest of that block from its start, counting in
-    // samples.
-    double loopStart = 0.0;
-    double loopEnd = 0.0;
-};
-
-double reportedPpq (double ppq, const HostBlocks& blocks)
-{
-    if (blocks.tick <= 0.0)
-        return ppq;
-    const double ticks = ppq / blocks.tick;
-    return (blocks.roundDown ? std::floor (ticks) : std::round (ticks)) * blocks.tick;
-}
-
-// Plays the hosted plug-in with a moving transport in blocks of changing sizes; `afterBlock`
-// gets the position reached after each block.
-Played play (juce::AudioPluginInstance& plugin, const Transport& transport, int64_t totalSamples,
-             const std::function<void (int64_t)>& afterBlock = {}, const HostBlocks& blocks = {})
-{
-    const int largestBlock = *std::max_element (blocks.sizes.begin(), blocks.sizes.end());
-    const double beatsPerSample = transport.bpm / 60.0 / transport.sampleRate;
-
-    ScriptedPlayHead playHead;
-    playHead.info.setBpm (transport.bpm);
-    playHead.info.setTimeSignature (juce::AudioPlayHead::TimeSignature{transport.numerator, transport.denominator});
-    playHead.info.setIsPlaying (true);
-    plugin.setPlayHead (&playHead);
-    plugin.prepareToPlay (transport.sampleRate, largestBlock);
-
-    const bool looping = blocks.loopEnd > blocks.loopStart;
-    const auto hostSampleAt = [&] (double ppq) { return std::llround ((ppq - transport.startPpq) / beatsPerSample); };
-    if (looping)
-    {
-        playHead.info.setIsLooping (true);
-        playHead.info.setLoopPoints (juce::AudioPlayHead::LoopPoints{blocks.loopStart, blocks.loopEnd});
-    }
-
-    Played played;
-    juce::AudioBuffer<float> buffer (2, largestBlock);
-    juce::MidiBuffer midi;
-    int64_t position = 0;   // samples played
-    int64_t hostSample = 0; // where the host's transport is, in samples from the start
-    int64_t bufferLeft = 0; // of the host's buffer, after a piece that ended at the loop's end
-    for (size_t block = 0; position < totalSamples;)
-    {
-        if (bufferLeft == 0)
-            bufferLeft = blocks.sizes[block++ % blocks.sizes.size()];
-        auto n = std::min<int64_t> (bufferLeft, totalSamples - position);
-        if (looping && hostSample < hostSampleAt (blocks.loopEnd))
-            n = std::min<int64_t> (n, hostSampleAt (blocks.loopEnd) - hostSample);
-        bufferLeft -= n;
-        playHead.info.setTimeInSamples (hostSample);
-        playHead.info.setPpqPosition (
-            reportedPpq (transport.startPpq + static_cast<double> (hostSample) * beatsPerSample, blocks));
-
-        buffer.setSize (2, static_cast<int> (n), false, false, true);
-        buffer.clear();
-        midi.clear();
-        plugin.processBlock (buffer, midi);
-
-        played.peak = std::max (played.peak, buffer.getMagnitude (0, static_cast<int> (n)));
-        for (int i = 0; i < n; ++i)
-            played.channelsAgree = played.channelsAgree && buffer.getSample (0, i) == buffer.getSample (1, i);
-        for (const auto metadata : midi)
-        {
-            const auto* bytes = metadata.data;
-            played.messages.push_back ({position + metadata.samplePosition, bytes[0],
-                                        metadata.numBytes > 1 ? bytes[1] : 0, metadata.numBytes > 2 ? bytes[2] : 0});
-        }
-        position += n;
-        hostSample += n;
-        if (looping && hostSample == hostSampleAt (blocks.loopEnd))
-            hostSample = hostSampleAt (blocks.loopStart);
-        if (afterBlock)
-            afterBlock (position);
-    }
-    plugin.releaseResources();
-    plugin.setPlayHead (nullptr);
-    std::sort (played.messages.begin(), played.messages.end());
-    return played;
-}
-
-void loadPattern (juce::AudioPluginInstance& plugin, const juce::String& text)
-{
-    auto tree = stateTree (plugin);
-    ASSERT_NE (tree, nullptr);
-    tree->setAttribute ("pattern", text);
-    loadComponentState (plugin, blockOf (*tree));
-}
-
-::testing::AssertionResult sameMessages (const std::vector<TimedMessage>& played,
-                                         const std::vector<TimedMessage>& expected)
-{
-    if (played.size() != expected.size())
-        return ::testing::AssertionFailure() << played.size() << " messages played, " << expected.size() << " expected";
-    for (size_t i = 0; i < played.size(); ++i)
-    {
-        const auto& p = played[i];
-        const auto& e = expected[i];
-        if (p.status != e.status || p.data1 != e.data1 || p.data2 != e.data2 || p.sample != e.sample)
-            return ::testing::AssertionFailure() << "message " << i << " played " << p << ", expected " << e;
-    }
-    return ::testing::AssertionSuccess();
 }
 } // namespace
 
@@ -428,34 +273,6 @@ TEST (HostedPlayback, SlotChainAlternatesTheSlotsFromTheCycleAfterTheTimerPicked
     EXPECT_EQ (notes, expected);
 }
 
-namespace
-{
-std::vector<TimedMessage> messagesWithStatus (const std::vector<TimedMessage>& messages, int statusHighNibble)
-{
-    std::vector<TimedMessage> result;
-    for (const auto& m : messages)
-        if ((m.status & 0xf0) == statusHighNibble)
-            result.push_back (m);
-    return result;
-}
-
-// The same messages in the same order, each at most `slack` samples from where it was expected.
-::testing::AssertionResult sameMessagesWithin (const std::vector<TimedMessage>& played,
-                                               const std::vector<TimedMessage>& expected, int64_t slack)
-{
-    if (played.size() != expected.size())
-        return ::testing::AssertionFailure() << played.size() << " messages played, " << expected.size() << " expected";
-    for (size_t i = 0; i < played.size(); ++i)
-    {
-        const auto& p = played[i];
-        const auto& e = expected[i];
-        if (p.status != e.status || p.data1 != e.data1 || p.data2 != e.data2 || std::abs (p.sample - e.sample) > slack)
-            return ::testing::AssertionFailure() << "message " << i << " played " << p << ", expected " << e;
-    }
-    return ::testing::AssertionSuccess();
-}
-} // namespace
-
 // Some hosts report each block's position rounded to a tick of 1/1920 of a quarter note, so a
 // block can start a few samples before or after where the last one ended.
 TEST (HostedPlayback, TickRoundedPositionsPlayEveryNoteOnceAsExactOnesDo)
@@ -500,23 +317,6 @@ TEST (HostedPlayback, TickRoundedPositionsPlayEveryNoteOnceAsExactOnesDo)
         EXPECT_TRUE (sameMessagesWithin (messagesWithStatus (rounded, 0x80), messagesWithStatus (exact, 0x80), slack));
     }
 }
-
-namespace
-{
-std::vector<int64_t> noteOnSamples (const std::vector<TimedMessage>& messages)
-{
-    std::vector<int64_t> samples;
-    for (const auto& m : messagesWithStatus (messages, 0x90))
-        samples.push_back (m.sample);
-    return samples;
-}
-
-// The "cycle" choices as a host sets them: 1 beat, 2 beats, 1 bar, 2 bars, 4 bars.
-float cycleChoice (int index)
-{
-    return static_cast<float> (index) / 4.0f;
-}
-} // namespace
 
 // A change of cycle length while playing goes on at once in the new cycle, from where the clock is,
 // however long the song has played.

@@ -30,7 +30,12 @@ public:
     // The clip holds every note played, to a tick, and no other.
     static void expectClipHolds (const std::vector<HeardNote>& played, const MidiReadBack& clip)
     {
-        const auto notesLeft = unmatched (played, notesOfClip (clip),
+        expectSameNotes (played, notesOfClip (clip));
+    }
+
+    static void expectSameNotes (const std::vector<HeardNote>& played, const std::vector<HeardNote>& held)
+    {
+        const auto notesLeft = unmatched (played, held,
                                           [] (const HeardNote& a, const HeardNote& b)
                                           {
                                               return a.channel == b.channel && a.note == b.note &&
@@ -207,6 +212,58 @@ TEST_F (MidiClipExport, FollowsTheHostsTimeSignature)
         EXPECT_EQ (signature[0].data3, c.clocksPerClick);
         EXPECT_EQ (signature[0].data4, 8);
         expectNotesEndInOrder (clip);
+    }
+}
+
+// After a change of signature met while playing, a cycle begins at the bar of the change and the
+// cycles go on counting; a clip exported then holds what plays from a bar that begins its loop. The
+// note on that bar line started before the host told of the change, and lasts as the old bar made it.
+TEST_F (MidiClipExport, HoldsWhatPlaysAfterAChangeOfSignature)
+{
+    struct Case
+    {
+        const char* pattern;
+        double changeAt;  // bar 5, or bar 4 where the fourth cycle begins the loop of three again
+        int64_t loopTicks;
+        size_t notes;
+    };
+    const Case cases[] = {
+        { "c3 [d3 f3 ~] e3", 16.0, 3 * 960, 4 },
+        { "<c3 e3 g3> [d3 f3 ~]", 12.0, 3 * 3 * 960, 9 },
+    };
+    const auto onlyItsStart = [] (std::vector<HeardNote> notes)
+    {
+        for (auto& n : notes)
+            if (n.on == 0)
+                n.off = 1;
+        return notes;
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.pattern);
+        ASSERT_TRUE (restartWith (c.pattern, 2.0f));  // a bar a cycle
+        playHead.info.setTimeSignature (juce::AudioPlayHead::TimeSignature { 4, 4 });
+        const auto changeSample = std::llround (c.changeAt / 2.0 * rate);
+
+        std::vector<TimedMessage> played;
+        while (ppq < c.changeAt + 2.0 * static_cast<double> (c.loopTicks) / 960.0)
+        {
+            if (ppq >= c.changeAt)
+                playHead.info.setTimeSignature (juce::AudioPlayHead::TimeSignature { 3, 4 });
+            for (auto m : process())
+                if (m.time >= changeSample)
+                {
+                    m.time -= changeSample;
+                    played.push_back (m);
+                }
+        }
+
+        const auto clip = exportAndRead();
+        EXPECT_EQ (endOfTrack (clip, 1), c.loopTicks);
+        const auto expectedNotes = notesPlayed (played, ticksPerSample, c.loopTicks);
+        EXPECT_EQ (expectedNotes.size(), c.notes);
+        expectSameNotes (onlyItsStart (expectedNotes), onlyItsStart (notesOfClip (clip)));
     }
 }
 

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <ostream>
+#include <tuple>
+#include <vector>
+
+// A host scripted to play the hosted plug-in as real hosts do: blocks of changing sizes, positions
+// exact or rounded to ticks, loops split at their end, time signatures that change on bar lines and
+// bar starts reported truly, as the bar's number times four, or not at all.
+namespace ostinel::hosting
+{
+
+// One MIDI message at its sample counted from the start of playback.
+struct TimedMessage
+{
+    int64_t sample;
+    int status, data1, data2;
+
+    auto key() const { return std::tie (sample, status, data1, data2); }
+    bool operator< (const TimedMessage& other) const { return key() < other.key(); }
+    bool operator== (const TimedMessage& other) const { return key() == other.key(); }
+};
+
+std::ostream& operator<< (std::ostream& out, const TimedMessage& m);
+
+class ScriptedPlayHead : public juce::AudioPlayHead
+{
+public:
+    juce::Optional<PositionInfo> getPosition() const override { return info; }
+    PositionInfo info;
+};
+
+struct Transport
+{
+    const char* name;
+    double sampleRate;
+    double bpm;
+    double startPpq;
+    int numerator, denominator;
+    int cycles;
+};
+
+// A time signature from a bar line on, in quarter notes from the song's start.
+struct Meter
+{
+    double at;
+    int numerator, denominator;
+
+    double barBeats() const { return 4.0 * numerator / denominator; }
+};
+
+enum class BarReport { none, barStart, barNumberTimesFour };
+
+// How the scripted host cuts time into blocks and reports each block's position.
+struct HostBlocks
+{
+    std::vector<int> sizes { 512, 333, 64, 1, 480, 128, 511 };
+    // Some hosts report a block's position rounded to a tick of this many quarter notes; 0 is exact.
+    double tick = 0.0;
+    bool roundDown = false;  // to the tick at or below instead of the nearest
+    // A loop, in quarter notes, when its end lies after its start: the host reports it, splits the
+    // block that reaches its end there and plays the rest of that block from its start, counting in
+    // samples.
+    double loopStart = 0.0;
+    double loopEnd = 0.0;
+    // The song's signatures, the first at its start; none keeps the transport's. Each block is told
+    // the one in force at its start.
+    std::vector<Meter> meters {};
+    BarReport barReport = BarReport::none;
+};
+
+struct Played
+{
+    std::vector<TimedMessage> messages;
+    float peak = 0.0f;          // largest absolute output sample
+    bool channelsAgree = true;  // left and right carry the same signal
+};
+
+// Plays the hosted plug-in with a moving transport in blocks of changing sizes; `afterBlock`
+// gets the position reached after each block.
+Played play (juce::AudioPluginInstance& plugin, const Transport& transport, int64_t totalSamples,
+             const std::function<void (int64_t)>& afterBlock = {}, const HostBlocks& blocks = {});
+
+void loadPattern (juce::AudioPluginInstance& plugin, const juce::String& text);
+
+std::vector<TimedMessage> messagesWithStatus (const std::vector<TimedMessage>& messages, int statusHighNibble);
+std::vector<int64_t> noteOnSamples (const std::vector<TimedMessage>& messages);
+
+::testing::AssertionResult sameMessages (const std::vector<TimedMessage>& played, const std::vector<TimedMessage>& expected);
+
+// The same messages in the same order, each at most `slack` samples from where it was expected.
+::testing::AssertionResult sameMessagesWithin (const std::vector<TimedMessage>& played,
+                                               const std::vector<TimedMessage>& expected, int64_t slack);
+
+// The "cycle" choices as a host sets them: 1 beat, 2 beats, 1 bar, 2 bars, 4 bars.
+float cycleChoice (int index);
+
+} // namespace ostinel::hosting

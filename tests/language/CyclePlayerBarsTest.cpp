@@ -1,0 +1,207 @@
+#include "PlayerHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+using ostinel::test::noteAt;
+using ostinel::test::PlayerHarness;
+
+// Cycles a bar or more long begin on the host's bar lines, also after a change of time signature met
+// while playing. A host gives with each block the signature in force at the block's start; some
+// report where the bar began, one the bar's number times four.
+
+namespace
+{
+
+constexpr double sampleRate = 48000.0;
+constexpr double tick = 1.0 / 1920.0;
+
+enum class BarReport { none, barStart, barNumberTimesFour };
+
+const char* nameOf (BarReport report)
+{
+    return report == BarReport::none ? "no bar start" : report == BarReport::barStart ? "bar starts" : "bar numbers times four";
+}
+
+// A song's time signatures: each begins on a bar line, the first at the song's start.
+struct Meter
+{
+    double at;
+    int numerator, denominator;
+
+    double barBeats() const { return 4.0 * numerator / denominator; }
+};
+
+struct Song
+{
+    std::vector<Meter> meters;
+
+    const Meter& meterAt (double ppq) const
+    {
+        auto found = meters.begin();
+        for (auto m = meters.begin(); m != meters.end(); ++m)
+            if (m->at <= ppq + 1e-9)
+                found = m;
+        return *found;
+    }
+
+    // The bar's start and its number, counted from 1, at a position.
+    std::pair<double, int> barAt (double ppq) const
+    {
+        int bar = 1;
+        for (size_t i = 0; i < meters.size(); ++i)
+        {
+            const double end = i + 1 < meters.size() ? meters[i + 1].at : 1e9;
+            const double length = meters[i].barBeats();
+            if (ppq + 1e-9 < end)
+            {
+                const double bars = std::floor ((ppq - meters[i].at) / length + 1e-9);
+                return { meters[i].at + bars * length, bar + static_cast<int> (bars) };
+            }
+            bar += static_cast<int> (std::lround ((end - meters[i].at) / length));
+        }
+        return { 0.0, 1 };
+    }
+};
+
+struct SongCase
+{
+    const char* name;
+    Song song;
+    int cycleBars;  // 0 for a cycle of `beats`
+    double beats;
+    double from, to;  // quarter notes played
+    std::vector<double> cycleStarts;  // where the cycle's first note must sound, and nowhere else
+    std::vector<BarReport> reports;
+    double lateBy = 0.0;  // quarter notes a first note may come late
+};
+
+// The first note of the cycle has its own pitch.
+std::vector<quillmere::Event> marked()
+{
+    return { noteAt (0.0, 0.05, 1), noteAt (0.25, 0.05, 2), noteAt (0.5, 0.05, 2), noteAt (0.75, 0.05, 2) };
+}
+
+// Plays the song as a host would, in blocks of `blockSize`, each told the signature in force at its
+// start and, as the host reports it, where the bar began.
+std::vector<int64_t> firstNotes (const SongCase& run, double bpm, int blockSize, BarReport report, bool rounded)
+{
+    PlayerHarness h;
+    h.player.prepare (sampleRate);
+    h.play (marked());
+    const double beatsPerSample = bpm / 60.0 / sampleRate;
+    const auto total = static_cast<int64_t> ((run.to - run.from) / beatsPerSample);
+
+    for (int64_t done = 0; done < total; done += blockSize)
+    {
+        const double ppq = run.from + static_cast<double> (done) * beatsPerSample;
+        const auto& meter = run.song.meterAt (ppq);
+        const auto [barStart, barNumber] = run.song.barAt (ppq);
+
+        quillmere::PlayPosition position;
+        position.bpm = bpm;
+        position.ppq = rounded ? std::round (ppq / tick) * tick : ppq;
+        position.hostPlaying = true;
+        position.barBeats = meter.barBeats();
+        position.hasBarStart = report != BarReport::none;
+        position.barStartPpq = report == BarReport::barStart ? barStart : 4.0 * barNumber;
+        h.settings.cycleBars = run.cycleBars;
+        h.settings.cycleBeats = run.cycleBars > 0 ? run.cycleBars * meter.barBeats() : run.beats;
+        h.block (static_cast<int> (std::min<int64_t> (blockSize, total - done)), position);
+    }
+
+    std::vector<int64_t> samples;
+    for (const auto& p : h.noteOns())
+        if (p.pitch == 1)
+            samples.push_back (p.sample);
+    return samples;
+}
+
+void expectCyclesOnTheirLines (const SongCase& run, double bpm, int blockSize)
+{
+    const double samplesPerBeat = 60.0 / bpm * sampleRate;
+    for (const auto report : run.reports)
+        for (const bool rounded : { false, true })
+        {
+            const auto played = firstNotes (run, bpm, blockSize, report, rounded);
+            const auto name = std::string (run.name) + ", " + nameOf (report) + (rounded ? ", rounded" : ", exact") + ", "
+                            + std::to_string (bpm) + " bpm, blocks of " + std::to_string (blockSize);
+
+            ASSERT_EQ (played.size(), run.cycleStarts.size()) << name;
+            for (size_t i = 0; i < played.size(); ++i)
+            {
+                const double expected = (run.cycleStarts[i] - run.from) * samplesPerBeat;
+                const double late = static_cast<double> (played[i]) - expected;
+                const double slack = (rounded ? tick * samplesPerBeat : 0.0) + 1.0;
+                EXPECT_TRUE (late >= -slack && late <= run.lateBy * samplesPerBeat + slack)
+                    << name << ": cycle " << i << " began at beat " << static_cast<double> (played[i]) / samplesPerBeat + run.from
+                    << ", not " << run.cycleStarts[i];
+            }
+        }
+}
+
+const std::vector<BarReport> everyReport { BarReport::none, BarReport::barStart, BarReport::barNumberTimesFour };
+
+} // namespace
+
+TEST (PlayerBars, BarLongCyclesBeginOnTheBarLinesAfterAChangeOfSignature)
+{
+    const Song fourToThreeAtBar5 { { { 0.0, 4, 4 }, { 16.0, 3, 4 } } };
+    const Song threeToFourAtBar3 { { { 0.0, 3, 4 }, { 6.0, 4, 4 } } };
+    const Song fourToSixEightAtBar5 { { { 0.0, 4, 4 }, { 16.0, 6, 8 } } };
+    const Song fourToFiveEightAtBar2 { { { 0.0, 4, 4 }, { 4.0, 5, 8 } } };
+
+    const SongCase runs[] {
+        { "4/4 to 3/4 at bar 5, 1 bar", fourToThreeAtBar5, 1, 0.0, 0.0, 27.5, { 0, 4, 8, 12, 16, 19, 22, 25 }, everyReport },
+        { "4/4 to 3/4 at bar 5, 2 bars", fourToThreeAtBar5, 2, 0.0, 0.0, 33.5, { 0, 8, 16, 22, 28 }, everyReport },
+        { "3/4 to 4/4 at bar 3, 1 bar", threeToFourAtBar3, 1, 0.0, 0.0, 21.5, { 0, 3, 6, 10, 14, 18 }, everyReport },
+        { "3/4 to 4/4 at bar 3, 2 bars", threeToFourAtBar3, 2, 0.0, 0.0, 29.5, { 0, 6, 14, 22 }, everyReport },
+        { "4/4 to 6/8 at bar 5, 1 bar", fourToSixEightAtBar5, 1, 0.0, 0.0, 27.5, { 0, 4, 8, 12, 16, 19, 22, 25 }, everyReport },
+        { "4/4 to 5/8 at bar 2, 1 bar", fourToFiveEightAtBar2, 1, 0.0, 0.0, 11.75, { 0, 4, 6.5, 9, 11.5 }, everyReport },
+        // "1 beat" and "2 beats" keep their grid from the song's start.
+        { "3/4 to 4/4 at bar 2, 2 beats", { { { 0.0, 3, 4 }, { 3.0, 4, 4 } } }, 0, 2.0, 0.0, 11.5, { 0, 2, 4, 6, 8, 10 }, everyReport },
+        // The bar of a change that falls inside a cycle begins one as soon as the change is seen,
+        // at the first block that starts in the new signature.
+        { "4/4 to 3/4 at bar 4, 2 bars", { { { 0.0, 4, 4 }, { 12.0, 3, 4 } } }, 2, 0.0, 0.0, 29.5, { 0, 8, 12, 18, 24 }, everyReport, 0.06 },
+    };
+
+    for (const auto& run : runs)
+        for (const double bpm : { 100.0, 120.0 })
+            for (const int blockSize : { 512, 333 })
+                expectCyclesOnTheirLines (run, bpm, blockSize);
+}
+
+TEST (PlayerBars, ASteadySongStaysOnItsBarsWhateverTheHostReports)
+{
+    const SongCase runs[] {
+        { "3/4, 1 bar", { { { 0.0, 3, 4 } } }, 1, 0.0, 0.0, 14.5, { 0, 3, 6, 9, 12 }, everyReport },
+        { "3/4 from bar 4, 2 bars", { { { 0.0, 3, 4 } } }, 2, 0.0, 9.5, 30.5, { 12, 18, 24, 30 }, everyReport },
+        // Bar numbers times four lie in the bar they name from bar 5 of 5/4 on, a bar apart of 4.
+        { "5/4 from bar 6, 1 bar", { { { 0.0, 5, 4 } } }, 1, 0.0, 25.5, 50.5, { 30, 35, 40, 45, 50 }, everyReport },
+        { "4/4 from bar 2 and a half, 2 bars", { { { 0.0, 4, 4 } } }, 2, 0.0, 6.0, 33.5, { 8, 16, 24, 32 }, everyReport },
+    };
+
+    for (const auto& run : runs)
+        for (const double bpm : { 100.0, 120.0 })
+            expectCyclesOnTheirLines (run, bpm, 512);
+}
+
+// Started after a change, the player cannot know the bars from the change; a host whose bar starts
+// have shown themselves to be bar lines puts the cycles on them from the next bar line on, which
+// begins a cycle as soon as the block after it sees that.
+TEST (PlayerBars, PlayStartedAfterAChangeFollowsTheHostsBarsOnceItKnowsThem)
+{
+    const Song song { { { 0.0, 4, 4 }, { 16.0, 3, 4 } } };  // bar 7 begins at 22
+    const SongCase runs[] {
+        { "from bar 7, host reports bar starts", song, 1, 0.0, 23.5, 34.5, { 24, 25, 28, 31, 34 }, { BarReport::barStart }, 0.03 },
+        { "from bar 7, nothing known of the bars", song, 1, 0.0, 23.5, 33.5,
+          { 24, 27, 30, 33 }, { BarReport::none, BarReport::barNumberTimesFour } },
+    };
+
+    for (const auto& run : runs)
+        expectCyclesOnTheirLines (run, 120.0, 512);
+}
