@@ -127,9 +127,15 @@ Pattern compileChordsInReading (const juce::String& text, const Reading& reading
 void OstinelProcessor::setPattern (const juce::String& text)
 {
     const juce::ScopedLock lock (messageLock);
+    holdPattern (text);
+    compileAndPublish (false);
+}
+
+void OstinelProcessor::holdPattern (const juce::String& text)
+{
+    const juce::ScopedLock lock (messageLock);
     stateProperties.setProperty ("pattern", text, nullptr);
     evolveAnchor.set (text);
-    compileAndPublish (false);
 }
 
 void OstinelProcessor::compileAndPublish (bool immediate)

@@ -1,7 +1,6 @@
 #include "processor/OstinelProcessor.h"
 
 #include "mutation/Mutate.h"
-#include "processor/ParameterWrites.h"
 #include "processor/PresetStore.h"
 #include "vocabulary/Vocabulary.h"
 
@@ -76,25 +75,29 @@ void OstinelProcessor::setPlainParameterValue (const char* id, float plainValue)
     parameter->endChangeGesture();
 }
 
-// The parameters are set without the lock, which setPattern takes: a host told of them may save
-// the state on another thread and wait for it.
+// The thirteen parameters and the text change in one step that a save sees before or after; the
+// host hears of each parameter that moved afterwards, as the user's gesture.
 void OstinelProcessor::applyPreset (const Preset& preset)
 {
-    setPlainParameterValue ("octave", static_cast<float> (preset.octave));
-    setPlainParameterValue ("velocity", static_cast<float> (preset.velocity));
-    setPlainParameterValue ("gate", preset.gate);
-    setPlainParameterValue ("swing", preset.swing);
-    setPlainParameterValue ("drift", preset.drift);
-    setPlainParameterValue ("driftvary", preset.driftVary ? 1.0f : 0.0f);
-    setPlainParameterValue ("cycle", static_cast<float> (preset.cycle));
-    setPlainParameterValue ("scale", static_cast<float> (preset.scale));
-    setPlainParameterValue ("root", static_cast<float> (preset.root));
-    setPlainParameterValue ("snap", static_cast<float> (preset.snap));
-    setPlainParameterValue ("voicing", static_cast<float> (preset.voicing));
-    setPlainParameterValue ("inversion", static_cast<float> (preset.inversion));
-    setPlainParameterValue ("humanise", preset.humanise);
-    // Compiled with the new key, so the timer need not compile again.
-    setPattern (preset.pattern);
+    const auto settings = plainSettings ({
+        {"octave", static_cast<float> (preset.octave)},
+        {"velocity", static_cast<float> (preset.velocity)},
+        {"gate", preset.gate},
+        {"swing", preset.swing},
+        {"drift", preset.drift},
+        {"driftvary", preset.driftVary ? 1.0f : 0.0f},
+        {"cycle", static_cast<float> (preset.cycle)},
+        {"scale", static_cast<float> (preset.scale)},
+        {"root", static_cast<float> (preset.root)},
+        {"snap", static_cast<float> (preset.snap)},
+        {"voicing", static_cast<float> (preset.voicing)},
+        {"inversion", static_cast<float> (preset.inversion)},
+        {"humanise", preset.humanise},
+    });
+    changeInOneStep (settings, Telling::asGesture, [&] { holdPattern (preset.pattern); });
+    // Compiled once the parameters' readers have the preset's values, so with the new key, and
+    // the timer need not compile again.
+    compileAndPublish (false);
 }
 
 Preset OstinelProcessor::currentAsPreset (const juce::String& name) const
@@ -138,15 +141,21 @@ void OstinelProcessor::applyImported (const Imported& imported)
     if (imported.text.trim().isEmpty())
         return;
 
-    // Set before the lock is taken, as a host told of them may save the state and wait for it.
-    setPlainValueNotifyingHost (parameters, "cycle", static_cast<float> (imported.cycle));
-    setPlainValueNotifyingHost (parameters, "velocity", static_cast<float> (imported.velocity));
-    setPlainValueNotifyingHost (parameters, "gate", 1.0f);
-
-    const juce::ScopedLock lock (messageLock);
-    pushUndo (getPattern());
-    setPattern (imported.text);
-    textVersion.fetch_add (1, std::memory_order_relaxed);
+    // The clip's settings and text change in one step, as a preset's do; the host hears of the
+    // settings that moved afterwards, without a gesture.
+    const auto settings = plainSettings ({
+        {"cycle", static_cast<float> (imported.cycle)},
+        {"velocity", static_cast<float> (imported.velocity)},
+        {"gate", 1.0f},
+    });
+    changeInOneStep (settings, Telling::withoutGesture,
+                     [&]
+                     {
+                         pushUndo (getPattern());
+                         holdPattern (imported.text);
+                         textVersion.fetch_add (1, std::memory_order_relaxed);
+                     });
+    compileAndPublish (false);
 }
 
 FeelSnapshot OstinelProcessor::feelSnapshot() const

@@ -204,38 +204,66 @@ void OstinelProcessor::applyState (const juce::ValueTree& saved)
             if (parameter->getParameterID() == "audition")
                 value = 1.0f;
 
-    // The whole state changes in one step under the lock, so that a save sees it before the
-    // load or after it, and an open editor reads the loaded text together with its version. The
-    // parameters' tree is not replaced: the framework, connecting its parameters to a new tree,
-    // tells the host of every value that automation moved meanwhile, and a host that saves on
-    // another thread while it handles the news would wait for this one for ever. So the
-    // parameters take their values here quietly, and the host hears of them once the lock is
-    // released.
-    std::vector<juce::RangedAudioParameter*> moved;
-    {
-        const juce::ScopedLock lock (messageLock);
-        // Emptied first, so that the properties keep the order they were saved in.
-        stateProperties.removeAllProperties (nullptr);
-        stateProperties.copyPropertiesFrom (saved, nullptr);
-        for (const auto& [parameter, value] : loaded)
-            if (parameter->getValue() != value)
-            {
-                parameter->setValue (value);
-                moved.push_back (parameter);
-            }
-        // Evolve stays akin to the loaded text, and an evolution scheduled for the text it
-        // replaced is not committed over it.
-        evolveAnchor.set ({});
-        evolveAt = -1;
-        // An open editor takes the loaded text instead of handing its own back over it.
-        textVersion.fetch_add (1, std::memory_order_relaxed);
-    }
-
-    for (auto* parameter : moved)
-        parameter->sendValueChangedMessageToListeners (parameter->getValue());
+    // The whole state changes in one step, so that a save sees it before the load or after it,
+    // and an open editor reads the loaded text together with its version. The parameters' tree
+    // is not replaced: the framework, connecting its parameters to a new tree, tells the host of
+    // every value that automation moved meanwhile, and a host that saves on another thread while
+    // it handles the news would wait for this one for ever.
+    changeInOneStep (loaded, Telling::withoutGesture,
+                     [&]
+                     {
+                         // Emptied first, so that the properties keep the order they were saved in.
+                         stateProperties.removeAllProperties (nullptr);
+                         stateProperties.copyPropertiesFrom (saved, nullptr);
+                         // Evolve stays akin to the loaded text, and an evolution scheduled for the
+                         // text it replaced is not committed over it.
+                         evolveAnchor.set ({});
+                         evolveAt = -1;
+                         // An open editor takes the loaded text instead of handing its own back over it.
+                         textVersion.fetch_add (1, std::memory_order_relaxed);
+                     });
 
     // Compiled once the parameters' readers have their values, with the key the state holds.
     compileAndPublish (true);
+}
+
+OstinelProcessor::ParameterSettings OstinelProcessor::plainSettings (
+    std::initializer_list<std::pair<const char*, float>> plainValues) const
+{
+    ParameterSettings settings;
+    for (const auto& [id, plainValue] : plainValues)
+        if (auto* parameter = parameters.getParameter (id))
+            settings.emplace_back (parameter, parameter->convertTo0to1 (plainValue));
+    return settings;
+}
+
+void OstinelProcessor::changeInOneStep (const ParameterSettings& settings, Telling telling,
+                                        const std::function<void()>& alsoUnderLock)
+{
+    std::vector<juce::RangedAudioParameter*> moved;
+    {
+        const juce::ScopedLock lock (messageLock);
+        for (const auto& [parameter, value] : settings)
+        {
+            const auto before = parameter->getValue();
+            if (value == before)
+                continue;
+            parameter->setValue (value);
+            // A value that reads back as it was (a float's round trip through its range) moved nothing.
+            if (parameter->getValue() != before)
+                moved.push_back (parameter);
+        }
+        alsoUnderLock();
+    }
+
+    for (auto* parameter : moved)
+    {
+        if (telling == Telling::asGesture)
+            parameter->beginChangeGesture();
+        parameter->sendValueChangedMessageToListeners (parameter->getValue());
+        if (telling == Telling::asGesture)
+            parameter->endChangeGesture();
+    }
 }
 
 void OstinelProcessor::resetToDefaultState()

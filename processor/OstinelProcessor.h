@@ -26,8 +26,11 @@
 #include <juce_audio_utils/juce_audio_utils.h>
 
 #include <atomic>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // The audio processor of the plug-in and the standalone program: parameters, state tree,
@@ -195,6 +198,24 @@ private:
     void timerCallback() override;
     // Makes a saved state's tree the processor's state.
     void applyState (const juce::ValueTree& saved);
+
+    // Normalised values for parameters, in the order the host is told of them.
+    using ParameterSettings = std::vector<std::pair<juce::RangedAudioParameter*, float>>;
+    // The settings that give each parameter named its plain value, snapped to a legal one; a name
+    // that no parameter has is left out.
+    ParameterSettings plainSettings (std::initializer_list<std::pair<const char*, float>> plainValues) const;
+    // How the host hears of the parameters that a change moved: as the user's gesture (a preset)
+    // or without one (a state load, an imported clip).
+    enum class Telling { withoutGesture, asGesture };
+    // Sets the parameters quietly and makes the rest of the change (alsoUnderLock) in one step
+    // under messageLock, so that a save sees all of it or none of it. Once the lock is released,
+    // tells the host of each parameter whose value moved, in the settings' order: a host told
+    // may save on another thread and wait for it. Until then the raw values that the readouts
+    // and the compile read keep the old settings.
+    void changeInOneStep (const ParameterSettings& settings, Telling telling, const std::function<void()>& alsoUnderLock);
+    // Makes the text the live pattern and evolve's anchor without compiling it; under messageLock.
+    void holdPattern (const juce::String& text);
+
     void followPlayedPattern (int64_t cycle);
     void playChain (int64_t cycle);
     void evolve (int64_t cycle);

@@ -3,7 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 // Sets a parameter by its plain value, snapped to a legal one, without a change gesture: for the
-// processor's own settings (a state load, an imported clip), not for a user's gesture.
+// processor's own settings as it is made, not for a user's gesture.
 inline void setPlainValueNotifyingHost (juce::AudioProcessorValueTreeState& tree, const char* id, float plainValue)
 {
     if (auto* parameter = tree.getParameter (id))

@@ -398,7 +398,8 @@ void automate (juce::RangedAudioParameter& parameter, float normalised)
 // A host that, told of a parameter change, saves the state on another of its threads and waits
 // for that save. A processor that notifies the host while holding the lock the save takes would
 // deadlock; the wait gives up after a long time instead, so the test fails rather than hangs.
-// It hears only what the processor tells it on the thread that armed it.
+// It hears only what the processor tells it on the thread that armed it: once, or, armed to save
+// every time, on each notification until a save fails to come, keeping every state it saved.
 class HostThatSavesWhenNotified : public juce::AudioProcessorListener
 {
 public:
@@ -406,23 +407,33 @@ public:
 
     void audioProcessorParameterChanged (juce::AudioProcessor* notifier, int, float) override
     {
-        if (automating || std::this_thread::get_id() != armedOn.load() || ! armed.exchange (false))
+        if (automating || std::this_thread::get_id() != armedOn.load() || ! armed.exchange (everyTime))
             return;
+        finish();
+        saved.reset();
         saver = std::thread ([this, notifier] {
-            juce::MemoryBlock block;
-            notifier->getStateInformation (block);
+            notifier->getStateInformation (lastSaved);
             saved.signal();
         });
         savedWhileNotified = saved.wait (deadlockMilliseconds);
+        if (! savedWhileNotified)
+        {
+            armed = false;
+            return;
+        }
+        finish();
+        saves.push_back (lastSaved);
     }
 
     void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
 
-    void arm()
+    void arm (bool onEveryNotification = false)
     {
         finish();
         savedWhileNotified = false;
+        saves.clear();
         saved.reset();
+        everyTime = onEveryNotification;
         armedOn = std::this_thread::get_id();
         armed = true;
     }
@@ -437,8 +448,12 @@ public:
     static constexpr int deadlockMilliseconds = 10000;
     std::atomic<bool> armed { false };
     bool savedWhileNotified = false;
+    // The states saved while notified, in order.
+    std::vector<juce::MemoryBlock> saves;
 
 private:
+    bool everyTime = false;
+    juce::MemoryBlock lastSaved;
     juce::WaitableEvent saved { true };
     std::thread saver;
     std::atomic<std::thread::id> armedOn { std::thread::id() };
@@ -574,6 +589,142 @@ TEST_F (SavedStateTest, HostThreadSavesRacingLoadsSeeEachStateWhole)
     host.join();
 
     EXPECT_EQ (mixed, 0) << "of " << saves << " saves, one state's text with the other's octave";
+}
+
+// Two presets, each followed by a clip, applied in turn: the first preset's text and settings,
+// then the first clip's text with its cycle, velocity and full gate over the rest of that preset,
+// and so on. Every step leaves a text of its own and settings that differ from the step's before.
+std::vector<std::pair<const char*, std::function<void (OstinelProcessor&)>>> presetsAndClips()
+{
+    Preset first;
+    first.pattern = "0 2 4";
+    first.octave = 2;
+    first.velocity = 90;
+    first.gate = 0.3f;
+    first.swing = 0.1f;
+    first.drift = 0.2f;
+    first.driftVary = true;
+    first.cycle = 1;
+    first.scale = 2;
+    first.root = 3;
+    first.snap = 1;
+    first.voicing = 1;
+    first.inversion = 1;
+    first.humanise = 0.1f;
+
+    Preset second;
+    second.pattern = "c3 e3 g3";
+    second.octave = 5;
+    second.velocity = 70;
+    second.gate = 0.7f;
+    second.swing = 0.4f;
+    second.drift = 0.0f;
+    second.driftVary = false;
+    second.cycle = 3;
+    second.scale = 4;
+    second.root = 9;
+    second.snap = 0;
+    second.voicing = 2;
+    second.inversion = -1;
+    second.humanise = 0.3f;
+
+    const Imported firstClip { "x ~ x x", 0, 40, {} };
+    const Imported secondClip { "c4 ~ d4", 4, 120, {} };
+
+    return {
+        { "the first preset", [first] (OstinelProcessor& p) { p.applyPreset (first); } },
+        { "the first clip", [firstClip] (OstinelProcessor& p) { p.applyImported (firstClip); } },
+        { "the second preset", [second] (OstinelProcessor& p) { p.applyPreset (second); } },
+        { "the second clip", [secondClip] (OstinelProcessor& p) { p.applyImported (secondClip); } },
+    };
+}
+
+// What a save holds after each of the steps, by the text the step leaves: the steps applied once
+// in turn, each saved when it is done. Each step sets every setting that the step before it set,
+// so the same step gives the same state on every later round.
+std::map<juce::String, juce::MemoryBlock> wholeStatesOf (
+    OstinelProcessor& processor, const std::vector<std::pair<const char*, std::function<void (OstinelProcessor&)>>>& steps)
+{
+    std::map<juce::String, juce::MemoryBlock> whole;
+    for (const auto& [name, step] : steps)
+    {
+        step (processor);
+        whole[processor.getPattern()] = saveState (processor);
+    }
+    return whole;
+}
+
+// The text a saved state holds and the settings of a preset or a clip, for a failure's message.
+juce::String describe (const juce::MemoryBlock& block)
+{
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), static_cast<int> (block.getSize()));
+    if (xml == nullptr)
+        return "no state";
+    auto said = "\"" + xml->getStringAttribute ("pattern") + "\"";
+    for (auto* child : xml->getChildIterator())
+        for (auto* id : { "octave", "cycle", "velocity", "gate" })
+            if (child->getStringAttribute ("id") == id)
+                said << " " << id << " " << child->getStringAttribute ("value");
+    return said;
+}
+
+// A save that holds some step's text with the settings that step leaves.
+bool isWhole (const std::map<juce::String, juce::MemoryBlock>& whole, const juce::MemoryBlock& save)
+{
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (save.getData(), static_cast<int> (save.getSize()));
+    const auto known = xml == nullptr ? whole.end() : whole.find (xml->getStringAttribute ("pattern"));
+    return known != whole.end() && known->second == save;
+}
+
+TEST_F (SavedStateTest, HostThreadSavesWhilePresetsAndClipsAreAppliedSeesEachWhole)
+{
+    const auto steps = presetsAndClips();
+    const auto whole = wholeStatesOf (*processor, steps);
+    ASSERT_EQ (whole.size(), steps.size());
+
+    std::atomic<bool> done { false };
+    int saves = 0, mixed = 0;
+    juce::String firstMixed;
+    std::thread host ([&] {
+        for (; ! done.load(); ++saves)
+        {
+            const auto save = saveState (*processor);
+            if (! isWhole (whole, save) && mixed++ == 0)
+                firstMixed = describe (save);
+        }
+    });
+    for (int round = 0; round < 150; ++round)
+        for (const auto& [name, step] : steps)
+            step (*processor);
+    done = true;
+    host.join();
+
+    EXPECT_EQ (mixed, 0) << "of " << saves << " saves, the first mixed: " << firstMixed;
+}
+
+TEST_F (SavedStateTest, HostThreadSavesWhenToldOfAPresetOrAClipSeesItWhole)
+{
+    const auto steps = presetsAndClips();
+    const auto whole = wholeStatesOf (*processor, steps);
+    ASSERT_EQ (whole.size(), steps.size());
+
+    HostThatSavesWhenNotified host;
+    processor->addListener (&host);
+    for (int round = 0; round < 2; ++round)
+        for (const auto& [name, step] : steps)
+        {
+            SCOPED_TRACE (name);
+            host.arm (true);
+            step (*processor);
+            host.finish();
+            host.armed = false;
+            ASSERT_TRUE (host.savedWhileNotified) << "the save waited for the notification to end";
+            EXPECT_FALSE (host.saves.empty()) << "the host was told of no parameter change";
+            for (size_t i = 0; i < host.saves.size(); ++i)
+                EXPECT_TRUE (isWhole (whole, host.saves[i]))
+                    << "save " << i + 1 << " of " << host.saves.size() << ": " << describe (host.saves[i]);
+        }
+    processor->removeListener (&host);
 }
 
 // The framework's timer writes moved parameter values into the parameters' tree on the message
