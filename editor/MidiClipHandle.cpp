@@ -3,10 +3,13 @@
 #include "editor/DialogLook.h"
 #include "editor/FolderToSaveIn.h"
 #include "editor/Palette.h"
+#include "editor/SaveAs.h"
 
 namespace
 {
 constexpr float dragThreshold = 6.0f;
+// The extensions a drop on the window reads back.
+constexpr const char* midiExtensions = ".mid;.midi";
 
 // Why a folder could not be made: the system's reason, unless a file stands where a folder
 // of the path should be, whose system reason ("File exists") would say little.
@@ -86,8 +89,7 @@ void MidiClipHandle::mouseUp (const juce::MouseEvent&)
     chooser = std::make_unique<juce::FileChooser> ("Save the pattern as a MIDI file", initial, "*.mid", true);
 
     juce::Component::SafePointer<MidiClipHandle> safeThis (this);
-    const auto flags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles |
-                       juce::FileBrowserComponent::warnAboutOverwriting;
+    const auto flags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles;
     openWithLook (getLookAndFeel(),
                   [this, safeThis]
                   {
@@ -96,7 +98,9 @@ void MidiClipHandle::mouseUp (const juce::MouseEvent&)
                                             {
                                                 const auto destination = dialog.getResult();
                                                 if (safeThis != nullptr && destination.getFullPathName().isNotEmpty())
-                                                    safeThis->saveTo (destination);
+                                                    saveAs (destination, midiExtensions, *safeThis,
+                                                            [safeThis] (const juce::File& named)
+                                                            { safeThis->saveTo (named); });
                                             });
                   });
 }

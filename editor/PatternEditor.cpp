@@ -5,6 +5,7 @@
 #include "language/NotationCharacters.h"
 
 #include <cwctype>
+#include <limits>
 
 namespace
 {
@@ -13,6 +14,29 @@ constexpr int tickMilliseconds = 33;
 bool isHoverCharacter (juce::juce_wchar c)
 {
     return juce::CharacterFunctions::isLetterOrDigit (c) || c == '#' || c == '\'' || c == '+' || c == '-';
+}
+
+// The character whose cell holds the point, or -1 where there is none: beside or below the
+// text, past a line's end. The code editor's nearest position is a boundary, with the cell
+// under the point on either side of it, or far from it when the point is in empty space.
+int characterAt (const juce::CodeEditorComponent& editor, juce::Point<int> point)
+{
+    auto& document = editor.getDocument();
+    const auto nearest = editor.getPositionAt (point.x, point.y);
+    const auto line = nearest.getLineNumber();
+    const auto lineLength =
+        juce::CodeDocument::Position (document, line, std::numeric_limits<int>::max()).getIndexInLine();
+    for (const auto index : {nearest.getIndexInLine() - 1, nearest.getIndexInLine()})
+    {
+        if (index < 0 || index >= lineLength)
+            continue;
+        const juce::CodeDocument::Position character (document, line, index);
+        const auto cell = editor.getCharacterBounds (character).withRight (
+            editor.getCharacterBounds ({document, line, index + 1}).getX());
+        if (cell.contains (point))
+            return character.getPosition();
+    }
+    return -1;
 }
 
 bool isUnderlinedCharacter (juce::juce_wchar c)
@@ -281,9 +305,8 @@ void PatternEditor::Editor::mouseMove (const juce::MouseEvent& event)
         return;
 
     const auto text = owner.getText();
-    const auto length = text.length();
-    const auto p = getPositionAt (event.getPosition().x, event.getPosition().y).getPosition();
-    if (p < 0 || p > length)
+    const auto p = characterAt (*this, event.getPosition());
+    if (p < 0 || ! isHoverCharacter (text[p]))
     {
         setTooltip ({});
         return;
@@ -292,11 +315,11 @@ void PatternEditor::Editor::mouseMove (const juce::MouseEvent& event)
     int start = p;
     while (start > 0 && isHoverCharacter (text[start - 1]))
         --start;
-    int end = p;
-    while (end < length && isHoverCharacter (text[end]))
+    int end = p + 1;
+    while (end < text.length() && isHoverCharacter (text[end]))
         ++end;
 
-    setTooltip (start < end ? owner.describeWord (text.substring (start, end)) : juce::String());
+    setTooltip (owner.describeWord (text.substring (start, end)));
 }
 
 void PatternEditor::CompletionCloser::mouseDown (const juce::MouseEvent& event)

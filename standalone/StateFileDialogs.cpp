@@ -2,6 +2,7 @@
 
 #include "editor/DialogLook.h"
 #include "editor/FolderToSaveIn.h"
+#include "editor/SaveAs.h"
 #include "processor/OstinelProcessor.h"
 
 StateFileDialogs::StateFileDialogs (juce::StandalonePluginHolder& holderToUse, juce::Component& ownerToUse)
@@ -35,9 +36,9 @@ void StateFileDialogs::askToSave()
                              ? last
                              : folder.getChildFile ("Ostinel state" + juce::String (extension));
     chooser = std::make_unique<juce::FileChooser> ("Save current state", initial, "*" + juce::String (extension), true);
-    open (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles |
-              juce::FileBrowserComponent::warnAboutOverwriting,
-          [this] (const juce::File& file) { save (file); });
+    open (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles,
+          [this] (const juce::File& file)
+          { saveAs (file, extension, owner, [this] (const juce::File& named) { save (named); }); });
 }
 
 void StateFileDialogs::askToLoad()

@@ -8,8 +8,8 @@
 #include <memory>
 
 // The Options menu's Save state and Load state: the processor's state block in a file of the
-// program's own kind. The save dialog offers a name with that kind's extension, and a file that
-// cannot be written or read, or that holds no saved state, is named in a message saying why.
+// program's own kind. A saved file's name ends in that kind's extension, and a file that cannot
+// be written or read, or that holds no saved state, is named in a message saying why.
 class StateFileDialogs
 {
 public:

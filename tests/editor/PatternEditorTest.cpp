@@ -199,7 +199,7 @@ TEST_F (PatternEditorTest, OverlayDrawsOnlyWhatIsSet)
 
 TEST_F (PatternEditorTest, HoverExplainsTheWholeWordUnderTheMouse)
 {
-    patternEditor.setText ("bd c3'maj7 ~ hh");
+    patternEditor.setText ("bd c3'maj7 ~ hh\r\nsn b3");
     juce::StringArray asked;
     patternEditor.describeWord = [&] (const juce::String& word)
     {
@@ -208,17 +208,48 @@ TEST_F (PatternEditorTest, HoverExplainsTheWholeWordUnderTheMouse)
     };
 
     auto& editor = *patternEditor.editor;
-    const auto hover = [&] (int index)
+    const auto hoverAt = [&] (juce::Point<int> point)
     {
-        editor.mouseMove (mouseAt (editor, characterBounds (index).getCentre().toFloat()));
+        editor.mouseMove (mouseAt (editor, point.toFloat()));
         return editor.getTooltip();
     };
+    const auto hover = [&] (int index) { return hoverAt (characterBounds (index).getCentre()); };
 
     for (int index = 3; index < 10; ++index)
         EXPECT_EQ (hover (index), "about c3'maj7") << index;
     EXPECT_EQ (hover (11), "");
     EXPECT_EQ (hover (12), "");
     EXPECT_EQ (hover (14), "about hh");
+
+    // The word belongs to the character whose cell holds the mouse; empty space explains nothing.
+    const auto firstPixel = [&] (int index) { return characterBounds (index).getPosition(); };
+    const auto lastPixel = [&] (int index)
+    { return juce::Point<int> (characterBounds (index + 1).getX() - 1, characterBounds (index).getBottom() - 1); };
+    const auto line = [&] (int index) { return characterBounds (index).getCentreY(); };
+    const auto farRight = editor.getWidth() - 20;
+    const struct
+    {
+        const char* where;
+        juce::Point<int> point;
+        const char* tooltip;
+    } cases[] = {
+        {"a word's first character, at its left edge", firstPixel (3), "about c3'maj7"},
+        {"a word's last character, at its right edge", lastPixel (9), "about c3'maj7"},
+        {"the blank between two words, at its left edge", firstPixel (2), ""},
+        {"the blank between two words, at its right edge", lastPixel (2), ""},
+        {"just right of a line's end", lastPixel (14) + juce::Point<int> (1, 0), ""},
+        {"far right of a line's end", {farRight, line (0)}, ""},
+        {"a word on the second line", characterBounds (20).getCentre(), "about b3"},
+        {"the second line's first character", firstPixel (17), "about sn"},
+        {"far right of the last line's end", {farRight, line (20)}, ""},
+        {"just below the last line", {characterBounds (20).getCentreX(), characterBounds (20).getBottom()}, ""},
+        {"far below the last line", {characterBounds (20).getCentreX(), editor.getHeight() - 20}, ""},
+    };
+    for (const auto& c : cases)
+    {
+        hover (0); // a tooltip of its own to replace
+        EXPECT_EQ (hoverAt (c.point), juce::String (c.tooltip)) << c.where;
+    }
 
     patternEditor.describeWord = nullptr;
     asked.clear();

@@ -177,18 +177,76 @@ TEST_F (MidiClipSaveTest, TheDialogAndItsQuestionsDrawWithTheWindowsLook)
 
     // Saving over a file asks first, in the same look.
     destination.replaceWithText ("older");
-    auto* browser = findInside<juce::FileBrowserComponent> (*dialog);
-    ASSERT_NE (browser, nullptr);
-    browser->setFileName (destination.getFullPathName());
-    buttonLabelled (*dialog, "Save")->triggerClick();
-    ASSERT_TRUE (deliverMessagesUntil ([] { return topModal<juce::AlertWindow>() != nullptr; }));
-    auto* question = topModal<juce::AlertWindow>();
+    chooseFile (*dialog, destination, "Save");
+    auto* question = alertShown();
+    ASSERT_NE (question, nullptr);
     saveSnapshot (question->createComponentSnapshot (question->getLocalBounds()), "midi-clip-overwrite-question");
     EXPECT_EQ (&question->getLookAndFeel(), &look);
 
     question->exitModalState (0);
     ASSERT_TRUE (deliverMessagesUntilGone (question));
-    chooseFile (*dialog, destination, "Cancel");
     EXPECT_EQ (destination.loadFileAsString(), "older");
+}
+
+// A name is saved with a MIDI file's extension, which a drop on the window reads back; a name
+// that has one, in any case, keeps it.
+TEST_F (MidiClipSaveTest, ANameWithoutAMidiExtensionIsGivenOne)
+{
+    const struct
+    {
+        const char* typed;
+        const char* written;
+    } names[] = {
+        {"noext", "noext.mid"},     {"take.2", "take.2.mid"}, {"mine.mid", "mine.mid"},
+        {"mine.midi", "mine.midi"}, {"LOUD.MID", "LOUD.MID"},
+    };
+    for (const auto& name : names)
+    {
+        SCOPED_TRACE (name.typed);
+        auto* dialog = click();
+        ASSERT_NE (dialog, nullptr);
+        chooseFile (*dialog, scratch.getChildFile (name.typed), "Save");
+        EXPECT_TRUE (noModalLeft());
+
+        const auto written = scratch.getChildFile (name.written);
+        EXPECT_EQ (written.loadFileAsString(), "clip " + juce::String (renders));
+        EXPECT_EQ (scratch.findChildFiles (juce::File::findFilesAndDirectories, false).size(), 2)
+            << "the rendered clip and the one written, nothing else";
+        written.deleteFile();
+    }
+}
+
+// The question names the file that would be replaced: the name with its extension, not the one typed.
+TEST_F (MidiClipSaveTest, SavingOverAClipAsksAboutTheFileWritten)
+{
+    const auto typed = scratch.getChildFile ("mine");
+    typed.replaceWithText ("a file of the typed name");
+    destination.replaceWithText ("older");
+    const auto saveAsTyped = [&]() -> juce::AlertWindow*
+    {
+        auto* dialog = click();
+        if (dialog == nullptr)
+            return nullptr;
+        chooseFile (*dialog, typed, "Save");
+        return alertShown();
+    };
+
+    auto* question = saveAsTyped();
+    ASSERT_NE (question, nullptr);
+    saveSnapshot (question->createComponentSnapshot (question->getLocalBounds()), "midi-clip-replace-question");
+    EXPECT_EQ (question->getName(), "File already exists");
+    const auto asked = question->getDescription();
+    EXPECT_TRUE (asked.endsWith (" " + destination.getFullPathName() + " already exists. Replace it?")) << asked;
+    answer (*question, "Cancel");
+    EXPECT_TRUE (noModalLeft());
+    EXPECT_EQ (renders, 0);
+    EXPECT_EQ (destination.loadFileAsString(), "older");
+
+    question = saveAsTyped();
+    ASSERT_NE (question, nullptr);
+    answer (*question, "Replace");
+    EXPECT_TRUE (noModalLeft());
+    EXPECT_EQ (destination.loadFileAsString(), "clip 1");
+    EXPECT_EQ (typed.loadFileAsString(), "a file of the typed name");
 }
 } // namespace

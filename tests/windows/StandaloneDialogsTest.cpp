@@ -124,6 +124,82 @@ TEST_F (StandaloneDialogsTest, SaveStateOffersANameWithItsExtensionAndWritesTheS
     }
 }
 
+// A typed name is saved with the program's own extension, in any case, which a name that has it keeps.
+TEST_F (StandaloneDialogsTest, SaveStateGivesTheExtensionToANameWithoutIt)
+{
+    const ScratchFolder home ("HOME", "ostinel-home");
+    const struct
+    {
+        const char* typed;
+        const char* written;
+    } names[] = {
+        {"before-reset", "before-reset.ostinelstate"},
+        {"groove.mid", "groove.mid.ostinelstate"},
+        {"mine.ostinelstate", "mine.ostinelstate"},
+        {"MINE.OSTINELSTATE", "MINE.OSTINELSTATE"},
+    };
+    for (const auto& name : names)
+    {
+        SCOPED_TRACE (name.typed);
+        auto* dialog = dialogOf (TopBar::saveState);
+        ASSERT_NE (dialog, nullptr);
+        chooseFile (*dialog, home.folder.getChildFile (name.typed), "Save");
+        EXPECT_TRUE (noModalLeft());
+
+        const auto written = home.folder.getChildFile (name.written);
+        juce::StringArray names;
+        for (const auto& file : home.folder.findChildFiles (juce::File::findFilesAndDirectories, false))
+            names.add (file.getFileName());
+        EXPECT_EQ (names.joinIntoString (" "), name.written) << "only the file of the extended name";
+        juce::MemoryBlock saved;
+        EXPECT_TRUE (written.loadFileAsData (saved));
+        OstinelProcessor reader;
+        EXPECT_TRUE (reader.loadState (saved.getData(), static_cast<int> (saved.getSize())));
+        written.deleteFile();
+    }
+}
+
+// The question names the file that would be replaced, the name with the extension; declined, it
+// leaves that file as it was, and agreed, the state replaces it.
+TEST_F (StandaloneDialogsTest, SavingStateOverAFileAsksAboutTheFileWritten)
+{
+    const ScratchFolder home ("HOME", "ostinel-home");
+    const auto typed = home.folder.getChildFile ("before-reset");
+    const auto existing = home.folder.getChildFile ("before-reset.ostinelstate");
+    existing.replaceWithText ("older");
+    processor().setPattern ("bd ~ sn ~");
+    const auto saveAsTyped = [&]() -> juce::AlertWindow*
+    {
+        auto* dialog = dialogOf (TopBar::saveState);
+        if (dialog == nullptr)
+            return nullptr;
+        chooseFile (*dialog, typed, "Save");
+        return alertShown();
+    };
+
+    auto* question = saveAsTyped();
+    ASSERT_NE (question, nullptr);
+    saveSnapshot (question->createComponentSnapshot (question->getLocalBounds()), "save-state-replace-question");
+    EXPECT_EQ (question->getName(), "File already exists");
+    const auto asked = question->getDescription();
+    EXPECT_TRUE (asked.endsWith (" " + existing.getFullPathName() + " already exists. Replace it?")) << asked;
+    EXPECT_EQ (&question->getLookAndFeel(), &content.lookAndFeel);
+    answer (*question, "Cancel");
+    EXPECT_TRUE (noModalLeft());
+    EXPECT_EQ (existing.loadFileAsString(), "older");
+
+    question = saveAsTyped();
+    ASSERT_NE (question, nullptr);
+    answer (*question, "Replace");
+    EXPECT_TRUE (noModalLeft());
+    juce::MemoryBlock saved;
+    ASSERT_TRUE (existing.loadFileAsData (saved));
+    OstinelProcessor reader;
+    EXPECT_TRUE (reader.loadState (saved.getData(), static_cast<int> (saved.getSize())));
+    EXPECT_EQ (reader.getPattern(), "bd ~ sn ~");
+    EXPECT_FALSE (typed.exists());
+}
+
 // A file that holds no saved state, such as a MIDI file, loads nothing and a message says why; a
 // saved state loads without one.
 TEST_F (StandaloneDialogsTest, LoadStateSaysWhyAFileThatIsNoStateLoadsNothing)

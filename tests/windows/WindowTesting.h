@@ -63,4 +63,20 @@ inline void chooseFile (juce::FileChooserDialogBox& dialog, const juce::File& fi
     ASSERT_TRUE (deliverMessagesUntilGone (&dialog));
 }
 
+// Waits for a message or question to come up, and returns it; null when none does.
+inline juce::AlertWindow* alertShown()
+{
+    deliverMessagesUntil ([] { return topModal<juce::AlertWindow>() != nullptr; });
+    return topModal<juce::AlertWindow>();
+}
+
+// Leaves a message or question with the button of that label.
+inline void answer (juce::AlertWindow& alert, const juce::String& buttonText)
+{
+    auto* button = buttonLabelled (alert, buttonText);
+    ASSERT_NE (button, nullptr);
+    button->triggerClick();
+    ASSERT_TRUE (deliverMessagesUntilGone (&alert));
+}
+
 } // namespace ostinel::test
