@@ -2,14 +2,13 @@
 
 #include "editor/DialogLook.h"
 #include "editor/FolderToSaveIn.h"
+#include "editor/MidiFileExtensions.h"
 #include "editor/Palette.h"
 #include "editor/SaveAs.h"
 
 namespace
 {
 constexpr float dragThreshold = 6.0f;
-// The extensions a drop on the window reads back.
-constexpr const char* midiExtensions = ".mid;.midi";
 
 // Why a folder could not be made: the system's reason, unless a file stands where a folder
 // of the path should be, whose system reason ("File exists") would say little.
@@ -98,7 +97,7 @@ void MidiClipHandle::mouseUp (const juce::MouseEvent&)
                                             {
                                                 const auto destination = dialog.getResult();
                                                 if (safeThis != nullptr && destination.getFullPathName().isNotEmpty())
-                                                    saveAs (destination, midiExtensions, *safeThis,
+                                                    saveAs (destination, midiFileExtensions, *safeThis,
                                                             [safeThis] (const juce::File& named)
                                                             { safeThis->saveTo (named); });
                                             });

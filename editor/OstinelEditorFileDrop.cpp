@@ -1,5 +1,6 @@
 #include "editor/OstinelEditor.h"
 
+#include "editor/MidiFileExtensions.h"
 #include "processor/LimitMessages.h"
 #include "processor/OstinelProcessor.h"
 
@@ -12,8 +13,7 @@ bool isMidiFile (const juce::String& path)
     const int separator = juce::jmax (path.lastIndexOfChar ('/'), path.lastIndexOfChar ('\\'));
     if (dot < 0 || dot < separator)
         return false;
-    const auto extension = path.substring (dot).toLowerCase();
-    return extension == ".mid" || extension == ".midi";
+    return juce::StringArray::fromTokens (midiFileExtensions, ";", "").contains (path.substring (dot), true);
 }
 } // namespace
 
