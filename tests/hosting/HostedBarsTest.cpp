@@ -9,6 +9,7 @@
 #include <vector>
 
 using namespace ostinel::hosting;
+using ostinel::test::nameOf;
 
 namespace
 {
@@ -19,17 +20,13 @@ constexpr int firstNote = 60;  // c3, the pattern's first step; the others are e
 struct SongCase
 {
     const char* name;
-    std::vector<Meter> meters;
+    SongMeters song;
     int cycle;  // "cycle" choice
     double beats;  // played from the song's start
     std::vector<double> cycleStarts;  // where the first note sounds, and nowhere else
     std::vector<BarReport> reports;
 };
 
-const char* nameOf (BarReport report)
-{
-    return report == BarReport::barStart ? "bar starts" : report == BarReport::barNumberTimesFour ? "bar numbers times four" : "none";
-}
 } // namespace
 
 // A song whose time signature changes on a bar line: bar-long cycles begin on the host's bar lines
@@ -39,11 +36,11 @@ TEST (HostedBars, BarLongCyclesStayOnTheHostsBarLinesThroughAChangeOfSignature)
 {
     const std::vector<BarReport> both { BarReport::barStart, BarReport::barNumberTimesFour };
     const SongCase songs[] = {
-        { "4/4 to 3/4 at bar 5, 1 bar", { { 0.0, 4, 4 }, { 16.0, 3, 4 } }, 2, 27.5, { 0, 4, 8, 12, 16, 19, 22, 25 }, both },
-        { "4/4 to 3/4 at bar 5, 2 bars", { { 0.0, 4, 4 }, { 16.0, 3, 4 } }, 3, 33.5, { 0, 8, 16, 22, 28 }, both },
-        { "3/4 to 4/4 at bar 3, 1 bar", { { 0.0, 3, 4 }, { 6.0, 4, 4 } }, 2, 21.5, { 0, 3, 6, 10, 14, 18 }, both },
-        { "4/4 to 6/8 at bar 5, 1 bar", { { 0.0, 4, 4 }, { 16.0, 6, 8 } }, 2, 27.5, { 0, 4, 8, 12, 16, 19, 22, 25 }, both },
-        { "steady 3/4, 1 bar", { { 0.0, 3, 4 } }, 2, 14.5, { 0, 3, 6, 9, 12 }, both },
+        { "4/4 to 3/4 at bar 5, 1 bar", { { { 0.0, 4, 4 }, { 16.0, 3, 4 } } }, 2, 27.5, { 0, 4, 8, 12, 16, 19, 22, 25 }, both },
+        { "4/4 to 3/4 at bar 5, 2 bars", { { { 0.0, 4, 4 }, { 16.0, 3, 4 } } }, 3, 33.5, { 0, 8, 16, 22, 28 }, both },
+        { "3/4 to 4/4 at bar 3, 1 bar", { { { 0.0, 3, 4 }, { 6.0, 4, 4 } } }, 2, 21.5, { 0, 3, 6, 10, 14, 18 }, both },
+        { "4/4 to 6/8 at bar 5, 1 bar", { { { 0.0, 4, 4 }, { 16.0, 6, 8 } } }, 2, 27.5, { 0, 4, 8, 12, 16, 19, 22, 25 }, both },
+        { "steady 3/4, 1 bar", { { { 0.0, 3, 4 } } }, 2, 14.5, { 0, 3, 6, 9, 12 }, both },
     };
 
     auto plugin = loadPlugin (sampleRate);
@@ -64,7 +61,7 @@ TEST (HostedBars, BarLongCyclesStayOnTheHostsBarLinesThroughAChangeOfSignature)
                     const double samplesPerBeat = 60.0 / bpm * sampleRate;
                     HostBlocks blocks;
                     blocks.tick = roundTo;
-                    blocks.meters = song.meters;
+                    blocks.song = song.song;
                     blocks.barReport = report;
 
                     const auto played = play (*plugin, transport, std::llround (song.beats * samplesPerBeat), {}, blocks);

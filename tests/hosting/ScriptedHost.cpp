@@ -21,29 +21,12 @@ double reportedPpq (double ppq, const HostBlocks& blocks)
 // as it reports it, where the bar began.
 void tellBars (juce::AudioPlayHead::PositionInfo& info, double ppq, const HostBlocks& blocks)
 {
-    if (blocks.meters.empty())
+    if (! blocks.song)
         return;
-
-    int bar = 1;
-    for (size_t i = 0; i < blocks.meters.size(); ++i)
-    {
-        const auto& meter = blocks.meters[i];
-        const double end = i + 1 < blocks.meters.size() ? blocks.meters[i + 1].at : HUGE_VAL;
-        const double length = meter.barBeats();
-        if (ppq + 1e-9 >= end)
-        {
-            bar += static_cast<int> (std::lround ((end - meter.at) / length));
-            continue;
-        }
-
-        const double bars = std::floor ((ppq - meter.at) / length + 1e-9);
-        info.setTimeSignature (juce::AudioPlayHead::TimeSignature { meter.numerator, meter.denominator });
-        if (blocks.barReport == BarReport::barStart)
-            info.setPpqPositionOfLastBarStart (meter.at + bars * length);
-        else if (blocks.barReport == BarReport::barNumberTimesFour)
-            info.setPpqPositionOfLastBarStart (4.0 * (bar + bars));
-        return;
-    }
+    const auto& meter = blocks.song->meterAt (ppq);
+    info.setTimeSignature (juce::AudioPlayHead::TimeSignature { meter.numerator, meter.denominator });
+    if (const auto barStart = blocks.song->reportedBarStart (ppq, blocks.barReport))
+        info.setPpqPositionOfLastBarStart (*barStart);
 }
 } // namespace
 

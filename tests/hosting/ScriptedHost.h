@@ -1,11 +1,14 @@
 #pragma once
 
+#include "tests/support/SongMeters.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <tuple>
 #include <vector>
@@ -15,6 +18,8 @@
 // bar starts reported truly, as the bar's number times four, or not at all.
 namespace ostinel::hosting
 {
+using test::BarReport;
+using test::SongMeters;
 
 // One MIDI message at its sample counted from the start of playback.
 struct TimedMessage
@@ -46,17 +51,6 @@ struct Transport
     int cycles;
 };
 
-// A time signature from a bar line on, in quarter notes from the song's start.
-struct Meter
-{
-    double at;
-    int numerator, denominator;
-
-    double barBeats() const { return 4.0 * numerator / denominator; }
-};
-
-enum class BarReport { none, barStart, barNumberTimesFour };
-
 // How the scripted host cuts time into blocks and reports each block's position.
 struct HostBlocks
 {
@@ -69,9 +63,9 @@ struct HostBlocks
     // samples.
     double loopStart = 0.0;
     double loopEnd = 0.0;
-    // The song's signatures, the first at its start; none keeps the transport's. Each block is told
-    // the one in force at its start.
-    std::vector<Meter> meters {};
+    // The song's signatures; none keeps the transport's. Each block is told the one in force at its
+    // start.
+    std::optional<SongMeters> song {};
     BarReport barReport = BarReport::none;
 };
 

@@ -1,4 +1,5 @@
 #include "PlayerHarness.h"
+#include "support/SongMeters.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +8,10 @@
 #include <string>
 #include <vector>
 
+using ostinel::test::BarReport;
 using ostinel::test::noteAt;
 using ostinel::test::PlayerHarness;
+using ostinel::test::SongMeters;
 
 // Cycles a bar or more long begin on the host's bar lines, also after a change of time signature met
 // while playing. A host gives with each block the signature in force at the block's start; some
@@ -20,58 +23,10 @@ namespace
 constexpr double sampleRate = 48000.0;
 constexpr double tick = 1.0 / 1920.0;
 
-enum class BarReport { none, barStart, barNumberTimesFour };
-
-const char* nameOf (BarReport report)
-{
-    return report == BarReport::none ? "no bar start" : report == BarReport::barStart ? "bar starts" : "bar numbers times four";
-}
-
-// A song's time signatures: each begins on a bar line, the first at the song's start.
-struct Meter
-{
-    double at;
-    int numerator, denominator;
-
-    double barBeats() const { return 4.0 * numerator / denominator; }
-};
-
-struct Song
-{
-    std::vector<Meter> meters;
-
-    const Meter& meterAt (double ppq) const
-    {
-        auto found = meters.begin();
-        for (auto m = meters.begin(); m != meters.end(); ++m)
-            if (m->at <= ppq + 1e-9)
-                found = m;
-        return *found;
-    }
-
-    // The bar's start and its number, counted from 1, at a position.
-    std::pair<double, int> barAt (double ppq) const
-    {
-        int bar = 1;
-        for (size_t i = 0; i < meters.size(); ++i)
-        {
-            const double end = i + 1 < meters.size() ? meters[i + 1].at : 1e9;
-            const double length = meters[i].barBeats();
-            if (ppq + 1e-9 < end)
-            {
-                const double bars = std::floor ((ppq - meters[i].at) / length + 1e-9);
-                return { meters[i].at + bars * length, bar + static_cast<int> (bars) };
-            }
-            bar += static_cast<int> (std::lround ((end - meters[i].at) / length));
-        }
-        return { 0.0, 1 };
-    }
-};
-
 struct SongCase
 {
     const char* name;
-    Song song;
+    SongMeters song;
     int cycleBars;  // 0 for a cycle of `beats`
     double beats;
     double from, to;  // quarter notes played
@@ -100,15 +55,15 @@ std::vector<int64_t> firstNotes (const SongCase& run, double bpm, int blockSize,
     {
         const double ppq = run.from + static_cast<double> (done) * beatsPerSample;
         const auto& meter = run.song.meterAt (ppq);
-        const auto [barStart, barNumber] = run.song.barAt (ppq);
+        const auto barStart = run.song.reportedBarStart (ppq, report);
 
         quillmere::PlayPosition position;
         position.bpm = bpm;
         position.ppq = rounded ? std::round (ppq / tick) * tick : ppq;
         position.hostPlaying = true;
         position.barBeats = meter.barBeats();
-        position.hasBarStart = report != BarReport::none;
-        position.barStartPpq = report == BarReport::barStart ? barStart : 4.0 * barNumber;
+        position.hasBarStart = barStart.has_value();
+        position.barStartPpq = barStart.value_or (0.0);
         h.settings.cycleBars = run.cycleBars;
         h.settings.cycleBeats = run.cycleBars > 0 ? run.cycleBars * meter.barBeats() : run.beats;
         h.block (static_cast<int> (std::min<int64_t> (blockSize, total - done)), position);
@@ -150,10 +105,10 @@ const std::vector<BarReport> everyReport { BarReport::none, BarReport::barStart,
 
 TEST (PlayerBars, BarLongCyclesBeginOnTheBarLinesAfterAChangeOfSignature)
 {
-    const Song fourToThreeAtBar5 { { { 0.0, 4, 4 }, { 16.0, 3, 4 } } };
-    const Song threeToFourAtBar3 { { { 0.0, 3, 4 }, { 6.0, 4, 4 } } };
-    const Song fourToSixEightAtBar5 { { { 0.0, 4, 4 }, { 16.0, 6, 8 } } };
-    const Song fourToFiveEightAtBar2 { { { 0.0, 4, 4 }, { 4.0, 5, 8 } } };
+    const SongMeters fourToThreeAtBar5 { { { 0.0, 4, 4 }, { 16.0, 3, 4 } } };
+    const SongMeters threeToFourAtBar3 { { { 0.0, 3, 4 }, { 6.0, 4, 4 } } };
+    const SongMeters fourToSixEightAtBar5 { { { 0.0, 4, 4 }, { 16.0, 6, 8 } } };
+    const SongMeters fourToFiveEightAtBar2 { { { 0.0, 4, 4 }, { 4.0, 5, 8 } } };
 
     const SongCase runs[] {
         { "4/4 to 3/4 at bar 5, 1 bar", fourToThreeAtBar5, 1, 0.0, 0.0, 27.5, { 0, 4, 8, 12, 16, 19, 22, 25 }, everyReport },
@@ -195,7 +150,7 @@ TEST (PlayerBars, ASteadySongStaysOnItsBarsWhateverTheHostReports)
 // begins a cycle as soon as the block after it sees that.
 TEST (PlayerBars, PlayStartedAfterAChangeFollowsTheHostsBarsOnceItKnowsThem)
 {
-    const Song song { { { 0.0, 4, 4 }, { 16.0, 3, 4 } } };  // bar 7 begins at 22
+    const SongMeters song { { { 0.0, 4, 4 }, { 16.0, 3, 4 } } };  // bar 7 begins at 22
     const SongCase runs[] {
         { "from bar 7, host reports bar starts", song, 1, 0.0, 23.5, 34.5, { 24, 25, 28, 31, 34 }, { BarReport::barStart }, 0.03 },
         { "from bar 7, nothing known of the bars", song, 1, 0.0, 23.5, 33.5,

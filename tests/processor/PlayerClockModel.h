@@ -1,5 +1,6 @@
 #pragma once
 
+#include "language/BarLines.h"
 #include "processor/MidiOutputRules.h"
 #include "processor/OstinelProcessor.h"
 
@@ -20,6 +21,7 @@ struct BlockClock
     double cycleBeats = 4.0;
     double anchor = 0.0;  // where cycle 0 began
     int samples = 0;
+    quillmere::BarLines bars;  // as they stand after the block
 
     double at (int sample) const { return start + sample * beatsPerSample; }
     double end() const { return at (samples); }
@@ -27,7 +29,8 @@ struct BlockClock
 };
 
 // Works out the player's clock from what the host and the parameters tell the processor, not from
-// the player: whose position it follows and how fast, the cycle length, and where cycle 0 began.
+// the player: whose position it follows and how fast, the cycle length, and where cycle 0 began:
+// at the last restart, else, for bar-long cycles, where the host's bars put it.
 class PlayerClockModel
 {
 public:
@@ -48,18 +51,29 @@ public:
                                     : static_cast<double> (ParameterValues::plain (values.tempo));
         clock.beatsPerSample = bpm / 60.0 / sampleRate;
         clock.start = clock.followsHost ? host.getPpqPosition().orFallback (0.0) : ownPpq;
-        clock.cycleBeats = std::max (cycleBeatsFor (ParameterValues::integer (values.cycle), quarterNotesPerBar), 0.001);
-        clock.anchor = anchor;
+        const int cycle = ParameterValues::integer (values.cycle);
+        clock.cycleBeats = std::max (cycleBeatsFor (cycle, quarterNotesPerBar), 0.001);
         clock.samples = samples;
+        clock.bars = bars;
+        if (clock.followsHost && samples > 0)
+        {
+            quillmere::PlayPosition position;
+            position.barBeats = quarterNotesPerBar;
+            const auto barStart = host.getPpqPositionOfLastBarStart();
+            position.hasBarStart = barStart.hasValue();
+            position.barStartPpq = barStart.orFallback (0.0);
+            clock.bars.follow (position, clock.start, cycleBarsFor (cycle), continues (clock) && followedHost,
+                               tolerance (clock));
+        }
+        clock.anchor = restarted ? anchor : cycleBarsFor (cycle) > 0 ? clock.bars.origin() : 0.0;
         return clock;
     }
 
     // Whether the block carries on from where the last one the player ran ended: two ticks of a
     // rounding host, or half a sample at tempos so fast that a tick is shorter.
-    bool continues (const BlockClock& clock) const
-    {
-        return ran && std::abs (clock.start - lastEnd) <= std::max (1.0 / 960.0, 0.5 * clock.beatsPerSample);
-    }
+    bool continues (const BlockClock& clock) const { return ran && std::abs (clock.start - lastEnd) <= tolerance (clock); }
+
+    static double tolerance (const BlockClock& clock) { return std::max (1.0 / 960.0, 0.5 * clock.beatsPerSample); }
 
     // Where the block's new ground begins: a block that starts a little before where the last one
     // ended has been played up to there.
@@ -74,22 +88,32 @@ public:
         ran = clock.runs;
         if (! clock.runs)
             return;
+        bars = clock.bars;
+        if (clock.samples > 0)
+            followedHost = clock.followsHost;
         if (restartSample >= 0)
+        {
             anchor = clock.at (restartSample);
+            restarted = true;
+        }
         lastEnd = ownPpq = clock.end();
     }
 
-    // prepareToPlay starts the own clock and cycle 0 at 0 and forgets the last block.
+    // prepareToPlay starts the own clock and cycle 0 at 0 and forgets the last block and the bars.
     void prepared()
     {
         ownPpq = anchor = 0.0;
-        ran = false;
+        ran = restarted = followedHost = false;
+        bars.reset();
     }
 
 private:
     double ownPpq = 0.0;
-    double anchor = 0.0;
+    double anchor = 0.0;  // of the last restart
     double lastEnd = 0.0;
     bool ran = false;
+    bool restarted = false;
+    bool followedHost = false;
+    quillmere::BarLines bars;
 };
 } // namespace ostinel::test

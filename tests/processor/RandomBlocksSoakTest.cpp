@@ -8,13 +8,15 @@
 
 #include "processor/Slots.h"
 #include "support/AllocationCounter.h"
+#include "support/SongMeters.h"
 
 #include <cstdlib>
 #include <deque>
 #include <random>
 
 // Random blocks through the processor as a host would send them, with everything a session does in
-// between: transport, tempo, signature, loops and relocations, positions exact or rounded to ticks,
+// between: transport, tempo, signatures that change on bar lines with bar starts reported truly, as
+// the bar's number times four or not at all, loops and relocations, positions exact or rounded to ticks,
 // Cycle and Tempo Source, automation, edits, slots, chains, mutation, evolve and state saves and
 // loads. Besides what ends sounding, it listens: wherever it can tell what the player plays, the
 // player must not fall silent where the rendered cycles hold notes, and no note may start twice a few
@@ -85,9 +87,16 @@ public:
             relocate();
         if (chance (0.005))
         {
-            info.setTimeSignature (juce::AudioPlayHead::TimeSignature { 1 + pick (15), 1 << pick (4) });
-            tell ("signature " + juce::String (info.getTimeSignature()->numerator) + "/"
-                  + juce::String (info.getTimeSignature()->denominator));
+            const int numerator = 1 + pick (15);
+            const int denominator = 1 << pick (4);
+            song.changeAfter (ppq, numerator, denominator);
+            tell ("signature " + juce::String (numerator) + "/" + juce::String (denominator) + " from "
+                  + juce::String (song.meters.back().at, 3));
+        }
+        if (chance (0.002))
+        {
+            barReport = static_cast<BarReport> (pick (3));
+            tell (nameOf (barReport));
         }
         if (chance (0.005))
             changeLoop();
@@ -127,7 +136,7 @@ public:
         if (transport.looping && chance (0.7))
             ppq = between (transport.loopStart, transport.loopEnd);
         else
-            ppq = chance (0.5) ? between (-4.0, 512.0) : std::floor (between (0.0, 128.0) / quarterNotesPerBar()) * quarterNotesPerBar();
+            ppq = chance (0.5) ? between (-4.0, 512.0) : song.barAt (between (0.0, 128.0)).start;
         wrapped = false;
         tell ("relocates to " + juce::String (ppq, 3));
     }
@@ -153,10 +162,16 @@ public:
                                 : juce::String ("loop off"));
     }
 
-    double quarterNotesPerBar() const
+    double quarterNotesPerBar() const { return song.meterAt (ppq).barBeats(); }
+
+    // What the host tells a block of the song's bars: the signature in force at its start and, as it
+    // reports it, where the bar began.
+    void tellBars()
     {
-        const auto signature = playHead.info.getTimeSignature();
-        return signature ? 4.0 * signature->numerator / signature->denominator : 4.0;
+        const auto& meter = song.meterAt (ppq);
+        playHead.info.setTimeSignature (juce::AudioPlayHead::TimeSignature { meter.numerator, meter.denominator });
+        const auto barStart = song.reportedBarStart (ppq, barReport);
+        playHead.info.setPpqPositionOfLastBarStart (barStart ? juce::Optional<double> (*barStart) : juce::nullopt);
     }
 
     void setTold (const char* id, float plainValue)
@@ -303,6 +318,7 @@ public:
         addInput (size);
         audio.setSize (2, size, false, false, true);
         playHead.info.setPpqPosition (transport.reported (ppq));
+        tellBars();
         const bool bypassedByHost = chance (0.01);
         const auto clock = clockModel.next (*processor, playHead.info, size, rate);
         // Only the first note-on of a block restarts the cycle, in the trigger modes.
@@ -352,10 +368,12 @@ public:
             if (! (wrapped && clock.followsHost))
                 doubles.moved();
         }
-        if (clock.runs && clock.cycleBeats != lastCycleBeats)
+        // A new cycle length, or cycles moved onto the bars, go on from the last sample played.
+        if (clock.runs && (clock.cycleBeats != lastCycleBeats || clock.anchor != lastAnchor))
         {
             silence.startAfresh();
             lastCycleBeats = clock.cycleBeats;
+            lastAnchor = clock.anchor;
         }
 
         patterns.look (processor->compileSnapshot(), processor->player.hasPendingSource());
@@ -471,6 +489,8 @@ public:
     juce::MidiBuffer midi;
     juce::MemoryBlock savedState;
     HostTransport transport;
+    SongMeters song;
+    BarReport barReport = BarReport::none;
     bool wrapped = false;  // the coming block starts at the loop's start after a wrap
     bool editing = true;
     int64_t block = 0;
@@ -481,6 +501,7 @@ public:
     DoubleNoteWatch doubles;
     PatternsInPlay patterns;
     double lastCycleBeats = 0.0;
+    double lastAnchor = 0.0;
     bool renderMayDrift = false;
     int64_t lastPlayedCycle = 0;
     std::vector<juce::String> silences;
