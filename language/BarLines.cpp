@@ -63,11 +63,13 @@ void BarLines::beginCycleAt (double barLine, double barBeats, int cycleBars, dou
 // A reported bar start counts only where it can be one (at or before the position, less than a bar
 // behind it), and only once two of them, a bar apart while playing on, have shown that the host
 // reports bar lines: some hosts report the bar's number times four.
-std::optional<double> BarLines::reportedLine (const PlayPosition& position, double ppq, bool continuous, double tolerance) noexcept
+std::optional<double> BarLines::reportedLine (const PlayPosition& position, double ppq, bool continuous,
+                                              double tolerance) noexcept
 {
     const double report = position.barStartPpq;
     const double barBeats = std::max (position.barBeats, shortestBar);
-    if (! position.hasBarStart || ! std::isfinite (report) || report > ppq + tolerance || ppq - report >= barBeats + tolerance)
+    if (! position.hasBarStart || ! std::isfinite (report) || report > ppq + tolerance ||
+        ppq - report >= barBeats + tolerance)
     {
         hasLastReport = false;
         reportsTrusted = false;
@@ -108,12 +110,14 @@ void BarLines::landOn (std::optional<double> reported, double barBeats, double t
 // While playing on: a change of signature met since the last block's start lies on the first bar
 // line after it, of the host's bars where they are known, else of the bars followed; the host's
 // bar start also moves bars that are not the host's when the block meets it.
-std::optional<double> BarLines::lineMet (std::optional<double> reported, double barBeats, double ppq, double tolerance) const noexcept
+std::optional<double> BarLines::lineMet (std::optional<double> reported, double barBeats, double ppq,
+                                         double tolerance) const noexcept
 {
     const double after = lastStart - tolerance;
     if (std::abs (barBeats - length) > tolerance)
     {
-        const double met = reported ? firstLineAfter (*reported, barBeats, after) : firstLineAfter (line, length, after);
+        const double met =
+            reported ? firstLineAfter (*reported, barBeats, after) : firstLineAfter (line, length, after);
         return met <= ppq + tolerance ? std::optional<double> (met) : std::nullopt;
     }
     if (reported && *reported > after && ! onGrid (cycleOrigin, *reported, barBeats, tolerance))

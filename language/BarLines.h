@@ -28,16 +28,18 @@ public:
     double origin() const noexcept { return cycleOrigin; }
 
 private:
-    std::optional<double> reportedLine (const PlayPosition& position, double ppq, bool continuous, double tolerance) noexcept;
+    std::optional<double> reportedLine (const PlayPosition& position, double ppq, bool continuous,
+                                        double tolerance) noexcept;
     void landOn (std::optional<double> reported, double barBeats, double tolerance) noexcept;
-    std::optional<double> lineMet (std::optional<double> reported, double barBeats, double ppq, double tolerance) const noexcept;
+    std::optional<double> lineMet (std::optional<double> reported, double barBeats, double ppq,
+                                   double tolerance) const noexcept;
     void beginCycleAt (double barLine, double barBeats, int cycleBars, double tolerance) noexcept;
 
-    double line = 0.0;         // a bar line of the bars followed
-    double length = 0.0;       // their length in quarter notes; 0 before the first block
+    double line = 0.0;   // a bar line of the bars followed
+    double length = 0.0; // their length in quarter notes; 0 before the first block
     double cycleOrigin = 0.0;
     int lastCycleBars = 1;
-    double lastStart = 0.0;    // of the last block followed
+    double lastStart = 0.0; // of the last block followed
     double lastReport = 0.0;
     double lastReportLength = 0.0;
     bool hasLastReport = false;

@@ -24,7 +24,7 @@ void tellBars (juce::AudioPlayHead::PositionInfo& info, double ppq, const HostBl
     if (! blocks.song)
         return;
     const auto& meter = blocks.song->meterAt (ppq);
-    info.setTimeSignature (juce::AudioPlayHead::TimeSignature { meter.numerator, meter.denominator });
+    info.setTimeSignature (juce::AudioPlayHead::TimeSignature{meter.numerator, meter.denominator});
     if (const auto barStart = blocks.song->reportedBarStart (ppq, blocks.barReport))
         info.setPpqPositionOfLastBarStart (*barStart);
 }
@@ -44,7 +44,7 @@ Played play (juce::AudioPluginInstance& plugin, const Transport& transport, int6
 
     ScriptedPlayHead playHead;
     playHead.info.setBpm (transport.bpm);
-    playHead.info.setTimeSignature (juce::AudioPlayHead::TimeSignature { transport.numerator, transport.denominator });
+    playHead.info.setTimeSignature (juce::AudioPlayHead::TimeSignature{transport.numerator, transport.denominator});
     playHead.info.setIsPlaying (true);
     plugin.setPlayHead (&playHead);
     plugin.prepareToPlay (transport.sampleRate, largestBlock);
@@ -54,15 +54,15 @@ Played play (juce::AudioPluginInstance& plugin, const Transport& transport, int6
     if (looping)
     {
         playHead.info.setIsLooping (true);
-        playHead.info.setLoopPoints (juce::AudioPlayHead::LoopPoints { blocks.loopStart, blocks.loopEnd });
+        playHead.info.setLoopPoints (juce::AudioPlayHead::LoopPoints{blocks.loopStart, blocks.loopEnd});
     }
 
     Played played;
     juce::AudioBuffer<float> buffer (2, largestBlock);
     juce::MidiBuffer midi;
-    int64_t position = 0;    // samples played
-    int64_t hostSample = 0;  // where the host's transport is, in samples from the start
-    int64_t bufferLeft = 0;  // of the host's buffer, after a piece that ended at the loop's end
+    int64_t position = 0;   // samples played
+    int64_t hostSample = 0; // where the host's transport is, in samples from the start
+    int64_t bufferLeft = 0; // of the host's buffer, after a piece that ended at the loop's end
     for (size_t block = 0; position < totalSamples;)
     {
         if (bufferLeft == 0)
@@ -87,8 +87,8 @@ Played play (juce::AudioPluginInstance& plugin, const Transport& transport, int6
         for (const auto metadata : midi)
         {
             const auto* bytes = metadata.data;
-            played.messages.push_back ({ position + metadata.samplePosition, bytes[0],
-                                         metadata.numBytes > 1 ? bytes[1] : 0, metadata.numBytes > 2 ? bytes[2] : 0 });
+            played.messages.push_back ({position + metadata.samplePosition, bytes[0],
+                                        metadata.numBytes > 1 ? bytes[1] : 0, metadata.numBytes > 2 ? bytes[2] : 0});
         }
         position += n;
         hostSample += n;
@@ -128,7 +128,8 @@ std::vector<int64_t> noteOnSamples (const std::vector<TimedMessage>& messages)
     return samples;
 }
 
-::testing::AssertionResult sameMessages (const std::vector<TimedMessage>& played, const std::vector<TimedMessage>& expected)
+::testing::AssertionResult sameMessages (const std::vector<TimedMessage>& played,
+                                         const std::vector<TimedMessage>& expected)
 {
     return sameMessagesWithin (played, expected, 0);
 }

@@ -28,7 +28,7 @@ struct TimedMessage
     int status, data1, data2;
 
     auto key() const { return std::tie (sample, status, data1, data2); }
-    bool operator< (const TimedMessage& other) const { return key() < other.key(); }
+    bool operator<(const TimedMessage& other) const { return key() < other.key(); }
     bool operator== (const TimedMessage& other) const { return key() == other.key(); }
 };
 
@@ -54,10 +54,10 @@ struct Transport
 // How the scripted host cuts time into blocks and reports each block's position.
 struct HostBlocks
 {
-    std::vector<int> sizes { 512, 333, 64, 1, 480, 128, 511 };
+    std::vector<int> sizes{512, 333, 64, 1, 480, 128, 511};
     // Some hosts report a block's position rounded to a tick of this many quarter notes; 0 is exact.
     double tick = 0.0;
-    bool roundDown = false;  // to the tick at or below instead of the nearest
+    bool roundDown = false; // to the tick at or below instead of the nearest
     // A loop, in quarter notes, when its end lies after its start: the host reports it, splits the
     // block that reaches its end there and plays the rest of that block from its start, counting in
     // samples.
@@ -65,15 +65,15 @@ struct HostBlocks
     double loopEnd = 0.0;
     // The song's signatures; none keeps the transport's. Each block is told the one in force at its
     // start.
-    std::optional<SongMeters> song {};
+    std::optional<SongMeters> song{};
     BarReport barReport = BarReport::none;
 };
 
 struct Played
 {
     std::vector<TimedMessage> messages;
-    float peak = 0.0f;          // largest absolute output sample
-    bool channelsAgree = true;  // left and right carry the same signal
+    float peak = 0.0f;         // largest absolute output sample
+    bool channelsAgree = true; // left and right carry the same signal
 };
 
 // Plays the hosted plug-in with a moving transport in blocks of changing sizes; `afterBlock`
@@ -86,7 +86,8 @@ void loadPattern (juce::AudioPluginInstance& plugin, const juce::String& text);
 std::vector<TimedMessage> messagesWithStatus (const std::vector<TimedMessage>& messages, int statusHighNibble);
 std::vector<int64_t> noteOnSamples (const std::vector<TimedMessage>& messages);
 
-::testing::AssertionResult sameMessages (const std::vector<TimedMessage>& played, const std::vector<TimedMessage>& expected);
+::testing::AssertionResult sameMessages (const std::vector<TimedMessage>& played,
+                                         const std::vector<TimedMessage>& expected);
 
 // The same messages in the same order, each at most `slack` samples from where it was expected.
 ::testing::AssertionResult sameMessagesWithin (const std::vector<TimedMessage>& played,

@@ -23,7 +23,9 @@ enum class BarReport { none, barStart, barNumberTimesFour };
 
 inline const char* nameOf (BarReport report)
 {
-    return report == BarReport::none ? "no bar starts" : report == BarReport::barStart ? "bar starts" : "bar numbers times four";
+    return report == BarReport::none       ? "no bar starts"
+           : report == BarReport::barStart ? "bar starts"
+                                           : "bar numbers times four";
 }
 
 struct SongMeters

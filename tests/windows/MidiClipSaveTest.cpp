@@ -234,9 +234,7 @@ TEST_F (MidiClipSaveTest, SavingOverAClipAsksAboutTheFileWritten)
     auto* question = saveAsTyped();
     ASSERT_NE (question, nullptr);
     saveSnapshot (question->createComponentSnapshot (question->getLocalBounds()), "midi-clip-replace-question");
-    EXPECT_EQ (question->getName(), "File already exists");
-    const auto asked = question->getDescription();
-    EXPECT_TRUE (asked.endsWith (" " + destination.getFullPathName() + " already exists. Replace it?")) << asked;
+    EXPECT_TRUE (asksToReplace (*question, destination));
     answer (*question, "Cancel");
     EXPECT_TRUE (noModalLeft());
     EXPECT_EQ (renders, 0);

@@ -180,9 +180,7 @@ TEST_F (StandaloneDialogsTest, SavingStateOverAFileAsksAboutTheFileWritten)
     auto* question = saveAsTyped();
     ASSERT_NE (question, nullptr);
     saveSnapshot (question->createComponentSnapshot (question->getLocalBounds()), "save-state-replace-question");
-    EXPECT_EQ (question->getName(), "File already exists");
-    const auto asked = question->getDescription();
-    EXPECT_TRUE (asked.endsWith (" " + existing.getFullPathName() + " already exists. Replace it?")) << asked;
+    EXPECT_TRUE (asksToReplace (*question, existing));
     EXPECT_EQ (&question->getLookAndFeel(), &content.lookAndFeel);
     answer (*question, "Cancel");
     EXPECT_TRUE (noModalLeft());

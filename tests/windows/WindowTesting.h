@@ -70,6 +70,15 @@ inline juce::AlertWindow* alertShown()
     return topModal<juce::AlertWindow>();
 }
 
+// Whether a question is the one a save asks before it replaces that file.
+inline ::testing::AssertionResult asksToReplace (const juce::AlertWindow& question, const juce::File& file)
+{
+    if (question.getName() == "File already exists"
+        && question.getDescription().endsWith (" " + file.getFullPathName() + " already exists. Replace it?"))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << question.getName() << ": " << question.getDescription();
+}
+
 // Leaves a message or question with the button of that label.
 inline void answer (juce::AlertWindow& alert, const juce::String& buttonText)
 {
