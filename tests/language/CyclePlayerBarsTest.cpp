@@ -130,6 +130,22 @@ TEST (PlayerBars, BarLongCyclesBeginOnTheBarLinesAfterAChangeOfSignature)
                 expectCyclesOnTheirLines (run, bpm, blockSize);
 }
 
+// Wherever the change falls in a block: on its first sample, a tick from it, or anywhere inside it.
+TEST (PlayerBars, TheBarOfAChangeBeginsACycleAtEveryTempoAndBlockSize)
+{
+    const SongCase runs[] {
+        { "4/4 to 3/4 at bar 5, 1 bar", { { { 0.0, 4, 4 }, { 16.0, 3, 4 } } }, 1, 0.0, 12.5, 25.5, { 16, 19, 22, 25 },
+          { BarReport::barNumberTimesFour } },
+        { "3/4 to 4/4 at bar 3, 2 bars", { { { 0.0, 3, 4 }, { 6.0, 4, 4 } } }, 2, 0.0, 0.5, 22.5, { 6, 14, 22 },
+          { BarReport::none } },
+    };
+
+    for (const auto& run : runs)
+        for (int bpm = 60; bpm <= 200; bpm += 20)
+            for (const int blockSize : { 64, 333, 1024 })
+                expectCyclesOnTheirLines (run, static_cast<double> (bpm), blockSize);
+}
+
 TEST (PlayerBars, ASteadySongStaysOnItsBarsWhateverTheHostReports)
 {
     const SongCase runs[] {
