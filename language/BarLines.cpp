@@ -37,7 +37,7 @@ std::optional<double> BarLines::follow (const PlayPosition& position, double ppq
 
     std::optional<double> moved;
     if (! continuous)
-        landOn (reported, barBeats, tolerance);
+        landOn (reported, barBeats, ppq, tolerance);
     else if ((moved = lineMet (reported, barBeats, ppq, tolerance)))
         beginCycleAt (*moved, barBeats, cycleBars, tolerance);
 
@@ -85,9 +85,10 @@ std::optional<double> BarLines::reportedLine (const PlayPosition& position, doub
     return reportsTrusted ? std::optional<double> (report) : std::nullopt;
 }
 
-// After a jump or at the start: the host's bars where it reports them. Into bars of another length
-// without them, the bars count from the song's start, the one bar line known without the host.
-void BarLines::landOn (std::optional<double> reported, double barBeats, double tolerance) noexcept
+// After a jump or at the start: the host's bars where it reports them. Without them, bars of the
+// same length as before go on where they were, unless the jump lands before the bar line they were
+// found from; elsewhere they count from the song's start, the one bar line known without the host.
+void BarLines::landOn (std::optional<double> reported, double barBeats, double ppq, double tolerance) noexcept
 {
     const bool otherBars = std::abs (barBeats - length) > tolerance;
     if (reported)
@@ -100,7 +101,7 @@ void BarLines::landOn (std::optional<double> reported, double barBeats, double t
             cycleOrigin = *reported;
         line = *reported;
     }
-    else if (otherBars)
+    else if (otherBars || ppq < line - tolerance)
     {
         line = 0.0;
         cycleOrigin = 0.0;

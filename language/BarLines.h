@@ -30,7 +30,7 @@ public:
 private:
     std::optional<double> reportedLine (const PlayPosition& position, double ppq, bool continuous,
                                         double tolerance) noexcept;
-    void landOn (std::optional<double> reported, double barBeats, double tolerance) noexcept;
+    void landOn (std::optional<double> reported, double barBeats, double ppq, double tolerance) noexcept;
     std::optional<double> lineMet (std::optional<double> reported, double barBeats, double ppq,
                                    double tolerance) const noexcept;
     void beginCycleAt (double barLine, double barBeats, int cycleBars, double tolerance) noexcept;

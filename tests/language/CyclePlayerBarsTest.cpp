@@ -176,3 +176,93 @@ TEST (PlayerBars, PlayStartedAfterAChangeFollowsTheHostsBarsOnceItKnowsThem)
     for (const auto& run : runs)
         expectCyclesOnTheirLines (run, 120.0, 512);
 }
+
+namespace
+{
+
+// A stretch of playing from one position to another, which the host loops back from; between two
+// stretches the host jumps, or stops first.
+struct Stretch
+{
+    SongMeters song;
+    double from, to;
+    bool stopsBefore = false;
+};
+
+// Where the cycles' first notes sound, in quarter notes of the stretch they sound in, bar starts
+// unreported and positions rounded to ticks, in blocks of 512 at 120 bpm.
+std::vector<double> cycleStartsOver (const std::vector<Stretch>& stretches)
+{
+    constexpr double bpm = 120.0;
+    constexpr int blockSize = 512;
+    const double beatsPerSample = bpm / 60.0 / sampleRate;
+    PlayerHarness h;
+    h.player.prepare (sampleRate);
+    h.play (marked());
+    h.settings.cycleBars = 1;
+
+    std::vector<double> starts;
+    for (const auto& stretch : stretches)
+    {
+        if (stretch.stopsBefore)
+            h.block (blockSize, { bpm, 0.0, false });
+        const int64_t first = h.clock;
+        const auto total = static_cast<int64_t> ((stretch.to - stretch.from) / beatsPerSample);
+        for (int64_t done = 0; done < total; done += blockSize)
+        {
+            const double ppq = stretch.from + static_cast<double> (done) * beatsPerSample;
+            quillmere::PlayPosition position;
+            position.bpm = bpm;
+            position.ppq = std::round (ppq / tick) * tick;
+            position.hostPlaying = true;
+            position.looping = true;
+            position.loopEndPpq = stretch.from + static_cast<double> (total) * beatsPerSample;
+            position.barBeats = stretch.song.meterAt (ppq).barBeats();
+            h.settings.cycleBeats = position.barBeats;
+            h.block (static_cast<int> (std::min<int64_t> (blockSize, total - done)), position);
+        }
+        for (const auto& p : h.noteOns())
+            if (p.pitch == 1 && p.sample >= first)
+                starts.push_back (stretch.from + static_cast<double> (p.sample - first) * beatsPerSample);
+        h.played.clear();
+    }
+    return starts;
+}
+
+} // namespace
+
+// A host without bar starts: a loop back across the change meets it again on every pass, and a loop
+// within the bars after it keeps them; a jump back before the change, or a new start after the
+// song's signatures were changed, counts the bars from the song's start again.
+TEST (PlayerBars, JumpsKeepTheBarsFoundOnlyWhereTheyHold)
+{
+    const SongMeters fourToThree { { { 0.0, 4, 4 }, { 16.0, 3, 4 } } };
+    const SongMeters threeThroughout { { { 0.0, 3, 4 } } };
+    struct Case
+    {
+        const char* name;
+        std::vector<Stretch> stretches;
+        std::vector<double> starts;
+    };
+    const Case cases[] {
+        { "a loop of bars 3 to 6 across the change",
+          { { fourToThree, 0.0, 22.0 }, { fourToThree, 8.0, 22.0 }, { fourToThree, 8.0, 22.0 } },
+          { 0, 4, 8, 12, 16, 19, 8, 12, 16, 19, 8, 12, 16, 19 } },
+        { "a loop of bars 6 and 7 after the change",
+          { { fourToThree, 0.0, 25.0 }, { fourToThree, 19.0, 25.0 }, { fourToThree, 19.0, 25.0 } },
+          { 0, 4, 8, 12, 16, 19, 22, 19, 22, 19, 22 } },
+        { "stopped after the change, played on from there", { { fourToThree, 0.0, 20.5 }, { fourToThree, 20.5, 26.0, true } },
+          { 0, 4, 8, 12, 16, 19, 22, 25 } },
+        { "stopped, the song made 3/4 throughout, played from its start",
+          { { fourToThree, 0.0, 20.5 }, { threeThroughout, 0.0, 10.0, true } },
+          { 0, 4, 8, 12, 16, 19, 0, 3, 6, 9 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto starts = cycleStartsOver (c.stretches);
+        ASSERT_EQ (starts.size(), c.starts.size()) << c.name;
+        for (size_t i = 0; i < starts.size(); ++i)
+            EXPECT_NEAR (starts[i], c.starts[i], tick + 1e-4) << c.name << ": cycle " << i;
+    }
+}
