@@ -49,6 +49,9 @@ void CyclePlayer::prepare (double newSampleRate) noexcept
     lastPpq = 0.0;
     lastSamplePpq = 0.0;
     renderedCycle = nothingRendered;
+    // The clock starts again in cycle 0: an empty block may count as playing before the next one
+    // goes on from here, which must not wait for the cycle the clock had reached.
+    previousCycle = 0;
     nextEvent = 0;
     running = false;
     skippedEvents = false;

@@ -7,6 +7,8 @@
 #include <vector>
 
 using ostinel::test::noteAt;
+using ostinel::test::NoteOn;
+using ostinel::test::noteOns;
 using ostinel::test::Played;
 using ostinel::test::PlayerHarness;
 using quillmere::Event;
@@ -376,6 +378,35 @@ TEST (PlayerTransport, ClockChangesMidPlayDoNotRepeatOrSkip)
                 h.freeBlock (n);
         }
         EXPECT_EQ (h.played, reference.played) << c.name;
+    }
+}
+
+// prepareToPlay starts the clock again at 0, however far it had come, also when the host sends an
+// empty block before the next one that plays.
+TEST (PlayerTransport, PreparingAgainStartsTheClockAtZero)
+{
+    const std::vector<Event> events { noteAt (0.0, 0.1, 1), noteAt (0.5, 0.1, 2) };
+
+    PlayerHarness reference;
+    reference.play (events);
+    reference.freeBlocks (2 * cycleSamples, 512);
+
+    for (const bool emptyBlockFirst : { false, true })
+    {
+        PlayerHarness h;
+        h.play (events);
+        h.freeBlocks (5 * cycleSamples + 20000, 512);
+        h.player.prepare (PlayerHarness::sampleRate);
+        h.played.clear();
+        const int64_t preparedAt = h.clock;
+        if (emptyBlockFirst)
+            h.freeBlock (0);
+        h.freeBlocks (2 * cycleSamples, 512);
+
+        std::vector<NoteOn> after;
+        for (const auto& n : noteOns (h))
+            after.push_back ({ n.sample - preparedAt, n.pitch });
+        EXPECT_EQ (after, noteOns (reference)) << (emptyBlockFirst ? "after an empty block" : "at once");
     }
 }
 

@@ -98,9 +98,10 @@ public:
             barReport = static_cast<BarReport> (pick (3));
             tell (nameOf (barReport));
         }
-        if (chance (0.005))
+        if (chance (0.01))
             changeLoop();
-        if (chance (0.004))
+        // Mostly rounded, as some hosts always do.
+        if (chance (transport.roundsToTicks ? 0.0015 : 0.004))
         {
             transport.roundsToTicks = ! transport.roundsToTicks;
             tell (transport.roundsToTicks ? "positions rounded to ticks" : "exact positions");
@@ -141,8 +142,8 @@ public:
         tell ("relocates to " + juce::String (ppq, 3));
     }
 
-    // A loop of a few beats or bars, or of up to 16 beats, mostly around the position so that it soon
-    // wraps.
+    // A loop of a few beats, bars or cycles, or of up to 16 beats, mostly around the position so that
+    // it soon wraps. A loop of whole cycles plays the same note at its end as at its start.
     void changeLoop()
     {
         auto& info = playHead.info;
@@ -150,9 +151,12 @@ public:
             transport.looping = false;
         else
         {
-            const double unit = chance (0.5) ? 1.0 : quarterNotesPerBar();
+            const int kind = chance (0.5) ? 2 : pick (2);
+            const double cycleBeats = cycleBeatsFor (ParameterValues::integer (processor->values.cycle), quarterNotesPerBar());
+            const double unit = kind == 0 ? 1.0 : kind == 1 ? quarterNotesPerBar() : cycleBeats;
+            const double grid = kind == 0 ? 0.0 : kind == 1 ? song.barAt (ppq).start : lastAnchor;
             const int units = 1 + pick (chance (0.7) ? 4 : std::max (1, static_cast<int> (16.0 / unit)));
-            transport.loopStart = std::max (0.0, (std::floor (ppq / unit) - pick (units)) * unit);
+            transport.loopStart = std::max (0.0, grid + (std::floor ((ppq - grid) / unit) - pick (units)) * unit);
             transport.loopEnd = transport.loopStart + units * unit;
             transport.looping = true;
         }
@@ -303,11 +307,11 @@ public:
     // jump, which a rounding host reports a tick early, at the loop's end or just after it.
     int leavingAShortPiece (int size)
     {
-        if (! transport.looping || ! playHead.info.getIsPlaying() || ppq >= transport.loopEnd || ! chance (0.4))
+        if (! transport.looping || ! playHead.info.getIsPlaying() || ppq >= transport.loopEnd || ! chance (0.6))
             return size;
         const double beatsPerSample = playHead.info.getBpm().orFallback (120.0) / 60.0 / rate;
         const auto untilEnd = static_cast<int> (std::ceil ((transport.loopEnd - ppq) / beatsPerSample - 1e-6));
-        const int piece = pick (17);
+        const int piece = chance (0.5) ? 1 + pick (2) : pick (17);
         return untilEnd > piece && untilEnd - piece <= size ? untilEnd - piece : size;
     }
 
