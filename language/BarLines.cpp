@@ -27,19 +27,19 @@ void BarLines::reset() noexcept
     *this = {};
 }
 
-std::optional<double> BarLines::follow (const PlayPosition& position, double ppq, int cycleBars, bool continuous,
-                                        double tolerance) noexcept
+std::optional<BarLines::Move> BarLines::follow (const PlayPosition& position, double ppq, int cycleBars, bool continuous,
+                                                double tolerance) noexcept
 {
     const double barBeats = std::max (position.barBeats, shortestBar);
     const auto reported = reportedLine (position, ppq, continuous, tolerance);
     // Cycles a beat or two long leave the bars to be counted as single ones.
     cycleBars = std::max (cycleBars, 1);
 
-    std::optional<double> moved;
+    std::optional<Move> moved;
     if (! continuous)
         landOn (reported, barBeats, ppq, tolerance);
-    else if ((moved = lineMet (reported, barBeats, ppq, tolerance)))
-        beginCycleAt (*moved, barBeats, cycleBars, tolerance);
+    else if (const auto met = lineMet (reported, barBeats, ppq, tolerance))
+        moved = beginCycleAt (*met, barBeats, cycleBars, tolerance);
 
     // A change whose bar line is not known leaves the bars counted from where they were.
     length = barBeats;
@@ -50,14 +50,15 @@ std::optional<double> BarLines::follow (const PlayPosition& position, double ppq
 
 // The cycle that begins at the bar line keeps the number the cycles had reached: the one the old
 // cycles began there, or the one after the cycle the line cut short.
-void BarLines::beginCycleAt (double barLine, double barBeats, int cycleBars, double tolerance) noexcept
+BarLines::Move BarLines::beginCycleAt (double barLine, double barBeats, int cycleBars, double tolerance) noexcept
 {
     const double oldCycleBeats = lastCycleBars * std::max (length, shortestBar);
     const double cycles = (barLine - cycleOrigin) / oldCycleBeats;
-    const bool beganThere = std::abs (cycles - std::round (cycles)) * oldCycleBeats <= tolerance;
+    const bool beganThere = onGrid (barLine, cycleOrigin, oldCycleBeats, tolerance);
     const double number = beganThere ? std::round (cycles) : std::floor (cycles) + 1.0;
     line = barLine;
     cycleOrigin = barLine - number * cycleBars * barBeats;
+    return { barLine, beganThere };
 }
 
 // A reported bar start counts only where it can be one (at or before the position, less than a bar

@@ -17,12 +17,19 @@ class BarLines
 public:
     void reset() noexcept;
 
+    // A bar line at which a cycle begins anew, and whether one of the cycles counted before began
+    // there too.
+    struct Move
+    {
+        double line;
+        bool cycleBeganThere;
+    };
+
     // One block that follows the host, starting at `ppq`, with cycles `cycleBars` long (0 when they
-    // are not bar-long); `continuous` when it goes on from the last block that did. Returns the bar
-    // line at which a cycle begins anew, when the bars moved under a block that goes on from the
-    // last one.
-    std::optional<double> follow (const PlayPosition& position, double ppq, int cycleBars, bool continuous,
-                                  double tolerance) noexcept;
+    // are not bar-long); `continuous` when it goes on from the last block that did. Returns where a
+    // cycle begins anew, when the bars moved under a block that goes on from the last one.
+    std::optional<Move> follow (const PlayPosition& position, double ppq, int cycleBars, bool continuous,
+                                double tolerance) noexcept;
 
     // Where cycle 0 of bar-long cycles began.
     double origin() const noexcept { return cycleOrigin; }
@@ -33,7 +40,7 @@ private:
     void landOn (std::optional<double> reported, double barBeats, double ppq, double tolerance) noexcept;
     std::optional<double> lineMet (std::optional<double> reported, double barBeats, double ppq,
                                    double tolerance) const noexcept;
-    void beginCycleAt (double barLine, double barBeats, int cycleBars, double tolerance) noexcept;
+    Move beginCycleAt (double barLine, double barBeats, int cycleBars, double tolerance) noexcept;
 
     double line = 0.0;   // a bar line of the bars followed
     double length = 0.0; // their length in quarter notes; 0 before the first block

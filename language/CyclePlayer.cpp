@@ -116,9 +116,9 @@ void CyclePlayer::process (int numSamples, const PlayPosition& position, const P
     restartSample = -1;
 
     // An empty block covers no time: the bars it reports are judged by the next block that plays.
-    std::optional<double> barMovedAt;
+    std::optional<BarLines::Move> barMove;
     if (followHost && numSamples > 0)
-        barMovedAt = bars.follow (position, ppq, settings.cycleBars, continuous && followedHost, tolerance);
+        barMove = bars.follow (position, ppq, settings.cycleBars, continuous && followedHost, tolerance);
     if (numSamples > 0)
         followedHost = followHost;
 
@@ -127,7 +127,7 @@ void CyclePlayer::process (int numSamples, const PlayPosition& position, const P
     const bool renumbered = running && (cycleLength != playedCycleBeats || anchorPpq != playedAnchor);
     const double samplesPerCycle = cycleLength / beatsPerSample;
     const double lookBack = std::max (1.0 / std::max (samplesPerCycle, 1.0), 1e-9);
-    const double resumeAt = renumbered ? resumedPhase (barMovedAt, settings.cycleBars > 0, cycleLength, lookBack, tolerance) : 0.0;
+    const double resumeAt = renumbered ? resumedPhase (barMove, settings.cycleBars > 0, cycleLength, lookBack) : 0.0;
     if (renumbered)
         renumberCycles (cycleLength);
     playedCycleBeats = cycleLength;
@@ -263,16 +263,13 @@ double CyclePlayer::anchorFor (const PlaySettings& settings) const noexcept
 // Where, in cycles from the new anchor, the renumbered clock goes on: after the last sample played;
 // or, when the bars moved to a line that the last block passed without beginning a cycle there,
 // from that line, whose cycle has not been heard.
-double CyclePlayer::resumedPhase (std::optional<double> barMovedAt, bool cyclesOnBars, double cycleLength, double lookBack,
-                                  double tolerance) const noexcept
+double CyclePlayer::resumedPhase (std::optional<BarLines::Move> barMove, bool cyclesOnBars, double cycleLength,
+                                  double lookBack) const noexcept
 {
     const double played = (lastSamplePpq - anchorPpq) / cycleLength;
-    if (! barMovedAt || restarted || ! cyclesOnBars || *barMovedAt > lastSamplePpq)
+    if (! barMove || barMove->cycleBeganThere || restarted || ! cyclesOnBars || barMove->line > lastSamplePpq)
         return played;
-
-    const double oldCycles = (*barMovedAt - playedAnchor) / playedCycleBeats;
-    const bool beganThere = std::abs (oldCycles - std::round (oldCycles)) * playedCycleBeats <= tolerance;
-    return beganThere ? played : (*barMovedAt - anchorPpq) / cycleLength - lookBack;
+    return (barMove->line - anchorPpq) / cycleLength - lookBack;
 }
 
 // In cycles of another length the same position has another cycle number: the cycle of the last

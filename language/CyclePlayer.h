@@ -93,8 +93,8 @@ private:
     size_t firstEventAfter (double playedPhase) const noexcept;
     static double placedAtLoopEnd (const PlayPosition& position, double blockBeats, double tolerance) noexcept;
     double anchorFor (const PlaySettings& settings) const noexcept;
-    double resumedPhase (std::optional<double> barMovedAt, bool cyclesOnBars, double cycleLength, double lookBack,
-                         double tolerance) const noexcept;
+    double resumedPhase (std::optional<BarLines::Move> barMove, bool cyclesOnBars, double cycleLength,
+                         double lookBack) const noexcept;
     void renumberCycles (double cycleLength) noexcept;
     void countDownVoices (int sampleOffset) noexcept;
     void settleVoices (int sampleOffset) noexcept;

@@ -246,8 +246,6 @@ void OstinelProcessor::changeInOneStep (const ParameterSettings& settings, Telli
         for (const auto& [parameter, value] : settings)
         {
             const auto before = parameter->getValue();
-            if (value == before)
-                continue;
             parameter->setValue (value);
             // A value that reads back as it was (a float's round trip through its range) moved nothing.
             if (parameter->getValue() != before)

@@ -222,14 +222,7 @@ TEST_F (MidiClipSaveTest, SavingOverAClipAsksAboutTheFileWritten)
     const auto typed = scratch.getChildFile ("mine");
     typed.replaceWithText ("a file of the typed name");
     destination.replaceWithText ("older");
-    const auto saveAsTyped = [&]() -> juce::AlertWindow*
-    {
-        auto* dialog = click();
-        if (dialog == nullptr)
-            return nullptr;
-        chooseFile (*dialog, typed, "Save");
-        return alertShown();
-    };
+    const auto saveAsTyped = [&] { return questionAfterSaving (click(), typed); };
 
     auto* question = saveAsTyped();
     ASSERT_NE (question, nullptr);

@@ -168,14 +168,7 @@ TEST_F (StandaloneDialogsTest, SavingStateOverAFileAsksAboutTheFileWritten)
     const auto existing = home.folder.getChildFile ("before-reset.ostinelstate");
     existing.replaceWithText ("older");
     processor().setPattern ("bd ~ sn ~");
-    const auto saveAsTyped = [&]() -> juce::AlertWindow*
-    {
-        auto* dialog = dialogOf (TopBar::saveState);
-        if (dialog == nullptr)
-            return nullptr;
-        chooseFile (*dialog, typed, "Save");
-        return alertShown();
-    };
+    const auto saveAsTyped = [&] { return questionAfterSaving (dialogOf (TopBar::saveState), typed); };
 
     auto* question = saveAsTyped();
     ASSERT_NE (question, nullptr);

@@ -70,6 +70,16 @@ inline juce::AlertWindow* alertShown()
     return topModal<juce::AlertWindow>();
 }
 
+// Saves under the typed name in the dialog, when there is one, and returns the question that
+// follows; null when no dialog or no question came up.
+inline juce::AlertWindow* questionAfterSaving (juce::FileChooserDialogBox* dialog, const juce::File& typed)
+{
+    if (dialog == nullptr)
+        return nullptr;
+    chooseFile (*dialog, typed, "Save");
+    return alertShown();
+}
+
 // Whether a question is the one a save asks before it replaces that file.
 inline ::testing::AssertionResult asksToReplace (const juce::AlertWindow& question, const juce::File& file)
 {
