@@ -146,6 +146,52 @@ TEST (PlayerBars, TheBarOfAChangeBeginsACycleAtEveryTempoAndBlockSize)
                 expectCyclesOnTheirLines (run, static_cast<double> (bpm), blockSize);
 }
 
+namespace
+{
+// Where cycles of `cycleBars` begin from the song's start up to `to`: every so many bar lines,
+// counted from the song's start and again from each change.
+std::vector<double> barCycleStarts (const SongMeters& song, int cycleBars, double to)
+{
+    std::vector<double> starts;
+    for (size_t m = 0; m < song.meters.size(); ++m)
+    {
+        const double end = m + 1 < song.meters.size() ? song.meters[m + 1].at : to;
+        const double length = song.meters[m].barBeats() * cycleBars;
+        for (double line = song.meters[m].at; line < std::min (end, to) - 1e-9; line += length)
+            starts.push_back (line);
+    }
+    return starts;
+}
+} // namespace
+
+// A change from 4/4 to signatures of every kind, early or later in the song, for cycles of a bar
+// and of two, the host reporting bar starts each way.
+TEST (PlayerBars, CyclesFollowAChangeToAnySignatureWhereverItFalls)
+{
+    const std::pair<int, int> signatures[] { { 3, 4 }, { 5, 8 }, { 7, 8 }, { 6, 8 }, { 2, 4 }, { 5, 4 }, { 9, 8 }, { 12, 8 } };
+    const std::pair<double, int> hosts[] { { 70.0, 777 }, { 113.0, 128 }, { 167.0, 333 } };
+    const BarReport reports[] { BarReport::none, BarReport::barStart, BarReport::barNumberTimesFour };
+
+    int index = 0;
+    for (const auto& [numerator, denominator] : signatures)
+        for (const double changeAt : { 4.0, 16.0 })
+            for (const auto& [bpm, blockSize] : hosts)
+            {
+                const SongMeters song { { { 0.0, 4, 4 }, { changeAt, numerator, denominator } } };
+                const int cycleBars = 1 + index % 2;
+                const double to = changeAt + 3.0 * song.meters.back().barBeats() * cycleBars + 0.1;
+                const auto name = std::to_string (numerator) + "/" + std::to_string (denominator) + " from "
+                                + std::to_string (changeAt) + ", " + std::to_string (cycleBars) + " bars";
+                // A change inside a two-bar cycle (bar 2) begins one as soon as it is seen.
+                const bool insideACycle = cycleBars == 2 && changeAt == 4.0;
+                const double lateBy = insideACycle ? (blockSize + 1) * bpm / 60.0 / sampleRate : 0.0;
+                const SongCase run { name.c_str(), song, cycleBars, 0.0, 0.0, to, barCycleStarts (song, cycleBars, to),
+                                     { reports[index % 3] }, lateBy };
+                expectCyclesOnTheirLines (run, bpm, blockSize);
+                ++index;
+            }
+}
+
 TEST (PlayerBars, ASteadySongStaysOnItsBarsWhateverTheHostReports)
 {
     const SongCase runs[] {

@@ -21,10 +21,8 @@ namespace
 
 constexpr double sampleRate = 48000.0;
 constexpr double tick = 1.0 / 1920.0;
-constexpr double loopStart = 4.0;  // bar 2 to bar 4 of four-beat cycles
-constexpr double loopEnd = 12.0;
 
-// Eighths, each with its own pitch; the first sits on the loop's end and on its start.
+// Eighths, each with its own pitch; the first sits on the end and the start of a loop of whole bars.
 std::vector<quillmere::Event> eighths()
 {
     std::vector<quillmere::Event> events;
@@ -41,6 +39,8 @@ struct LoopingHost
     // When above 0, the host cuts the block before the one that reaches the loop's end so that this
     // many samples are left for it.
     int lastPiece = 0;
+    double loopStart = 4.0;  // bar 2 to bar 4 of four-beat cycles
+    double loopEnd = 12.0;
 };
 
 // Plays from the song's start through `passes` passes of the loop. The host's buffers keep their
@@ -51,8 +51,8 @@ void playLoop (PlayerHarness& h, const LoopingHost& host, int passes)
     h.player.prepare (sampleRate);
     h.play (eighths());
     const double samplesPerBeat = 60.0 / host.bpm * sampleRate;
-    const auto startSample = std::llround (loopStart * samplesPerBeat);
-    const auto endSample = std::llround (loopEnd * samplesPerBeat);
+    const auto startSample = std::llround (host.loopStart * samplesPerBeat);
+    const auto endSample = std::llround (host.loopEnd * samplesPerBeat);
 
     int64_t position = 0;
     int64_t buffer = 0;  // samples left of the host's buffer
@@ -66,7 +66,7 @@ void playLoop (PlayerHarness& h, const LoopingHost& host, int passes)
             buffer = left - host.lastPiece;
         const auto n = std::min (buffer, left);
         const double ppq = static_cast<double> (position) / samplesPerBeat;
-        h.block (static_cast<int> (n), { host.bpm, host.rounded ? std::round (ppq / tick) * tick : ppq, true, true, true, loopEnd });
+        h.block (static_cast<int> (n), { host.bpm, host.rounded ? std::round (ppq / tick) * tick : ppq, true, true, true, host.loopEnd });
         position += n;
         buffer -= n;
         if (position == endSample)
@@ -79,7 +79,8 @@ void playLoop (PlayerHarness& h, const LoopingHost& host, int passes)
 
 std::string nameOf (const LoopingHost& host)
 {
-    return std::to_string (host.bpm) + " bpm, blocks of " + std::to_string (host.blockSize)
+    return std::to_string (host.bpm) + " bpm, blocks of " + std::to_string (host.blockSize) + ", loop "
+         + std::to_string (host.loopStart) + " to " + std::to_string (host.loopEnd)
          + (host.lastPiece > 0 ? ", last piece " + std::to_string (host.lastPiece) + " samples" : "");
 }
 
@@ -95,8 +96,8 @@ void expectLoopPlaysAsExactly (const LoopingHost& host, int passes)
 
     const auto e = noteOns (exact);
     const auto r = noteOns (rounded);
-    // Three bars, then the loop's two bars again on each further pass: eight eighths a bar.
-    const auto expected = 8u * static_cast<size_t> (3 + 2 * (passes - 1));
+    // Two eighths a beat up to the loop's end, then the loop's again on each further pass.
+    const auto expected = static_cast<size_t> (2.0 * host.loopEnd + 2.0 * (passes - 1) * (host.loopEnd - host.loopStart));
     EXPECT_EQ (e.size(), expected) << nameOf (host);
     ASSERT_EQ (r.size(), e.size()) << nameOf (host);
     const auto slack = static_cast<int64_t> (std::ceil (tick * 60.0 / host.bpm * sampleRate)) + 1;
@@ -123,4 +124,14 @@ TEST (PlayerLoop, NoteAtTheLoopsEndPlaysOnceWhateverPieceTheHostLeavesBeforeTheJ
     for (const double bpm : { 60.0, 110.0, 200.0 })
         for (int piece = 1; piece <= 24; ++piece)
             expectLoopPlaysAsExactly ({ bpm, 512, true, piece }, 2);
+}
+
+// Loops on any beat or half beat, short and long, over the whole range of tempos.
+TEST (PlayerLoop, NoteAtTheLoopsEndPlaysOnceWhereverTheLoopLies)
+{
+    const std::pair<double, double> loops[] { { 3.0, 5.0 }, { 7.0, 8.0 }, { 2.5, 6.5 }, { 6.0, 14.0 }, { 1.0, 17.0 } };
+    for (const auto& [start, end] : loops)
+        for (const double bpm : { 63.0, 97.0, 110.0, 137.0, 171.0, 199.0 })
+            for (const int blockSize : { 64, 333, 1024 })
+                expectLoopPlaysAsExactly ({ bpm, blockSize, true, 0, start, end }, 4);
 }
