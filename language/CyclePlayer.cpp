@@ -44,6 +44,7 @@ void CyclePlayer::prepare (double newSampleRate) noexcept
     restarted = false;
     restartPpq = 0.0;
     bars.reset();
+    hostPace.reset();
     followedHost = false;
     freePpq = 0.0;
     lastPpq = 0.0;
@@ -107,18 +108,25 @@ void CyclePlayer::process (int numSamples, const PlayPosition& position, const P
     }
 
     const bool followHost = position.hostPlaying && position.hasPosition;
-    const double beatsPerSample = position.bpm / 60.0 / sampleRate;
+    const double toldBeatsPerSample = position.bpm / 60.0 / sampleRate;
     // Half a sample at least, for tempos so fast that a tick is shorter.
-    const double tolerance = std::max (continuityBeats, 0.5 * beatsPerSample);
-    double ppq = followHost ? placedAtLoopEnd (position, numSamples * beatsPerSample, tolerance) : freePpq;
-    const bool continuous = running && std::abs (ppq - lastPpq) <= tolerance;
+    const double tolerance = std::max (continuityBeats, 0.5 * toldBeatsPerSample);
+    auto pace = HostPace::Judgement::steady (toldBeatsPerSample, tolerance);
+    if (followHost && numSamples > 0)
+        pace = hostPace.judge (position.ppq, numSamples, toldBeatsPerSample, running && followedHost, tolerance);
+    const double beatsPerSample = pace.beatsPerSample;
+    double ppq = followHost ? placedAtLoopEnd (position, numSamples, pace) : freePpq;
+    const bool continuous = running && pace.goesOn (ppq - lastPpq);
     const int32_t restart = restartSample;
     restartSample = -1;
 
     // An empty block covers no time: the bars it reports are judged by the next block that plays.
     std::optional<BarLines::Move> barMove;
     if (followHost && numSamples > 0)
+    {
+        hostPace.played (continuous && followedHost);
         barMove = bars.follow (position, ppq, settings.cycleBars, continuous && followedHost, tolerance);
+    }
     if (numSamples > 0)
         followedHost = followHost;
 
@@ -127,7 +135,13 @@ void CyclePlayer::process (int numSamples, const PlayPosition& position, const P
     const bool renumbered = running && (cycleLength != playedCycleBeats || anchorPpq != playedAnchor);
     const double samplesPerCycle = cycleLength / beatsPerSample;
     const double lookBack = std::max (1.0 / std::max (samplesPerCycle, 1.0), 1e-9);
-    const double resumeAt = renumbered ? resumedPhase (barMove, settings.cycleBars > 0, cycleLength, lookBack) : 0.0;
+    // The bar line whose cycle the last block passed without beginning it there: that cycle's start is
+    // caught up.
+    const auto unheardLine = renumbered ? lineNotBegun (barMove, settings.cycleBars > 0) : std::nullopt;
+    const double resumeAt = unheardLine ? (*unheardLine - anchorPpq) / cycleLength - lookBack
+                                        : (lastSamplePpq - anchorPpq) / cycleLength;
+    const auto begun = begunSinceLine (unheardLine, tolerance);
+    const double landingLookBack = running && ! continuous ? lookBackAfterJump (ppq, cycleLength, lookBack) : lookBack;
     if (renumbered)
         renumberCycles (cycleLength);
     playedCycleBeats = cycleLength;
@@ -187,7 +201,7 @@ void CyclePlayer::process (int numSamples, const PlayPosition& position, const P
         previousCycle = cycleNow;
 
         if (crossedInGap && renderedCycle != nothingRendered && ! currentSilent && ! settings.bypassed && ! skippedEvents)
-            playRestOfCycle (samplesPerCycle, settings);
+            playRestOfCycle (blockPpq, samplesPerCycle, settings);
 
         if (i == 0 || cycleNow != renderedCycle)
             takePending (cycleNow, cycleStart);
@@ -205,17 +219,22 @@ void CyclePlayer::process (int numSamples, const PlayPosition& position, const P
             // After a change of cycle length or of the bars the new cycle goes on from the last
             // sample played, which may lie anywhere in it.
             nextEvent = renumbered && followsOn ? firstEventAfter (resumeAt - double (cycleNow))
-                                                : catchUpIndex (phaseNow - owed, lookBack);
+                                                : catchUpIndex (phaseNow - owed, i == 0 ? landingLookBack : lookBack);
         }
         else if ((i == 0 && ! continuous) || skippedEvents)
         {
             // Host jumped, or play resumed after silent samples: only what is still ahead sounds.
-            nextEvent = catchUpIndex (phaseNow, lookBack);
+            nextEvent = catchUpIndex (phaseNow, i == 0 ? landingLookBack : lookBack);
         }
         skippedEvents = false;
 
         while (nextEvent < events.count && events[nextEvent].start <= phaseNow + phaseTolerance)
-            emit (events[nextEvent++], i, samplesPerCycle, settings);
+        {
+            const Event& event = events[nextEvent++];
+            if (begun && begun->holds (event, anchorPpq + (double (cycleNow) + event.start) * cycleLength, voices))
+                continue;
+            emit (event, i, ppq, samplesPerCycle, settings);
+        }
     }
 
     settleVoices (std::max (numSamples - 1, 0));
@@ -243,11 +262,11 @@ void CyclePlayer::process (int numSamples, const PlayPosition& position, const P
 // a tick off: a piece shorter than half a tick even at the loop's end itself. The block is placed to
 // end on the loop's end, so that what lies there plays once, after the jump, at the loop's start,
 // and not also a few samples early before it.
-double CyclePlayer::placedAtLoopEnd (const PlayPosition& position, double blockBeats, double tolerance) noexcept
+double CyclePlayer::placedAtLoopEnd (const PlayPosition& position, int numSamples, const HostPace::Judgement& pace) noexcept
 {
     const double loopEnd = position.loopEndPpq;
-    if (position.looping && std::abs (position.ppq + blockBeats - loopEnd) <= tolerance)
-        return loopEnd - blockBeats;
+    if (position.looping && pace.endsOn (position.ppq, numSamples, loopEnd))
+        return loopEnd - numSamples * pace.beatsPerSample;
     return position.ppq;
 }
 
@@ -260,16 +279,41 @@ double CyclePlayer::anchorFor (const PlaySettings& settings) const noexcept
     return settings.cycleBars > 0 ? bars.origin() : 0.0;
 }
 
-// Where, in cycles from the new anchor, the renumbered clock goes on: after the last sample played;
-// or, when the bars moved to a line that the last block passed without beginning a cycle there,
-// from that line, whose cycle has not been heard.
-double CyclePlayer::resumedPhase (std::optional<BarLines::Move> barMove, bool cyclesOnBars, double cycleLength,
-                                  double lookBack) const noexcept
+// A renumbered clock goes on after the last sample played; but when the bars moved to a line that the
+// last block passed without beginning a cycle there, from that line, whose cycle has not been heard.
+std::optional<double> CyclePlayer::lineNotBegun (std::optional<BarLines::Move> barMove, bool cyclesOnBars) const noexcept
 {
-    const double played = (lastSamplePpq - anchorPpq) / cycleLength;
     if (! barMove || barMove->cycleBeganThere || restarted || ! cyclesOnBars || barMove->line > lastSamplePpq)
-        return played;
-    return (barMove->line - anchorPpq) / cycleLength - lookBack;
+        return std::nullopt;
+    return barMove->line;
+}
+
+// Where a cycle is caught up from a bar line the last block passed, the notes the old cycles began
+// on their keys after the line are not started again.
+std::optional<CyclePlayer::Begun> CyclePlayer::begunSinceLine (std::optional<double> unheardLine,
+                                                                double tolerance) const noexcept
+{
+    if (! unheardLine)
+        return std::nullopt;
+    return Begun { *unheardLine - tolerance, lastSamplePpq + tolerance };
+}
+
+// After a jump, what lies less than a sample before the landing is caught up, but not what stands
+// where the last sample played stood in the cycles, which it played: a cycle begun on the last
+// sample before a loop's end, a sample before the loop's start in the cycles.
+double CyclePlayer::lookBackAfterJump (double landing, double cycleLength, double lookBack) const noexcept
+{
+    const double since = (landing - lastSamplePpq) / cycleLength;
+    const double back = since - std::floor (since);
+    return back <= lookBack + phaseTolerance ? std::max (0.0, back - 2.0 * phaseTolerance) : lookBack;
+}
+
+bool CyclePlayer::Begun::holds (const Event& event, double at, const std::array<Voice, voiceCount>& voices) const noexcept
+{
+    if (event.controller >= 0 || at >= until)
+        return false;
+    return std::any_of (voices.begin(), voices.end(),
+                        [&] (const Voice& v) { return v.active && v.pitch == event.pitch && v.startPpq >= from; });
 }
 
 // In cycles of another length the same position has another cycle number: the cycle of the last
@@ -340,10 +384,10 @@ void CyclePlayer::renderCycle (int64_t cycleNow, const PlaySettings& settings) n
 }
 
 // The rest of the rendered cycle, which the gap before this block passed over, at its first sample.
-void CyclePlayer::playRestOfCycle (double samplesPerCycle, const PlaySettings& settings) noexcept
+void CyclePlayer::playRestOfCycle (double blockPpq, double samplesPerCycle, const PlaySettings& settings) noexcept
 {
     while (nextEvent < events.count && events[nextEvent].start < 1.0)
-        emit (events[nextEvent++], 0, samplesPerCycle, settings);
+        emit (events[nextEvent++], 0, blockPpq, samplesPerCycle, settings);
 }
 
 size_t CyclePlayer::firstEventAfter (double playedPhase) const noexcept
@@ -364,7 +408,8 @@ size_t CyclePlayer::catchUpIndex (double phaseNow, double lookBack) const noexce
     return static_cast<size_t> (found - first);
 }
 
-void CyclePlayer::emit (const Event& event, int sampleOffset, double samplesPerCycle, const PlaySettings& settings) noexcept
+void CyclePlayer::emit (const Event& event, int sampleOffset, double samplePpq, double samplesPerCycle,
+                        const PlaySettings& settings) noexcept
 {
     const double level = std::max (event.level, 0.0);
 
@@ -407,6 +452,7 @@ void CyclePlayer::emit (const Event& event, int sampleOffset, double samplesPerC
 
     idle->pitch = event.pitch;
     idle->channel = event.channel;
+    idle->startPpq = samplePpq;
     idle->samplesLeft = static_cast<int32_t> (left);
     idle->active = true;
     ++activeVoices;

@@ -3,6 +3,7 @@
 #include "language/BarLines.h"
 #include "language/CycleSource.h"
 #include "language/EventList.h"
+#include "language/HostPace.h"
 #include "language/PlayLimits.h"
 #include "language/PlayPosition.h"
 #include "language/PlaySettings.h"
@@ -71,6 +72,7 @@ private:
         int32_t samplesLeft = 0;
         bool active = false;
         int32_t channel = 0;
+        double startPpq = 0.0;  // where its note began
     };
 
     static constexpr int64_t nothingRendered = std::numeric_limits<int64_t>::min();
@@ -83,18 +85,28 @@ private:
         int64_t switchAtCycle = atOnce;
     };
 
-    void emit (const Event& event, int sampleOffset, double samplesPerCycle, const PlaySettings& settings) noexcept;
+    void emit (const Event& event, int sampleOffset, double samplePpq, double samplesPerCycle,
+               const PlaySettings& settings) noexcept;
     void allNotesOff (int sampleOffset) noexcept;
     void takePending (int64_t cycleNow, bool cycleStart) noexcept;
     void deleteOffer (PublishedSource* offer);
-    void playRestOfCycle (double samplesPerCycle, const PlaySettings& settings) noexcept;
+    void playRestOfCycle (double blockPpq, double samplesPerCycle, const PlaySettings& settings) noexcept;
     void renderCycle (int64_t cycleNow, const PlaySettings& settings) noexcept;
     size_t catchUpIndex (double phaseNow, double lookBack) const noexcept;
     size_t firstEventAfter (double playedPhase) const noexcept;
-    static double placedAtLoopEnd (const PlayPosition& position, double blockBeats, double tolerance) noexcept;
+    static double placedAtLoopEnd (const PlayPosition& position, int numSamples, const HostPace::Judgement& pace) noexcept;
     double anchorFor (const PlaySettings& settings) const noexcept;
-    double resumedPhase (std::optional<BarLines::Move> barMove, bool cyclesOnBars, double cycleLength,
-                         double lookBack) const noexcept;
+    // Notes begun on their keys from `from` on, which a catch-up of what lies before `until` leaves out.
+    struct Begun
+    {
+        double from;
+        double until;
+        bool holds (const Event& event, double at, const std::array<Voice, voiceCount>& voices) const noexcept;
+    };
+
+    std::optional<double> lineNotBegun (std::optional<BarLines::Move> barMove, bool cyclesOnBars) const noexcept;
+    std::optional<Begun> begunSinceLine (std::optional<double> unheardLine, double tolerance) const noexcept;
+    double lookBackAfterJump (double landing, double cycleLength, double lookBack) const noexcept;
     void renumberCycles (double cycleLength) noexcept;
     void countDownVoices (int sampleOffset) noexcept;
     void settleVoices (int sampleOffset) noexcept;
@@ -112,6 +124,7 @@ private:
     bool restarted = false;
     double restartPpq = 0.0;
     BarLines bars;
+    HostPace hostPace;
     bool followedHost = false;  // the last block that played followed the host's position
     PublishedSource* current = nullptr;
     bool currentSilent = true;  // no source, or an empty one

@@ -43,11 +43,12 @@ std::vector<quillmere::Event> marked()
 
 // Plays the song as a host would, in blocks of `blockSize`, each told the signature in force at its
 // start and, as the host reports it, where the bar began.
-std::vector<int64_t> firstNotes (const SongCase& run, double bpm, int blockSize, BarReport report, bool rounded)
+std::vector<int64_t> firstNotes (const SongCase& run, double bpm, int blockSize, BarReport report, bool rounded,
+                                 std::vector<quillmere::Event> pattern = marked())
 {
     PlayerHarness h;
     h.player.prepare (sampleRate);
-    h.play (marked());
+    h.play (std::move (pattern));
     const double beatsPerSample = bpm / 60.0 / sampleRate;
     const auto total = static_cast<int64_t> ((run.to - run.from) / beatsPerSample);
 
@@ -128,6 +129,28 @@ TEST (PlayerBars, BarLongCyclesBeginOnTheBarLinesAfterAChangeOfSignature)
         for (const double bpm : { 100.0, 120.0 })
             for (const int blockSize : { 512, 333 })
                 expectCyclesOnTheirLines (run, bpm, blockSize);
+}
+
+// The old cycles play what they hold on the line of a change before the host tells of it; the new
+// cycle caught up from the line does not start the same key again there.
+TEST (PlayerBars, ANoteTheOldCyclesPlayedOnTheLineOfAChangeSoundsOnce)
+{
+    // The first note of the cycle, and the same at its middle, where the change falls.
+    const std::vector<quillmere::Event> downbeats { noteAt (0.0, 0.2, 1), noteAt (0.25, 0.05, 2), noteAt (0.5, 0.2, 1) };
+    const SongCase change { "4/4 to 3/4 at bar 4, 2 bars", { { { 0.0, 4, 4 }, { 12.0, 3, 4 } } }, 2, 0.0, 0.0, 17.5, {}, everyReport };
+    for (const double bpm : { 100.0, 120.0 })
+        for (const int blockSize : { 512, 333, 1024 })
+            for (const auto report : everyReport)
+                for (const bool rounded : { false, true })
+                {
+                    const double samplesPerBeat = 60.0 / bpm * sampleRate;
+                    const auto played = firstNotes (change, bpm, blockSize, report, rounded, downbeats);
+                    std::vector<double> beats;
+                    for (const auto sample : played)
+                        beats.push_back (std::round (static_cast<double> (sample) / samplesPerBeat * 10.0) / 10.0);
+                    EXPECT_EQ (beats, (std::vector<double> { 0, 4, 8, 12, 15 }))
+                        << bpm << " bpm, blocks of " << blockSize << ", " << nameOf (report) << (rounded ? ", rounded" : ", exact");
+                }
 }
 
 // Wherever the change falls in a block: on its first sample, a tick from it, or anywhere inside it.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "language/BarLines.h"
+#include "language/HostPace.h"
 #include "processor/MidiOutputRules.h"
 #include "processor/OstinelProcessor.h"
 
@@ -22,6 +23,8 @@ struct BlockClock
     double anchor = 0.0;  // where cycle 0 began
     int samples = 0;
     quillmere::BarLines bars;  // as they stand after the block
+    quillmere::HostPace pace;  // as it stands once the block is judged
+    quillmere::HostPace::Judgement judgement {};
 
     double at (int sample) const { return start + sample * beatsPerSample; }
     double end() const { return at (samples); }
@@ -55,25 +58,31 @@ public:
         clock.cycleBeats = std::max (cycleBeatsFor (cycle, quarterNotesPerBar), 0.001);
         clock.samples = samples;
         clock.bars = bars;
+        clock.pace = pace;
+        const double tolerance = std::max (1.0 / 960.0, 0.5 * clock.beatsPerSample);
+        clock.judgement = quillmere::HostPace::Judgement::steady (clock.beatsPerSample, tolerance);
         if (clock.followsHost && samples > 0)
         {
+            // How fast the host moves: its blocks' starts tell where its tempo lags them.
+            clock.judgement = clock.pace.judge (clock.start, samples, clock.beatsPerSample, ran && followedHost, tolerance);
+            clock.beatsPerSample = clock.judgement.beatsPerSample;
+            clock.pace.played (continues (clock) && followedHost);
+
             quillmere::PlayPosition position;
             position.barBeats = quarterNotesPerBar;
             const auto barStart = host.getPpqPositionOfLastBarStart();
             position.hasBarStart = barStart.hasValue();
             position.barStartPpq = barStart.orFallback (0.0);
-            clock.bars.follow (position, clock.start, cycleBarsFor (cycle), continues (clock) && followedHost,
-                               tolerance (clock));
+            clock.bars.follow (position, clock.start, cycleBarsFor (cycle), continues (clock) && followedHost, tolerance);
         }
         clock.anchor = restarted ? anchor : cycleBarsFor (cycle) > 0 ? clock.bars.origin() : 0.0;
         return clock;
     }
 
-    // Whether the block carries on from where the last one the player ran ended: two ticks of a
-    // rounding host, or half a sample at tempos so fast that a tick is shorter.
-    bool continues (const BlockClock& clock) const { return ran && std::abs (clock.start - lastEnd) <= tolerance (clock); }
-
-    static double tolerance (const BlockClock& clock) { return std::max (1.0 / 960.0, 0.5 * clock.beatsPerSample); }
+    // Whether the block carries on from where the last one the player ran ended: within two ticks of
+    // a rounding host, or half a sample at tempos so fast that a tick is shorter, of where the tempo
+    // told or the pace the host's blocks showed put it.
+    bool continues (const BlockClock& clock) const { return ran && clock.judgement.goesOn (clock.start - lastEnd); }
 
     // Where the block's new ground begins: a block that starts a little before where the last one
     // ended has been played up to there.
@@ -89,6 +98,7 @@ public:
         if (! clock.runs)
             return;
         bars = clock.bars;
+        pace = clock.pace;
         if (clock.samples > 0)
             followedHost = clock.followsHost;
         if (restartSample >= 0)
@@ -105,6 +115,7 @@ public:
         ownPpq = anchor = 0.0;
         ran = restarted = followedHost = false;
         bars.reset();
+        pace.reset();
     }
 
 private:
@@ -115,5 +126,6 @@ private:
     bool restarted = false;
     bool followedHost = false;
     quillmere::BarLines bars;
+    quillmere::HostPace pace;
 };
 } // namespace ostinel::test

@@ -45,13 +45,13 @@ inline void hearTimeSignature (OstinelProcessor& processor, int numerator, int d
 }
 
 // A prepared processor driven block by block through the AudioProcessor interface.
-class ProcessorFixture : public ::testing::Test
+class ProcessorDriver
 {
 public:
     static constexpr double rate = 44100.0;
     static constexpr int blockSize = 512;
 
-    ProcessorFixture() { restart(); }
+    ProcessorDriver() { restart(); }
 
     // A new processor at the start of a playing 120 bpm host transport.
     void restart (int preparedBlockSize = blockSize)
@@ -65,7 +65,7 @@ public:
         processor->prepareToPlay (rate, preparedBlockSize);
     }
 
-    ~ProcessorFixture() override
+    virtual ~ProcessorDriver()
     {
         processor->releaseResources();
         processor.reset();
@@ -181,5 +181,9 @@ public:
     juce::AudioBuffer<float> lastAudio;
     double ppq = 0.0;
     int64_t samples = 0;
+};
+
+class ProcessorFixture : public ::testing::Test, public ProcessorDriver
+{
 };
 } // namespace ostinel::test

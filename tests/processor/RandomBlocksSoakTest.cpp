@@ -9,9 +9,11 @@
 #include "processor/Slots.h"
 #include "support/AllocationCounter.h"
 #include "support/SongMeters.h"
+#include "support/TempoRamp.h"
 
 #include <cstdlib>
 #include <deque>
+#include <optional>
 #include <random>
 
 // Random blocks through the processor as a host would send them, with everything a session does in
@@ -52,12 +54,24 @@ uint32_t soakSeed()
     return wanted != nullptr ? static_cast<uint32_t> (std::strtoul (wanted, nullptr, 10)) : 20261214u;
 }
 
-class RandomBlocksSoak : public ProcessorFixture
+juce::String firstOf (const std::vector<juce::String>& found)
+{
+    juce::StringArray first;
+    for (size_t i = 0; i < std::min<size_t> (found.size(), 3); ++i)
+        first.add (found[i]);
+    return juce::String (found.size()) + ", the first:\n" + first.joinIntoString ("\n");
+}
+
+
+// One session: whatever the compiler and the run, a seed plays the same blocks with the same
+// changes, and the processor draws the same mutations and evolutions.
+class SoakSession : public ProcessorDriver
 {
 public:
-    RandomBlocksSoak()
+    explicit SoakSession (uint32_t seed) : random (seed)
     {
         restart (largestBlock);
+        processor->random.setSeed (static_cast<juce::int64> (seed));
         audio.setSize (2, largestBlock);
         // A host's buffer is reserved before it plays; only then can a block be said to allocate.
         midi.ensureSize (64 * 1024);
@@ -76,13 +90,17 @@ public:
         if (chance (playing ? 0.01 : 0.1))
         {
             setHost (between (30.0, 260.0), ! playing);
+            ramp.reset();
             tell (playing ? "stops" : "plays");
         }
         if (chance (0.01))
         {
             info.setBpm (between (20.0, 300.0));
+            ramp.reset();
             tell ("tempo " + juce::String (*info.getBpm(), 2));
         }
+        if (chance (0.003))
+            startRamp();
         if (chance (0.01))
             relocate();
         if (chance (0.005))
@@ -129,6 +147,38 @@ public:
             setTold ("trigger", ParameterValues::integer (processor->values.trigger) == 0 ? static_cast<float> (1 + pick (2)) : 0.0f);
         if (chance (editing ? 0.05 : 0.01))
             automate();
+    }
+
+    // A ramp from here to another tempo over a few beats or bars, which the host plays in small steps
+    // between blocks; mostly, as some hosts do, telling the ramp's first tempo all through it while
+    // its positions follow the ramp.
+    void startRamp()
+    {
+        const double from = movingBpm();
+        const double to = std::clamp (from * between (0.5, 2.0), 20.0, 300.0);
+        const double beats = chance (0.5) ? between (1.0, 8.0) : between (8.0, 64.0);
+        ramp = Ramp { { from, to, beats }, ppq, chance (0.7) };
+        tell ("ramps from " + juce::String (from, 2) + " to " + juce::String (to, 2) + " bpm over "
+              + juce::String (beats, 2) + " beats" + (ramp->lags ? ", telling its first tempo" : ""));
+    }
+
+    // The tempo the song moves at where it is, whatever the host tells.
+    double movingBpm() const
+    {
+        return ramp ? ramp->tempo.tempoAt (ppq - ramp->start) : playHead.info.getBpm().orFallback (120.0);
+    }
+
+    // Before a block: the tempo the host tells; once the song passed the ramp's end, it holds the last.
+    void tellTempo()
+    {
+        if (! ramp)
+            return;
+        playHead.info.setBpm (ramp->tempo.toldAt (ppq - ramp->start, ramp->lags));
+        if (ppq - ramp->start >= ramp->tempo.overBeats)
+        {
+            ramp.reset();
+            tell ("ramp ends");
+        }
     }
 
     // A jump to anywhere, pre-roll included, or to a bar line; while a loop plays, mostly into it.
@@ -212,20 +262,27 @@ public:
             clockModel.prepared();
             tell ("prepareToPlay");
         }
+        // The soak ticks the processor's timer itself and runs no message loop, where the timer
+        // would fire as the clock allows.
         if (chance (0.3))
             processor->timerTick();
-        if (chance (0.01))
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
     }
 
     void edit()
     {
+        // Draws are made one statement at a time: a compiler orders the arguments of one call as it likes.
         if (chance (0.02))
-            processor->setTypedText (pick (slotCount), randomText());
+        {
+            const int slot = pick (slotCount);
+            processor->setTypedText (slot, randomText());
+        }
         if (chance (0.005))
             processor->setPattern (randomText());
         if (chance (0.01))
-            processor->selectSlot (pick (slotCount), chance (0.5));
+        {
+            const int slot = pick (slotCount);
+            processor->selectSlot (slot, chance (0.5));
+        }
         if (chance (0.004))
             processor->stateProperties.setProperty ("chain", chains[pick (static_cast<int> (std::size (chains)))], nullptr);
         if (chance (0.004))
@@ -281,7 +338,10 @@ public:
             heldInput = -1;
         }
         if (chance (0.02))
-            midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, pick (128)), pick (size));
+        {
+            const int value = pick (128);
+            midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, value), pick (size));
+        }
     }
 
     // One buffer of the host, split where a loop it plays wraps.
@@ -290,7 +350,7 @@ public:
         size = leavingAShortPiece (size);
         do
         {
-            const double beatsPerSample = playHead.info.getBpm().orFallback (120.0) / 60.0 / rate;
+            const double beatsPerSample = movingBpm() / 60.0 / rate;
             const auto part = playHead.info.getIsPlaying() ? transport.nextPart (ppq, size, beatsPerSample)
                                                            : HostTransport::Part { size, false };
             playBlock (part.samples, part.wraps);
@@ -309,7 +369,7 @@ public:
     {
         if (! transport.looping || ! playHead.info.getIsPlaying() || ppq >= transport.loopEnd || ! chance (0.6))
             return size;
-        const double beatsPerSample = playHead.info.getBpm().orFallback (120.0) / 60.0 / rate;
+        const double beatsPerSample = movingBpm() / 60.0 / rate;
         const auto untilEnd = static_cast<int> (std::ceil ((transport.loopEnd - ppq) / beatsPerSample - 1e-6));
         const int piece = chance (0.5) ? 1 + pick (2) : pick (17);
         return untilEnd > piece && untilEnd - piece <= size ? untilEnd - piece : size;
@@ -322,6 +382,7 @@ public:
         addInput (size);
         audio.setSize (2, size, false, false, true);
         playHead.info.setPpqPosition (transport.reported (ppq));
+        tellTempo();
         tellBars();
         const bool bypassedByHost = chance (0.01);
         const auto clock = clockModel.next (*processor, playHead.info, size, rate);
@@ -345,7 +406,7 @@ public:
         }
 
         for (const auto metadata : midi)
-            take (metadata.getMessage());
+            take (metadata.getMessage(), metadata.samplePosition);
         listenForDoubles (clock, restartAt, loopEnds);
         if (! bypassedByHost && clock.runs)
             rememberDrift (clock);
@@ -357,7 +418,7 @@ public:
         wrapped = false;
         samples += size;
         if (playHead.info.getIsPlaying())
-            ppq += size * playHead.info.getBpm().orFallback (120.0) / 60.0 / rate;
+            ppq += size * movingBpm() / 60.0 / rate;
     }
 
     // Whether the soak knows where the player's clock runs in this block: unbypassed, from a known
@@ -471,8 +532,12 @@ public:
     }
 
     // Keeps the count of sounding notes per channel and key, and every note-off that ended none.
-    void take (const juce::MidiMessage& message)
+    void take (const juce::MidiMessage& message, int samplePosition)
     {
+        heard = heard * 1099511628211u ^ static_cast<uint64_t> (samples + samplePosition);
+        for (int i = 0; i < message.getRawDataSize(); ++i)
+            heard = heard * 1099511628211u ^ message.getRawData()[i];
+
         const std::pair<int, int> key { message.getChannel(), message.getNoteNumber() };
         if (message.isNoteOn())
         {
@@ -488,7 +553,52 @@ public:
         }
     }
 
-    std::mt19937 random { soakSeed() };
+    // A session of random blocks, then the host stops and the player lets go of the key it held.
+    void play (int blocks)
+    {
+        processor->setPattern (soakPatterns[0]);
+        for (block = 0; block < blocks; ++block)
+        {
+            if (chance (0.004))
+                switchStretch();
+            moveHost();
+            changeSettings();
+            workOnMessageThread();
+            // Mostly ordinary sizes, sometimes a sliver or an empty block as hosts send around a loop.
+            const int size = chance (0.05) ? pick (4) : 1 + pick (chance (0.2) ? largestBlock : 1024);
+            playBuffer (size);
+        }
+
+        finishing = true;
+        setParameter ("sync", 0.0f);
+        setParameter ("bypass", 0.0f);
+        setHost (120.0, false);
+        ramp.reset();
+        for (int last = 0; last < 4; ++last)
+            playBuffer (blockSize);
+    }
+
+    // Stops, bypass, held-key modes and empty slots keep it quiet much of the time, but not silent.
+    void expectWhatTheCyclesHoldOnceAndSilenceAtTheEnd (int blocks) const
+    {
+        EXPECT_GT (notesPlayed, static_cast<size_t> (blocks / 40));
+        EXPECT_EQ (unmatchedNoteOffs, 0u);
+        EXPECT_EQ (allocations, 0u);
+        for (const auto& [key, count] : sounding)
+            EXPECT_EQ (count, 0) << "channel " << key.first << " note " << key.second << " still sounds";
+        EXPECT_TRUE (silences.empty()) << "silences where the rendered cycles hold notes: " << firstOf (silences);
+        EXPECT_TRUE (doubleStarts.empty()) << "notes started twice a few samples apart: " << firstOf (doubleStarts);
+    }
+
+    struct Ramp
+    {
+        TempoRamp tempo;
+        double start;  // in quarter notes
+        bool lags;  // the host tells the ramp's first tempo
+    };
+
+    std::mt19937 random;
+    std::optional<Ramp> ramp;
     juce::AudioBuffer<float> audio;
     juce::MidiBuffer midi;
     juce::MemoryBlock savedState;
@@ -518,48 +628,28 @@ public:
     size_t notesPlayed = 0;
     size_t unmatchedNoteOffs = 0;
     size_t allocations = 0;
+    uint64_t heard = 14695981039346656037u;  // every message sent, with its time
 };
 
-juce::String firstOf (const std::vector<juce::String>& found)
+TEST (RandomBlocksSoak, PlaysWhatTheCyclesHoldOnceAndEndsSilentWithoutAllocating)
 {
-    juce::StringArray first;
-    for (size_t i = 0; i < std::min<size_t> (found.size(), 3); ++i)
-        first.add (found[i]);
-    return juce::String (found.size()) + ", the first:\n" + first.joinIntoString ("\n");
+    const int blocks = soakBlocks();
+    SoakSession session (soakSeed());
+    session.play (blocks);
+    session.expectWhatTheCyclesHoldOnceAndSilenceAtTheEnd (blocks);
 }
 
-TEST_F (RandomBlocksSoak, PlaysWhatTheCyclesHoldOnceAndEndsSilentWithoutAllocating)
+// The same seed twice, the processor's mutations and evolutions included, sends the same messages at
+// the same samples.
+TEST (RandomBlocksSoak, ASeedIsOneSession)
 {
-    processor->setPattern (soakPatterns[0]);
-    const int blocks = soakBlocks();
-    for (block = 0; block < blocks; ++block)
-    {
-        if (chance (0.004))
-            switchStretch();
-        moveHost();
-        changeSettings();
-        workOnMessageThread();
-        // Mostly ordinary sizes, sometimes a sliver or an empty block as hosts send around a loop.
-        const int size = chance (0.05) ? pick (4) : 1 + pick (chance (0.2) ? largestBlock : 1024);
-        playBuffer (size);
-    }
-
-    // The host stops and the player lets go of the key it held.
-    finishing = true;
-    setParameter ("sync", 0.0f);
-    setParameter ("bypass", 0.0f);
-    setHost (120.0, false);
-    for (int last = 0; last < 4; ++last)
-        playBuffer (blockSize);
-
-    // Stops, bypass, held-key modes and empty slots keep it quiet much of the time, but not silent.
-    EXPECT_GT (notesPlayed, static_cast<size_t> (blocks / 40));
-    EXPECT_EQ (unmatchedNoteOffs, 0u);
-    EXPECT_EQ (allocations, 0u);
-    for (const auto& [key, count] : sounding)
-        EXPECT_EQ (count, 0) << "channel " << key.first << " note " << key.second << " still sounds";
-    EXPECT_TRUE (silences.empty()) << "silences where the rendered cycles hold notes: " << firstOf (silences);
-    EXPECT_TRUE (doubleStarts.empty()) << "notes started twice a few samples apart: " << firstOf (doubleStarts);
+    constexpr int blocks = 4000;
+    SoakSession first (soakSeed());
+    first.play (blocks);
+    SoakSession second (soakSeed());
+    second.play (blocks);
+    EXPECT_GT (first.notesPlayed, 0u);
+    EXPECT_EQ (first.heard, second.heard);
 }
 } // namespace
 } // namespace ostinel::test

@@ -1,0 +1,149 @@
+#include "PlayerHarness.h"
+#include "support/TempoRamp.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+using ostinel::test::noteAt;
+using ostinel::test::NoteOn;
+using ostinel::test::noteOns;
+using ostinel::test::PlayerHarness;
+using ostinel::test::TempoRamp;
+
+// A host whose positions follow a tempo ramp while it tells every block the tempo at the ramp's start
+// plays the same notes as one that tells the tempo it moves at: the blocks' starts are the truth.
+
+namespace
+{
+
+constexpr double sampleRate = 48000.0;
+constexpr double tick = 1.0 / 1920.0;
+
+// Sixteenths over a four-beat cycle, each with its own pitch.
+std::vector<quillmere::Event> sixteenths()
+{
+    std::vector<quillmere::Event> events;
+    for (int32_t step = 0; step < 16; ++step)
+        events.push_back (noteAt (step / 16.0, 0.03, 40 + step));
+    return events;
+}
+
+struct RampingHost
+{
+    TempoRamp ramp;
+    int blockSize;
+    bool lags;
+    bool rounded;
+    // Where play starts, and a loop when its end lies after its start; the host splits the block
+    // that reaches the loop's end there and goes on from the loop's start.
+    double startPpq = 0.0;
+    double loopStart = 0.0;
+    double loopEnd = 0.0;
+};
+
+std::string nameOf (const RampingHost& host)
+{
+    return std::to_string (host.ramp.fromBpm) + " to " + std::to_string (host.ramp.toBpm) + " bpm over "
+         + std::to_string (host.ramp.overBeats) + " beats, blocks of " + std::to_string (host.blockSize)
+         + (host.lags ? ", the ramp's first tempo told" : ", the tempo told") + (host.rounded ? ", rounded" : ", exact")
+         + ", from " + std::to_string (host.startPpq)
+         + (host.loopEnd > host.loopStart ? ", loop " + std::to_string (host.loopStart) + " to " + std::to_string (host.loopEnd) : "");
+}
+
+struct Heard
+{
+    std::vector<NoteOn> noteOns;
+    int64_t end = 0;  // samples played
+};
+
+// Plays as many beats as the ramp and four more bars last, and `more` beats, from the host's start.
+Heard playRamp (const RampingHost& host, double more = 0.0)
+{
+    PlayerHarness h;
+    h.player.prepare (sampleRate);
+    h.play (sixteenths());
+    const bool looping = host.loopEnd > host.loopStart;
+    double ppq = host.startPpq;
+    for (double played = 0.0; played < host.ramp.overBeats + 16.0 + more;)
+    {
+        const double beatsPerSample = host.ramp.tempoAt (ppq) / 60.0 / sampleRate;
+        int samples = host.blockSize;
+        // A rounding error short of a whole sample still counts as that sample.
+        const bool wraps = looping && ppq < host.loopEnd
+                           && std::ceil ((host.loopEnd - ppq) / beatsPerSample - 1e-6) <= samples;
+        if (wraps)
+            samples = std::max (1, static_cast<int> (std::ceil ((host.loopEnd - ppq) / beatsPerSample - 1e-6)));
+        const double reported = host.rounded ? std::round (ppq / tick) * tick : ppq;
+        quillmere::PlayPosition position { host.ramp.toldAt (ppq, host.lags), reported, true, true };
+        position.looping = looping;
+        position.loopEndPpq = host.loopEnd;
+        h.block (samples, position);
+        played += samples * beatsPerSample;
+        ppq = wraps ? host.loopStart : ppq + samples * beatsPerSample;
+    }
+    return { noteOns (h), h.clock };
+}
+
+// The same notes as where the tempo is told, each within 64 samples of it, none twice.
+void expectPlaysAsTheTempoTold (const RampingHost& host)
+{
+    constexpr int64_t within = 64;
+    auto truly = host;
+    truly.lags = truly.rounded = false;
+    // The song told truly goes on a little longer, for the notes near the end.
+    const auto told = playRamp (truly, 1.0).noteOns;
+    const auto played = playRamp (host);
+    const auto sixteenthsPlayed = static_cast<size_t> (4.0 * (host.ramp.overBeats + 16.0));
+    ASSERT_GE (played.noteOns.size(), sixteenthsPlayed - 1) << nameOf (host);
+    ASSERT_LE (played.noteOns.size(), told.size()) << nameOf (host);
+    for (size_t i = 0; i < played.noteOns.size(); ++i)
+    {
+        const auto& p = played.noteOns[i];
+        ASSERT_TRUE (p.pitch == told[i].pitch && std::abs (p.sample - told[i].sample) <= within)
+            << nameOf (host) << ": " << p << " played, " << told[i] << " where the tempo is told";
+    }
+    const auto next = played.noteOns.size();
+    ASSERT_TRUE (next == told.size() || told[next].sample > played.end - within)
+        << nameOf (host) << ": " << told[next] << " not played";
+}
+
+const TempoRamp ramps[] {
+    { 100.0, 140.0, 32.0 },
+    { 140.0, 100.0, 32.0 },
+    { 90.0, 150.0, 8.0 },
+    { 150.0, 90.0, 8.0 },
+};
+
+} // namespace
+
+TEST (PlayerRamp, PlaysEveryNoteOnceWhereThePositionsPutItWhenTheToldTempoLags)
+{
+    for (const auto& ramp : ramps)
+        for (const int blockSize : { 64, 333, 1024, 4096 })
+            for (const bool rounded : { false, true })
+                expectPlaysAsTheTempoTold ({ ramp, blockSize, true, rounded });
+}
+
+// Positions rounded to ticks while the tempo is told truly stay as they were: within a tick.
+TEST (PlayerRamp, RoundedPositionsWithTheTempoToldTrulyPlayAsExactOnes)
+{
+    for (const auto& ramp : ramps)
+        for (const int blockSize : { 64, 333, 1024 })
+            expectPlaysAsTheTempoTold ({ ramp, blockSize, false, true });
+}
+
+// Where the host starts inside the ramp or loops in it, the first block after the start or the jump
+// moves at a pace not yet seen; the notes still play once each, where the positions put them.
+TEST (PlayerRamp, AStartOrALoopInsideTheRampPlaysEveryNoteOnce)
+{
+    struct Place { double startPpq, loopStart, loopEnd; };
+    const Place places[] { { 17.0, 0.0, 0.0 }, { 5.5, 0.0, 0.0 }, { 0.0, 4.0, 12.0 }, { 8.0, 10.0, 14.0 }, { 0.0, 2.5, 6.5 } };
+    for (const auto& ramp : ramps)
+        for (const int blockSize : { 64, 333, 1024 })
+            for (const bool rounded : { false, true })
+                for (const auto& place : places)
+                    expectPlaysAsTheTempoTold ({ ramp, blockSize, true, rounded, place.startPpq, place.loopStart, place.loopEnd });
+}
