@@ -71,7 +71,8 @@ void OstinelProcessor::setPlainParameterValue (const char* id, float plainValue)
         return;
 
     parameter->beginChangeGesture();
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+    parameter->setValue (parameter->convertTo0to1 (plainValue));
+    parameterNews.tell (*parameter);
     parameter->endChangeGesture();
 }
 

@@ -13,6 +13,7 @@
 #include "processor/MidiHandOver.h"
 #include "processor/NoteOnRing.h"
 #include "processor/OnScreenKeyboard.h"
+#include "processor/ParameterNews.h"
 #include "processor/ParameterValues.h"
 #include "processor/PassedNotes.h"
 #include "processor/PlayState.h"
@@ -281,6 +282,9 @@ private:
     int64_t evolveAt = -1;
     // The user's own presets, read from their folder; under messageLock.
     std::vector<Preset> presets;
+
+    // How the host hears of the values that the processor's own changes set.
+    ParameterNews parameterNews;
 
     // Guards the state tree, the message-side results and the compile against a host that saves
     // or loads state on its own thread; the audio thread never takes it.
