@@ -216,6 +216,9 @@ private:
     void changeInOneStep (const ParameterSettings& settings, Telling telling, const std::function<void()>& alsoUnderLock);
     // Makes the text the live pattern and evolve's anchor without compiling it; under messageLock.
     void holdPattern (const juce::String& text);
+    // Makes the slot current, keeping the live text in the slot left, and returns the text the
+    // slot holds; under messageLock. The caller makes a text the live pattern.
+    juce::String enterSlot (int slot);
 
     void followPlayedPattern (int64_t cycle);
     void playChain (int64_t cycle);
