@@ -45,15 +45,18 @@ bool OstinelProcessor::mutate (int intent)
 void OstinelProcessor::pushUndo (const juce::String& text)
 {
     const juce::ScopedLock lock (messageLock);
-    undoHistory.push (text);
+    undoHistory.push ({currentSlot(), text});
 }
 
+// A step goes back in the slot it was recorded in, after a change of slot too: the text it gives
+// back never lands in another slot over a text that nothing else holds.
 void OstinelProcessor::undo()
 {
     const juce::ScopedLock lock (messageLock);
-    if (const auto text = undoHistory.pop())
+    if (auto step = undoHistory.pop())
     {
-        setPattern (*text);
+        const auto slotsOwnText = enterSlot (step->slot);
+        setPattern (step->text.value_or (slotsOwnText));
         textVersion.fetch_add (1, std::memory_order_relaxed);
     }
 }
@@ -71,7 +74,8 @@ void OstinelProcessor::setPlainParameterValue (const char* id, float plainValue)
         return;
 
     parameter->beginChangeGesture();
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+    parameter->setValue (parameter->convertTo0to1 (plainValue));
+    parameterNews.tell (*parameter);
     parameter->endChangeGesture();
 }
 

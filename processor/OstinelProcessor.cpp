@@ -115,7 +115,8 @@ OstinelProcessor::OstinelProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       parameters (*this, nullptr, stateType, createLayout()),
       stateProperties (stateType),
-      values (parameters)
+      values (parameters),
+      parameterNews (getParameters().size())
 {
     if (std::getenv ("OSTINEL_TRACE_EVOLVE") != nullptr)
         setPlainValueNotifyingHost (parameters, "evolve", 1.0f);
@@ -258,7 +259,7 @@ void OstinelProcessor::changeInOneStep (const ParameterSettings& settings, Telli
     {
         if (telling == Telling::asGesture)
             parameter->beginChangeGesture();
-        parameter->sendValueChangedMessageToListeners (parameter->getValue());
+        parameterNews.tell (*parameter);
         if (telling == Telling::asGesture)
             parameter->endChangeGesture();
     }

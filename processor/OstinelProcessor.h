@@ -13,6 +13,7 @@
 #include "processor/MidiHandOver.h"
 #include "processor/NoteOnRing.h"
 #include "processor/OnScreenKeyboard.h"
+#include "processor/ParameterNews.h"
 #include "processor/ParameterValues.h"
 #include "processor/PassedNotes.h"
 #include "processor/PlayState.h"
@@ -215,6 +216,9 @@ private:
     void changeInOneStep (const ParameterSettings& settings, Telling telling, const std::function<void()>& alsoUnderLock);
     // Makes the text the live pattern and evolve's anchor without compiling it; under messageLock.
     void holdPattern (const juce::String& text);
+    // Makes the slot current, keeping the live text in the slot left, and returns the text the
+    // slot holds; under messageLock. The caller makes a text the live pattern.
+    juce::String enterSlot (int slot);
 
     void followPlayedPattern (int64_t cycle);
     void playChain (int64_t cycle);
@@ -281,6 +285,9 @@ private:
     int64_t evolveAt = -1;
     // The user's own presets, read from their folder; under messageLock.
     std::vector<Preset> presets;
+
+    // How the host hears of the values that the processor's own changes set.
+    ParameterNews parameterNews;
 
     // Guards the state tree, the message-side results and the compile against a host that saves
     // or loads state on its own thread; the audio thread never takes it.

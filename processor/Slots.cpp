@@ -62,15 +62,21 @@ void OstinelProcessor::selectSlot (int slot, bool pushUndo)
     if (chosen == left)
         return;
 
-    const auto leftText = getPattern();
-    stateProperties.setProperty (slotKey (left), leftText, nullptr);
-    stateProperties.setProperty ("slot", chosen, nullptr);
-    const auto newText = stateProperties.getProperty (slotKey (chosen)).toString();
-
+    const auto newText = enterSlot (chosen);
     if (pushUndo)
-        this->pushUndo (leftText);
+        undoHistory.push ({left, std::nullopt});
     setPattern (newText);
     textVersion.fetch_add (1, std::memory_order_relaxed);
+}
+
+juce::String OstinelProcessor::enterSlot (int slot)
+{
+    const auto left = currentSlot();
+    if (slot == left)
+        return getPattern();
+    stateProperties.setProperty (slotKey (left), getPattern(), nullptr);
+    stateProperties.setProperty ("slot", slot, nullptr);
+    return stateProperties.getProperty (slotKey (slot)).toString();
 }
 
 ShownText OstinelProcessor::shownText() const

@@ -1,5 +1,6 @@
 #include "EditorFixture.h"
 
+#include "editor/Palette.h"
 #include "editor/WidgetTesting.h"
 #include "language/FunctionWords.h"
 #include "processor/PresetStore.h"
@@ -253,7 +254,8 @@ TEST_F (EditorCommandsTest, ASlotClickSwitchesWithAHintAndTheCurrentSlotDoesNoth
     EXPECT_EQ (editor->hint, "Slot 3: empty. Type a line, and // a comment names it");
     EXPECT_GT (hintLeft(), 1500);
     EXPECT_LE (hintLeft(), 1800);
-    EXPECT_EQ (processor->undoHistory.entries().back(), "x x");
+    EXPECT_EQ (processor->undoHistory.entries().back().slot, 0);
+    EXPECT_EQ (processor->slotText (0), "x x");
 
     editor->flash = 0.0f;
     editor->hint = {};
@@ -267,6 +269,34 @@ TEST_F (EditorCommandsTest, ASlotClickSwitchesWithAHintAndTheCurrentSlotDoesNoth
     EXPECT_TRUE (editor->slotStrip.isFilled (4));
     EXPECT_EQ (editor->slotStrip.slotName (4), "bass line");
     EXPECT_EQ (editor->slotStrip.currentSlot(), 4);
+}
+
+TEST_F (EditorCommandsTest, UndoAfterASlotClickShowsTheSlotLeftWithItsTextAndLightsIt)
+{
+    processor->stateProperties.setProperty ("slot2", "// lead\n7 6 5 4", nullptr);
+    editor->slotStrip.onSlotClicked (3);
+    type ("// bass\n0 ~ 0 [-3 -1]");
+    editor->slotStrip.onSlotClicked (2);
+    ASSERT_EQ (editor->patternEditor.getText(), "// lead\n7 6 5 4");
+
+    editor->undoButton.onClick();
+    EXPECT_EQ (editor->shownSlot, 3);
+    EXPECT_EQ (editor->patternEditor.getText(), "// bass\n0 ~ 0 [-3 -1]");
+    EXPECT_EQ (editor->seenTextVersion, processor->textVersion);
+    EXPECT_EQ (editor->slotStrip.slotName (2), "lead");
+    EXPECT_EQ (editor->slotStrip.slotName (3), "bass");
+
+    editor->timerCallback();
+    const auto strip = render (editor->slotStrip);
+    saveSnapshot (strip, "slot-strip-after-undo");
+    const auto lit = over (Palette::amber.withAlpha (static_cast<juce::uint8> (217)), juce::Colours::black);
+    // Beside each cell's number, clear of its rounded corners.
+    for (int slot = 0; slot < 8; ++slot)
+    {
+        const auto x = juce::roundToInt ((slot + 0.2) * strip.getWidth() / 8.0);
+        EXPECT_EQ (static_cast<bool> (coloursNear (strip.getPixelAt (x, strip.getHeight() / 2), lit)), slot == 3)
+            << "slot " << slot + 1;
+    }
 }
 
 TEST_F (EditorCommandsTest, TheChainFieldWritesTheChainPropertyOnEveryChange)
@@ -510,7 +540,7 @@ TEST_F (EditorCommandsTest, ADroppedMidiFileIsReadAsNotationWithItsHintOrTheImpo
     EXPECT_GT (hintLeft(), 2500);
     EXPECT_LE (hintLeft(), 3000);
     EXPECT_EQ (editor->flash, 1.0f);
-    EXPECT_EQ (processor->undoHistory.entries().back(), "x ~ x ~");
+    EXPECT_EQ (processor->undoHistory.entries().back().text, juce::String ("x ~ x ~"));
 
     const auto empty = writeMidiFile ("empty.mid", {});
     const auto before = processor->getPattern();

@@ -2,6 +2,7 @@
 #include "TimerFixture.h"
 
 #include <functional>
+#include <optional>
 
 namespace ostinel::test
 {
@@ -56,25 +57,34 @@ TEST_F (EditorCommandsTest, OnlyTheNamedCommandsRecordUndoAndBumpTheTextVersion)
     Imported imported;
     imported.text = "c3 e3";
 
+    // What a command records: no step, a step that gives back the text before it, or a step back
+    // to the slot it left.
+    enum class Records
+    {
+        nothing,
+        textBefore,
+        slotLeft
+    };
     const struct
     {
         const char* name;
         std::function<void (OstinelProcessor&)> command;
-        bool records, bumps;
+        Records records;
+        bool bumps;
     } cases[] = {
-        {"typing", [] (OstinelProcessor& p) { p.setPattern ("x x"); }, false, false},
-        {"typing for another slot", [] (OstinelProcessor& p) { p.setTypedText (3, "x x"); }, false, false},
-        {"a preset", [&] (OstinelProcessor& p) { p.applyPreset (preset); }, false, false},
-        {"a slot from the strip", [] (OstinelProcessor& p) { p.selectSlot (1, true); }, true, true},
-        {"a slot from the chain", [] (OstinelProcessor& p) { p.selectSlot (1, false); }, false, true},
-        {"an imported clip", [&] (OstinelProcessor& p) { p.applyImported (imported); }, true, true},
+        {"typing", [] (OstinelProcessor& p) { p.setPattern ("x x"); }, Records::nothing, false},
+        {"typing for another slot", [] (OstinelProcessor& p) { p.setTypedText (3, "x x"); }, Records::nothing, false},
+        {"a preset", [&] (OstinelProcessor& p) { p.applyPreset (preset); }, Records::nothing, false},
+        {"a slot from the strip", [] (OstinelProcessor& p) { p.selectSlot (1, true); }, Records::slotLeft, true},
+        {"a slot from the chain", [] (OstinelProcessor& p) { p.selectSlot (1, false); }, Records::nothing, true},
+        {"an imported clip", [&] (OstinelProcessor& p) { p.applyImported (imported); }, Records::textBefore, true},
         {"an empty imported clip",
          [] (OstinelProcessor& p) {
              p.applyImported ({" \n", 2, 100, {}});
          },
-         false, false},
-        {"a parameter", [] (OstinelProcessor& p) { p.setPlainParameterValue ("root", 4.0f); }, false, false},
-        {"undo on an empty history", [] (OstinelProcessor& p) { p.undo(); }, false, false},
+         Records::nothing, false},
+        {"a parameter", [] (OstinelProcessor& p) { p.setPlainParameterValue ("root", 4.0f); }, Records::nothing, false},
+        {"undo on an empty history", [] (OstinelProcessor& p) { p.undo(); }, Records::nothing, false},
     };
 
     for (const auto& c : cases)
@@ -82,10 +92,12 @@ TEST_F (EditorCommandsTest, OnlyTheNamedCommandsRecordUndoAndBumpTheTextVersion)
         restart();
         const auto before = processor->getPattern();
         c.command (*processor);
-        EXPECT_EQ (processor->undoHistory.size(), c.records ? 1u : 0u) << c.name;
-        if (c.records)
+        EXPECT_EQ (processor->undoHistory.size(), c.records == Records::nothing ? 0u : 1u) << c.name;
+        if (c.records != Records::nothing)
         {
-            EXPECT_EQ (processor->undoHistory.entries().back(), before) << c.name;
+            const auto& step = processor->undoHistory.entries().back();
+            EXPECT_EQ (step.slot, 0) << c.name;
+            EXPECT_EQ (step.text, c.records == Records::textBefore ? std::optional (before) : std::nullopt) << c.name;
         }
         EXPECT_EQ (processor->textVersion, c.bumps ? 1 : 0) << c.name;
     }
@@ -98,8 +110,8 @@ TEST_F (EditorCommandsTest, UndoTakesBackTheNewestTextAndRecordsNothing)
 
     const auto& entries = processor->undoHistory.entries();
     ASSERT_EQ (entries.size(), 64u);
-    EXPECT_EQ (entries.front(), "x*6");
-    EXPECT_EQ (entries.back(), "x*69");
+    EXPECT_EQ (entries.front().text, juce::String ("x*6"));
+    EXPECT_EQ (entries.back().text, juce::String ("x*69"));
 
     processor->undo();
     processor->undo();

@@ -72,8 +72,10 @@ TEST_F (EvolveTest, Every4SchedulesInTheLastFifthAndCommitsAsTheCandidateStartsT
         EXPECT_NE (commit.text, i == 0 ? juce::String (userText) : commits[i - 1].text);
     }
 
-    const std::vector<juce::String> history{userText, commits[0].text};
-    EXPECT_EQ (processor->undoHistory.entries(), history);
+    const auto& steps = processor->undoHistory.entries();
+    ASSERT_EQ (steps.size(), 2u);
+    EXPECT_EQ (steps[0].text, juce::String (userText));
+    EXPECT_EQ (steps[1].text, commits[0].text);
     EXPECT_EQ (processor->evolveAnchor.get(), userText) << "the commit keeps the user's text as the anchor";
     EXPECT_EQ (processor->scheduledEvolveCycle(), -1);
 

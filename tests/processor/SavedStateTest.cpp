@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <string_view>
 #include <thread>
 
@@ -747,6 +750,121 @@ TEST_F (SavedStateTest, HostThreadLoadsWhileTheFrameworkWritesMovedValues)
 
     const auto last = saveState (*processor);
     EXPECT_TRUE (last == states[0] || last == states[1]);
+}
+
+// A host that keeps the last value it heard of each parameter, by index (NaN until it hears of
+// one). Told of the watched parameter once on the thread that armed it, it lets another thread
+// take its step, waits until that step has set the parameter and stands ready to tell of it, and
+// then, still being told, loads a state on its own thread: a change that comes after the other
+// thread's and is told while the other waits for its turn.
+class HostThatLoadsWhenNotified : public juce::AudioProcessorListener
+{
+public:
+    HostThatLoadsWhenNotified (juce::AudioProcessor& processorToWatch, const juce::String& watchedId)
+        : processor (processorToWatch), values (static_cast<size_t> (processor.getParameters().size()), notHeard)
+    {
+        for (auto* parameter : processor.getParameters())
+            if (dynamic_cast<juce::AudioProcessorParameterWithID&> (*parameter).paramID == watchedId)
+                watched = parameter;
+        processor.addListener (this);
+    }
+    ~HostThatLoadsWhenNotified() override { processor.removeListener (this); }
+
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
+    {
+        values[static_cast<size_t> (index)] = value;
+        if (index != watched->getParameterIndex() || std::this_thread::get_id() != armedOn || ! armed.exchange (false))
+            return;
+
+        toldOnce.signal();
+        const auto giveUp = juce::Time::getMillisecondCounter() + patienceMilliseconds;
+        while (watched->getValue() == value && juce::Time::getMillisecondCounter() < giveUp)
+            std::this_thread::yield();
+        // Time for the other thread to read what it will tell and to wait for its turn.
+        std::this_thread::sleep_for (std::chrono::milliseconds (20));
+        processor.setStateInformation (toLoad.getData(), static_cast<int> (toLoad.getSize()));
+    }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    void arm (const juce::MemoryBlock& stateToLoad)
+    {
+        toLoad = stateToLoad;
+        toldOnce.reset();
+        armedOn = std::this_thread::get_id();
+        armed = true;
+    }
+
+    // The IDs of the parameters whose last value heard is not the value they hold.
+    juce::String heardOtherThanHeld() const
+    {
+        juce::StringArray stale;
+        for (auto* parameter : processor.getParameters())
+        {
+            const auto heard = values[static_cast<size_t> (parameter->getParameterIndex())];
+            if (! std::isnan (heard) && heard != parameter->getValue())
+                stale.add (dynamic_cast<juce::AudioProcessorParameterWithID&> (*parameter).paramID);
+        }
+        return stale.joinIntoString (", ");
+    }
+
+    static constexpr int patienceMilliseconds = 10000;
+    juce::WaitableEvent toldOnce { true };
+
+private:
+    static constexpr float notHeard = std::numeric_limits<float>::quiet_NaN();
+
+    juce::AudioProcessor& processor;
+    juce::AudioProcessorParameter* watched = nullptr;
+    std::vector<float> values;
+    juce::MemoryBlock toLoad;
+    std::atomic<bool> armed { false };
+    std::atomic<std::thread::id> armedOn { std::thread::id() };
+};
+
+// A saved state with that text and velocity.
+juce::MemoryBlock stateWithVelocity (const char* text, float velocity)
+{
+    OstinelProcessor source;
+    source.setPattern (text);
+    ProcessorFixture::setParameterOf (source, "velocity", velocity);
+    return saveState (source);
+}
+
+TEST_F (SavedStateTest, HostThreadLoadsWhileALoadOrAClipWaitsToTellTheHostHearsLastTheValueHeld)
+{
+    const auto hostFirst = stateWithVelocity ("c3 e3", 30.0f);
+    const auto hostSecond = stateWithVelocity ("0 2 4", 110.0f);
+    const auto messageLoad = stateWithVelocity ("x ~ x", 70.0f);
+    const Imported clip { "c4 ~ d4", 3, 64, {} };
+
+    const std::pair<const char*, std::function<void (OstinelProcessor&)>> cases[] = {
+        { "a load",
+          [&] (OstinelProcessor& p) {
+              p.setStateInformation (messageLoad.getData(), static_cast<int> (messageLoad.getSize()));
+          } },
+        { "a clip", [&] (OstinelProcessor& p) { p.applyImported (clip); } },
+    };
+
+    // The host loads on its thread; told of the velocity, it lets the message thread take its step,
+    // and loads again before that step tells of the velocity it set.
+    for (const auto& [name, step] : cases)
+    {
+        SCOPED_TRACE (name);
+        restart();
+        HostThatLoadsWhenNotified host (*processor, "velocity");
+        std::thread hostThread ([&] {
+            host.arm (hostSecond);
+            processor->setStateInformation (hostFirst.getData(), static_cast<int> (hostFirst.getSize()));
+        });
+        const bool told = host.toldOnce.wait (HostThatLoadsWhenNotified::patienceMilliseconds);
+        step (*processor);
+        hostThread.join();
+
+        ASSERT_TRUE (told) << "the host was not told of the velocity";
+        EXPECT_FLOAT_EQ (processor->parameters.getRawParameterValue ("velocity")->load(), 110.0f)
+            << "the host's second load came last";
+        EXPECT_EQ (host.heardOtherThanHeld(), juce::String()) << "the host last heard another value of these";
+    }
 }
 
 TEST_F (SavedStateTest, OutputBusLayoutsThatAreSupported)

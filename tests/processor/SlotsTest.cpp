@@ -1,5 +1,7 @@
 #include "TimerFixture.h"
 
+#include <functional>
+
 namespace ostinel::test
 {
 namespace
@@ -30,7 +32,7 @@ TEST_F (SlotsTest, ASlotIsNamedByItsFirstCommentLine)
     }
 }
 
-TEST_F (SlotsTest, SelectingSlotsKeepsTheLeftTextsAndUndoGoesBackToTheLastOne)
+TEST_F (SlotsTest, SelectingSlotsKeepsTheLeftTextsAndUndoGoesBackToTheSlotLeft)
 {
     processor->setPattern ("c3 e3");
     processor->setTypedText (2, "// two\ng3");
@@ -49,9 +51,84 @@ TEST_F (SlotsTest, SelectingSlotsKeepsTheLeftTextsAndUndoGoesBackToTheLastOne)
     EXPECT_EQ (processor->textVersion, 2);
 
     processor->undo();
+    EXPECT_EQ (processor->currentSlot(), 2);
     EXPECT_EQ (processor->getPattern(), "// two\ng3 a3");
-    EXPECT_EQ (processor->currentSlot(), 0);
+    EXPECT_EQ (processor->slotText (0), "c3 e3");
     EXPECT_EQ (processor->textVersion, 3);
+}
+
+// Slot 2 holds a lead and slot 3, the current one, a bass line; each case takes the whole history
+// back, and the first Undo goes back to the slot its step was recorded in.
+TEST_F (SlotsTest, UndoGoesBackInTheSlotEachStepWasRecordedInAndWritesOverNoOtherSlot)
+{
+    const juce::String lead = "// lead\n7 6 5 4", bass = "// bass\n0 ~ 0 [-3 -1]";
+    const Imported clip{"c4 ~ d4 e4", 2, 100, {}};
+    const auto mutates = [] (OstinelProcessor& p) { EXPECT_TRUE (p.mutate (0)) << "the mutation changed nothing"; };
+
+    const struct
+    {
+        const char* name;
+        std::function<void (OstinelProcessor&)> steps;
+        int undos;
+        int slotAfterFirstUndo;
+        // Slot 2's text at the end, when it is not the lead.
+        const char* slot2;
+    } cases[] = {
+        {"a switch, then Undo", [] (OstinelProcessor& p) { p.selectSlot (2, true); }, 1, 3, nullptr},
+        {"a mutation, a switch, then Undo twice",
+         [&] (OstinelProcessor& p)
+         {
+             mutates (p);
+             p.selectSlot (2, true);
+         },
+         2, 3, nullptr},
+        {"a typed edit after a switch, then Undo",
+         [] (OstinelProcessor& p)
+         {
+             p.selectSlot (2, true);
+             p.setTypedText (2, "// lead\n7 6 5");
+         },
+         1, 3, "// lead\n7 6 5"},
+        {"a dropped clip, then Undo", [&] (OstinelProcessor& p) { p.applyImported (clip); }, 1, 3, nullptr},
+        {"a switch, a dropped clip, then Undo twice",
+         [&] (OstinelProcessor& p)
+         {
+             p.selectSlot (2, true);
+             p.applyImported (clip);
+         },
+         2, 2, nullptr},
+        {"a mutation, the chain moving on, then Undo",
+         [&] (OstinelProcessor& p)
+         {
+             mutates (p);
+             p.selectSlot (2, false);
+         },
+         1, 3, nullptr},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        restart();
+        processor->setTypedText (2, lead);
+        processor->setTypedText (3, bass);
+        processor->selectSlot (3, false);
+        c.steps (*processor);
+        ASSERT_EQ (processor->undoHistory.size(), static_cast<size_t> (c.undos));
+
+        for (int i = 0; i < c.undos; ++i)
+        {
+            const auto version = processor->textVersion.load();
+            processor->undo();
+            EXPECT_EQ (processor->textVersion, version + 1);
+            if (i == 0)
+                EXPECT_EQ (processor->currentSlot(), c.slotAfterFirstUndo);
+        }
+        EXPECT_EQ (processor->currentSlot(), 3);
+        EXPECT_EQ (processor->slotText (2), c.slot2 != nullptr ? juce::String (c.slot2) : lead);
+        EXPECT_EQ (processor->slotText (3), bass);
+        EXPECT_EQ (processor->getPattern(), processor->slotText (3));
+    }
 }
 
 TEST_F (SlotsTest, SelectingTheCurrentSlotOrAnOutOfRangeOneStaysInRange)
