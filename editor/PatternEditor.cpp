@@ -343,7 +343,7 @@ void PatternEditor::Overlay::paint (juce::Graphics& g)
     {
         g.setColour (Palette::amber.withAlpha (juce::uint8 (0xe6)));
         g.setFont (juce::Font (11.0f));
-        g.drawText ("at the next bar", 10, 4, juce::jmax (0, getWidth() - 20), juce::jmax (0, getHeight() - 8),
+        g.drawText ("at the next cycle", 10, 4, juce::jmax (0, getWidth() - 20), juce::jmax (0, getHeight() - 8),
                     juce::Justification::topRight, true);
     }
 }
