@@ -543,7 +543,7 @@ juce::String CycleBar::cycleText (int64_t cycle) const
     else if (untilEvolve > 0)
         text << separator << "evolves in " << juce::String (untilEvolve);
     if (rendered.pending != nullptr)
-        text << separator << "new pattern at the next bar";
+        text << separator << "new pattern at the next cycle";
     return text;
 }
 

@@ -2,6 +2,7 @@
 
 #include "editor/DialogLook.h"
 #include "editor/FolderToSaveIn.h"
+#include "editor/InsideTheWindow.h"
 #include "editor/MidiFileExtensions.h"
 #include "editor/Palette.h"
 #include "editor/SaveAs.h"
@@ -112,8 +113,13 @@ void MidiClipHandle::saveTo (const juce::File& destination)
         return;
 
     if (const auto copied = copyClip (source, destination); copied.failed())
-        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "MIDI clip not saved",
-                                                copied.getErrorMessage(), {}, this);
+        openInsideTheWindow (*this,
+                             [&]
+                             {
+                                 juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
+                                                                         "MIDI clip not saved",
+                                                                         copied.getErrorMessage(), {}, this);
+                             });
 }
 
 void MidiClipHandle::paint (juce::Graphics& g)

@@ -74,7 +74,7 @@ OstinelEditor::OstinelEditor (OstinelProcessor& p)
     updateMutateButton();
     addAndMakeVisible (mutateButton);
 
-    slotStrip.setTooltip ("Eight patterns. Click one to switch at the next bar; what you had is kept in its own slot");
+    slotStrip.setTooltip ("Eight patterns. Click one to switch at the next cycle; what you had is kept in its own slot");
     addAndMakeVisible (slotStrip);
 
     chainField.setTextToShowWhenEmpty ("play slots in order, e.g. 1 1 2 3", Palette::atAlpha (Palette::muted, 0.55f));

@@ -2,6 +2,7 @@
 
 #include "editor/MonospacedFont.h"
 #include "editor/Palette.h"
+#include "editor/WordUnderMouse.h"
 #include "language/NotationCharacters.h"
 
 #include <cwctype>
@@ -10,11 +11,6 @@
 namespace
 {
 constexpr int tickMilliseconds = 33;
-
-bool isHoverCharacter (juce::juce_wchar c)
-{
-    return juce::CharacterFunctions::isLetterOrDigit (c) || c == '#' || c == '\'' || c == '+' || c == '-';
-}
 
 // The character whose cell holds the point, or -1 where there is none: beside or below the
 // text, past a line's end. The code editor's nearest position is a boundary, with the cell
@@ -304,22 +300,8 @@ void PatternEditor::Editor::mouseMove (const juce::MouseEvent& event)
     if (! owner.describeWord)
         return;
 
-    const auto text = owner.getText();
-    const auto p = characterAt (*this, event.getPosition());
-    if (p < 0 || ! isHoverCharacter (text[p]))
-    {
-        setTooltip ({});
-        return;
-    }
-
-    int start = p;
-    while (start > 0 && isHoverCharacter (text[start - 1]))
-        --start;
-    int end = p + 1;
-    while (end < text.length() && isHoverCharacter (text[end]))
-        ++end;
-
-    setTooltip (owner.describeWord (text.substring (start, end)));
+    const auto word = wordUnderMouse (owner.getText(), characterAt (*this, event.getPosition()));
+    setTooltip (word.isEmpty() ? juce::String() : owner.describeWord (word));
 }
 
 void PatternEditor::CompletionCloser::mouseDown (const juce::MouseEvent& event)
@@ -343,7 +325,7 @@ void PatternEditor::Overlay::paint (juce::Graphics& g)
     {
         g.setColour (Palette::amber.withAlpha (juce::uint8 (0xe6)));
         g.setFont (juce::Font (11.0f));
-        g.drawText ("at the next bar", 10, 4, juce::jmax (0, getWidth() - 20), juce::jmax (0, getHeight() - 8),
+        g.drawText ("at the next cycle", 10, 4, juce::jmax (0, getWidth() - 20), juce::jmax (0, getHeight() - 8),
                     juce::Justification::topRight, true);
     }
 }

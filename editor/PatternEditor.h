@@ -12,7 +12,7 @@
 
 // The text editor of the pattern program: coloured by the notation tokeniser, reporting edits
 // at most once per 33 ms tick, underlining the compile error, noting a switch that waits for
-// the bar line, and hosting completion, signature help and hover explanations.
+// the next cycle, and hosting completion, signature help and hover explanations.
 class PatternEditor : public juce::Component, public juce::CodeDocument::Listener, public juce::Timer
 {
 public:

@@ -1,5 +1,7 @@
 #include "editor/SaveAs.h"
 
+#include "editor/InsideTheWindow.h"
+
 namespace
 {
 juce::File withExtension (const juce::File& chosen, const juce::String& extensions)
@@ -21,13 +23,17 @@ void saveAs (const juce::File& chosen, const juce::String& extensions, juce::Com
     }
 
     juce::Component::SafePointer<juce::Component> safeOwner (&owner);
-    juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::WarningIcon, "File already exists",
-                                        file.getFullPathName() + " already exists. Replace it?", "Replace", "Cancel",
-                                        &owner,
-                                        juce::ModalCallbackFunction::create (
-                                            [file, write, safeOwner] (int result)
-                                            {
-                                                if (result == 1 && safeOwner != nullptr)
-                                                    write (file);
-                                            }));
+    openInsideTheWindow (owner,
+                         [&]
+                         {
+                             juce::AlertWindow::showOkCancelBox (
+                                 juce::MessageBoxIconType::WarningIcon, "File already exists",
+                                 file.getFullPathName() + " already exists. Replace it?", "Replace", "Cancel", &owner,
+                                 juce::ModalCallbackFunction::create (
+                                     [file, write, safeOwner] (int result)
+                                     {
+                                         if (result == 1 && safeOwner != nullptr)
+                                             write (file);
+                                     }));
+                         });
 }

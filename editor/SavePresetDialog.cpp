@@ -1,5 +1,6 @@
 #include "editor/SavePresetDialog.h"
 
+#include "editor/InsideTheWindow.h"
 #include "editor/PresetBrowser.h"
 #include "processor/OstinelProcessor.h"
 #include "processor/PresetStore.h"
@@ -11,9 +12,14 @@ void savePreset (OstinelProcessor& processor, PresetBrowser& browser, const juce
     juce::String problem;
     if (! saveUserPreset (processor.currentAsPreset (name), problem))
     {
-        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Preset not saved",
-                                                problem.substring (0, 1).toUpperCase() + problem.substring (1) + ".",
-                                                {}, &browser);
+        openInsideTheWindow (browser,
+                             [&]
+                             {
+                                 juce::AlertWindow::showMessageBoxAsync (
+                                     juce::MessageBoxIconType::WarningIcon, "Preset not saved",
+                                     problem.substring (0, 1).toUpperCase() + problem.substring (1) + ".", {},
+                                     &browser);
+                             });
         return;
     }
 
@@ -37,15 +43,20 @@ void showSavePresetDialog (OstinelProcessor& processor, PresetBrowser& browser)
     window->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
 
     juce::Component::SafePointer<PresetBrowser> safeBrowser (&browser);
-    window->enterModalState (true,
-                             juce::ModalCallbackFunction::create (
-                                 [&processor, safeBrowser, window] (int result)
-                                 {
-                                     const auto* box = window->getTextEditor ("name");
-                                     const auto name = box != nullptr ? box->getText().trim() : juce::String();
-                                     // A browser gone with its editor may have taken the processor along.
-                                     if (result == 1 && name.isNotEmpty() && safeBrowser != nullptr)
-                                         savePreset (processor, *safeBrowser, name);
-                                 }),
-                             true);
+    openInsideTheWindow (browser,
+                         [&]
+                         {
+                             window->enterModalState (
+                                 true,
+                                 juce::ModalCallbackFunction::create (
+                                     [&processor, safeBrowser, window] (int result)
+                                     {
+                                         const auto* box = window->getTextEditor ("name");
+                                         const auto name = box != nullptr ? box->getText().trim() : juce::String();
+                                         // A browser gone with its editor may have taken the processor along.
+                                         if (result == 1 && name.isNotEmpty() && safeBrowser != nullptr)
+                                             savePreset (processor, *safeBrowser, name);
+                                     }),
+                                 true);
+                         });
 }

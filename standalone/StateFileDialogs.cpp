@@ -2,6 +2,7 @@
 
 #include "editor/DialogLook.h"
 #include "editor/FolderToSaveIn.h"
+#include "editor/InsideTheWindow.h"
 #include "editor/SaveAs.h"
 #include "processor/OstinelProcessor.h"
 
@@ -98,5 +99,9 @@ void StateFileDialogs::load (const juce::File& file)
 
 void StateFileDialogs::tell (const juce::String& title, const juce::String& message)
 {
-    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, message, {}, &owner);
+    openInsideTheWindow (owner,
+                         [&] {
+                             juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title,
+                                                                     message, {}, &owner);
+                         });
 }

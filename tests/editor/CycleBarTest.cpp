@@ -115,11 +115,12 @@ TEST_F (CycleBarTest, StatusRowCountsTheLoopEvolveAndAWaitingPattern)
     playUntil (7, 0.5);
     processor->setPattern ("c4");
     show();
-    EXPECT_EQ (bar.cycleText (7), "cycle 8" + dot + "8/40" + dot + "evolving" + dot + "new pattern at the next bar");
+    EXPECT_EQ (bar.cycleText (7), "cycle 8" + dot + "8/40" + dot + "evolving" + dot + "new pattern at the next cycle");
+    snapshot ("cycle-bar-pending");
 
     bar.period = 1;
     setParameter ("evolve", 0.0f);
-    EXPECT_EQ (bar.cycleText (7), "cycle 8" + dot + "new pattern at the next bar");
+    EXPECT_EQ (bar.cycleText (7), "cycle 8" + dot + "new pattern at the next cycle");
     bar.period = 40;
     EXPECT_TRUE (inkColumns (snapshot ("cycle-bar-pos-above-16"), {14, 16, 200, 4}, Palette::field).getLength() > 150)
         << "dots drawn";

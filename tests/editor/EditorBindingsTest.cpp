@@ -188,7 +188,7 @@ TEST_F (EditorBindingsTest, CaptionsAndTooltipsAreAsWritten)
         {&editor->undoButton, "Undo the last mutation, evolution, slot change or dropped MIDI file"},
         {&editor->presetsButton, "Browse the presets"},
         {&editor->slotStrip,
-         "Eight patterns. Click one to switch at the next bar; what you had is kept in its own slot"},
+         "Eight patterns. Click one to switch at the next cycle; what you had is kept in its own slot"},
         {&editor->chainField, "Play the slots in this order, one to a cycle: type 1 1 2 3 and they take a bar each. "
                               "Leave it empty and the slot you picked keeps playing"},
         {&editor->clipHandle, "Drag into your host to drop the pattern as a MIDI clip, or click to save one"},

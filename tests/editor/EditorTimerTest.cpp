@@ -329,7 +329,7 @@ TEST_F (EditorTimerTest, TheTempoFieldLocksWhileTheHostSetsTheTempo)
     EXPECT_FALSE (editor->tempoField->locked);
 }
 
-TEST_F (EditorTimerTest, ThePendingMarkShowsWhileANewTextWaitsForTheBar)
+TEST_F (EditorTimerTest, ThePendingMarkShowsWhileANewTextWaitsForTheNextCycle)
 {
     processor->setPattern ("x x");
     process();

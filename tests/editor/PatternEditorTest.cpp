@@ -197,6 +197,18 @@ TEST_F (PatternEditorTest, OverlayDrawsOnlyWhatIsSet)
     EXPECT_TRUE (columnsNear (snapshot(), amber).isEmpty());
 }
 
+// A typed change waits for the next cycle, however long the Cycle setting makes it: the note says
+// so in the overlay's top right corner, ending 10 px from its edge.
+TEST_F (PatternEditorTest, ThePendingNoteSaysTheChangeWaitsForTheNextCycle)
+{
+    patternEditor.setPending (true);
+    const auto overlay = patternEditor.overlay->createComponentSnapshot (patternEditor.overlay->getLocalBounds());
+    const auto drawn = columnsNear (overlay, Palette::amber);
+    const auto width = juce::Font (11.0f).getStringWidthFloat ("at the next cycle");
+    EXPECT_NEAR (drawn.getEnd(), patternEditor.overlay->getWidth() - 10, 2);
+    EXPECT_NEAR (drawn.getLength(), width, 3) << "the ink spans the words, not those of a shorter note";
+}
+
 TEST_F (PatternEditorTest, HoverExplainsTheWholeWordUnderTheMouse)
 {
     patternEditor.setText ("bd c3'maj7 ~ hh\r\nsn b3");

@@ -227,4 +227,40 @@ TEST_F (StandaloneDialogsTest, LoadStateSaysWhyAFileThatIsNoStateLoadsNothing)
     EXPECT_TRUE (noModalLeft());
     EXPECT_EQ (processor().getPattern(), "bd ~ sn ~");
 }
+// The Options menu's questions and messages lie inside the window, not half above it around the
+// top bar whose menu asked.
+TEST_F (StandaloneDialogsTest, QuestionsAndMessagesLieInsideTheWindow)
+{
+    const ScratchFolder home ("HOME", "ostinel-home");
+    const auto existing = home.folder.getChildFile ("mine.ostinelstate");
+    existing.replaceWithText ("older");
+    const auto midi = home.folder.getChildFile ("groove.mid");
+    midi.replaceWithText ("MThd");
+
+    const struct
+    {
+        const char* what;
+        int command;
+        juce::File chosen;
+        const char* button;
+        const char* title;
+    } cases[] = {
+        {"save-state-replace-question", TopBar::saveState, existing, "Save", "File already exists"},
+        {"load-state-not-a-state", TopBar::loadState, midi, "Open", "State not loaded"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto* dialog = dialogOf (c.command);
+        ASSERT_NE (dialog, nullptr);
+        chooseFile (*dialog, c.chosen, c.button);
+        auto* shown = alertShown();
+        ASSERT_NE (shown, nullptr);
+        EXPECT_EQ (shown->getName(), c.title);
+        EXPECT_TRUE (window.getScreenBounds().contains (shown->getScreenBounds()))
+            << shown->getScreenBounds().toString() << " in " << window.getScreenBounds().toString();
+        close (shown);
+    }
+    EXPECT_EQ (existing.loadFileAsString(), "older");
+}
 } // namespace

@@ -6,8 +6,12 @@
 #include "editor/WidgetTesting.h"
 #include "processor/OstinelProcessor.h"
 #include "PendingXEvents.h"
+#include "support/ScopedEnvironment.h"
+#include "windows/WindowTesting.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace ostinel::test
 {
@@ -73,6 +77,19 @@ public:
     {
         editor->timerCallback();
         saveSnapshot (editor->createComponentSnapshot (editor->getLocalBounds()), name);
+    }
+
+    // The window with what it put up, where they lie on the screen, on a grey of the desktop.
+    juce::Image pictureWith (juce::Component& shown)
+    {
+        const auto area = editor->getScreenBounds().getUnion (shown.getScreenBounds()).expanded (20);
+        juce::Image image (juce::Image::ARGB, area.getWidth(), area.getHeight(), true);
+        juce::Graphics g (image);
+        g.fillAll (juce::Colours::grey);
+        for (auto* c : {static_cast<juce::Component*> (editor.get()), &shown})
+            g.drawImageAt (c->createComponentSnapshot (c->getLocalBounds()), c->getScreenX() - area.getX(),
+                           c->getScreenY() - area.getY());
+        return image;
     }
 
     std::unique_ptr<OstinelProcessor> processor;
@@ -209,6 +226,63 @@ TEST_F (EditorWindowTest, AChainLoadedWhileTheUserTypesOneIsShownOnceTheFocusLea
     focusPatternEditor();
     editor->timerCallback();
     EXPECT_EQ (editor->chainField.getText(), "3 1");
+}
+
+// The questions and messages the window puts up lie inside it, the clip handle's too, which sits
+// at the window's right edge.
+TEST_F (EditorWindowTest, QuestionsAndMessagesLieInsideTheWindow)
+{
+    const ScratchFolder home ("HOME", "ostinel-home");
+    const auto desktop = home.folder.getChildFile ("Desktop");
+    desktop.createDirectory();
+    const auto existing = desktop.getChildFile ("Ostinel pattern.mid");
+    existing.replaceWithText ("older");
+    const auto aFile = home.folder.getChildFile ("notes.txt");
+    aFile.replaceWithText ("a file where a folder would go");
+
+    const auto saveClipAs = [this] (const juce::File& file)
+    {
+        auto& handle = editor->clipHandle;
+        clickInWindow (*window.getPeer(), window.getLocalPoint (&handle, handle.getLocalBounds().getCentre()));
+        deliverMessagesUntil ([] { return topModal<juce::FileChooserDialogBox>() != nullptr; });
+        return questionAfterSaving (topModal<juce::FileChooserDialogBox>(), file);
+    };
+    const auto namePreset = [this] (const juce::String& name) -> juce::AlertWindow*
+    {
+        editor->promptSavePreset();
+        auto* dialog = alertShown();
+        if (dialog == nullptr || name.isEmpty())
+            return dialog;
+        dialog->getTextEditor ("name")->setText (name);
+        answer (*dialog, "Save");
+        return alertShown();
+    };
+    const struct
+    {
+        const char* what;
+        std::function<juce::AlertWindow*()> open;
+        const char* title;
+        const char* button;
+    } cases[] = {
+        {"clip-replace-question", [&] { return saveClipAs (existing); }, "File already exists", "Cancel"},
+        {"clip-not-saved", [&] { return saveClipAs (aFile.getChildFile ("mine.mid")); }, "MIDI clip not saved", "OK"},
+        {"save-preset", [&] { return namePreset ({}); }, "Save preset", "Cancel"},
+        // No file can be named after these characters alone.
+        {"preset-not-saved", [&] { return namePreset ("<>"); }, "Preset not saved", "OK"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto* shown = c.open();
+        ASSERT_NE (shown, nullptr);
+        EXPECT_EQ (shown->getName(), c.title);
+        saveSnapshot (pictureWith (*shown), juce::String ("window-") + c.what);
+        EXPECT_TRUE (editor->getScreenBounds().contains (shown->getScreenBounds()))
+            << shown->getScreenBounds().toString() << " in " << editor->getScreenBounds().toString();
+        answer (*shown, c.button);
+        EXPECT_TRUE (noModalLeft());
+    }
+    EXPECT_EQ (existing.loadFileAsString(), "older");
 }
 
 TEST_F (EditorWindowTest, TheMutateMenuDrawsWithTheWindowsLook)
