@@ -181,7 +181,7 @@ void OstinelProcessor::compileAndPublish (bool immediate)
         compiled.switchCycle = next;
     }
 
-    evolveAt = -1;
+    evolveAt.reset();
 }
 
 quillmere::CompileResult OstinelProcessor::compileText (const juce::String& text) const

@@ -39,7 +39,7 @@ int64_t OstinelProcessor::cyclesUntilEvolve() const
     return k == 0 ? 0 : every - k;
 }
 
-int64_t OstinelProcessor::scheduledEvolveCycle() const
+std::optional<int64_t> OstinelProcessor::scheduledEvolveCycle() const
 {
     const juce::ScopedLock lock (messageLock);
     return evolveAt;
@@ -49,7 +49,7 @@ void OstinelProcessor::evolve (int64_t cycle)
 {
     // The commit follows the player taking the candidate rather than a cycle number, so a host
     // that loops or jumps back before the scheduled cycle cannot strand it.
-    if (evolveAt >= 0 && ! player.hasPendingSource())
+    if (evolveAt && ! player.hasPendingSource())
     {
         commitEvolution();
         return;
@@ -64,7 +64,7 @@ void OstinelProcessor::evolve (int64_t cycle)
         if (tracing())
             std::fprintf (stderr, "[evolve] cycle=%lld next=%lld sched=%lld pending=%d phase=%.2f\n",
                           static_cast<long long> (cycle), static_cast<long long> (next),
-                          static_cast<long long> (evolveAt), compiled.pending != nullptr ? 1 : 0, phase);
+                          static_cast<long long> (evolveAt.value_or (-1)), compiled.pending != nullptr ? 1 : 0, phase);
 
         if (next == evolveAt || compiled.pending != nullptr || next % every != 0 || phase < schedulePhase)
             return;
@@ -73,12 +73,10 @@ void OstinelProcessor::evolve (int64_t cycle)
         return;
     }
 
+    // A schedule survives a stop, and switching evolve off: its candidate is published and takes over
+    // at its cycle, and the text follows it there.
     if (tracing())
         std::fprintf (stderr, "[evolve] every=%d uiActive=%d -> out\n", every, sounding ? 1 : 0);
-
-    // A schedule survives a stop; switching evolve off drops it.
-    if (every == 0)
-        evolveAt = -1;
 }
 
 void OstinelProcessor::scheduleEvolution (int64_t nextCycle)
@@ -119,5 +117,5 @@ void OstinelProcessor::commitEvolution()
     if (auto result = compileText (evolved); result.ok)
         compiled.current = std::make_shared<const quillmere::Pattern> (result.pattern);
     textVersion.fetch_add (1, std::memory_order_relaxed);
-    evolveAt = -1;
+    evolveAt.reset();
 }

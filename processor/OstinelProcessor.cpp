@@ -219,7 +219,7 @@ void OstinelProcessor::applyState (const juce::ValueTree& saved)
                          // Evolve stays akin to the loaded text, and an evolution scheduled for the
                          // text it replaced is not committed over it.
                          evolveAnchor.set ({});
-                         evolveAt = -1;
+                         evolveAt.reset();
                          // An open editor takes the loaded text instead of handing its own back over it.
                          textVersion.fetch_add (1, std::memory_order_relaxed);
                      });

@@ -127,8 +127,9 @@ public:
     FeelSnapshot feelSnapshot() const;
     bool grooveAffectsCycle() const;
     int64_t cyclesUntilEvolve() const;
-    // The cycle at which the scheduled evolution is committed; -1 when none is scheduled.
-    int64_t scheduledEvolveCycle() const;
+    // The cycle for which an evolution is scheduled, whose candidate is committed once it plays;
+    // nothing when none is. Cycles before the first are negative.
+    std::optional<int64_t> scheduledEvolveCycle() const;
     // True once after a fresh instance made its first-run mark: the caller shows its first-run
     // hint, and the mark is gone.
     bool takeFirstRunMark();
@@ -282,7 +283,7 @@ private:
     // The musical context the last compile read; the timer compiles again when the parameters
     // have moved from it.
     ostinel::Reading compiledReading;
-    int64_t evolveAt = -1;
+    std::optional<int64_t> evolveAt;
     // The user's own presets, read from their folder; under messageLock.
     std::vector<Preset> presets;
 

@@ -50,7 +50,7 @@ TEST_F (EvolveTest, Every4SchedulesInTheLastFifthAndCommitsAsTheCandidateStartsT
         const auto version = processor->textVersion.load();
         auto block = step();
         played.insert (played.end(), block.begin(), block.end());
-        if (scheduledIn < 0 && processor->scheduledEvolveCycle() >= 0)
+        if (scheduledIn < 0 && processor->scheduledEvolveCycle().has_value())
         {
             scheduledIn = processor->player.cycle.load();
             scheduledAt = processor->player.phase.load();
@@ -77,7 +77,7 @@ TEST_F (EvolveTest, Every4SchedulesInTheLastFifthAndCommitsAsTheCandidateStartsT
     EXPECT_EQ (steps[0].text, juce::String (userText));
     EXPECT_EQ (steps[1].text, commits[0].text);
     EXPECT_EQ (processor->evolveAnchor.get(), userText) << "the commit keeps the user's text as the anchor";
-    EXPECT_EQ (processor->scheduledEvolveCycle(), -1);
+    EXPECT_EQ (processor->scheduledEvolveCycle(), std::nullopt);
 
     // Cycle 8 plays the second evolution from its first note on, and so does the display.
     quillmere::EventList shown (64);
@@ -110,35 +110,61 @@ TEST_F (EvolveTest, AHostLoopingBeforeTheScheduledCycleCannotStrandEvolve)
     ppq = 0.0;
     step();
     EXPECT_EQ (processor->textVersion, 3);
-    EXPECT_EQ (processor->scheduledEvolveCycle(), -1);
+    EXPECT_EQ (processor->scheduledEvolveCycle(), std::nullopt);
 }
 
-TEST_F (EvolveTest, EditingOrSwitchingOffDropsAScheduledCommit)
+TEST_F (EvolveTest, EditingDropsAScheduledCommit)
 {
     setParameter ("evolve", everyCycle);
-    while (processor->scheduledEvolveCycle() < 0)
+    while (! processor->scheduledEvolveCycle())
         step();
     ASSERT_EQ (processor->scheduledEvolveCycle(), 1);
 
     processor->setPattern ("bd bd");
-    EXPECT_EQ (processor->scheduledEvolveCycle(), -1);
+    EXPECT_EQ (processor->scheduledEvolveCycle(), std::nullopt);
     const auto version = processor->textVersion.load();
     auto played = playTickingUntil (2);
     EXPECT_EQ (notesByCycle (played, 2)[1], (std::vector<int>{36, 36})) << "the edit sounds from the next cycle";
     EXPECT_EQ (processor->textVersion, version);
     EXPECT_EQ (processor->getPattern(), "bd bd");
+}
 
-    while (processor->scheduledEvolveCycle() < 0)
+// Evolve switched off after it published its candidate: the candidate still takes over at its cycle,
+// and the text follows it there, so that what plays is what the window shows and a save keeps.
+TEST_F (EvolveTest, SwitchedOffAfterSchedulingTheTextFollowsTheCandidateThatPlays)
+{
+    setParameter ("evolve", everyCycle);
+    while (! processor->scheduledEvolveCycle())
         step();
+    const auto candidate = processor->evolvedText.get();
     setParameter ("evolve", 0.0f);
+
+    const auto played = playTickingUntil (3);
     tick();
-    EXPECT_EQ (processor->scheduledEvolveCycle(), -1);
+    EXPECT_EQ (processor->getPattern(), candidate);
+    EXPECT_EQ (processor->textVersion, 1);
+    EXPECT_EQ (processor->scheduledEvolveCycle(), std::nullopt);
+    quillmere::EventList shown (64);
+    processor->renderCycle (2, shown);
+    EXPECT_EQ (notesByCycle (played, 3)[2].size(), shown.count) << "cycle 2 plays what the text holds";
+}
+
+// Cycles before the first, as a host's count-in has them, are numbered below 0: an evolution
+// scheduled for one of them is committed when it plays, as any other.
+TEST_F (EvolveTest, AnEvolutionScheduledForACycleBeforeTheFirstIsCommittedWhenItPlays)
+{
+    setParameter ("evolve", everyCycle);
+    ppq = -6.0;
+    while (ppq < -2.0)
+        step();
+    EXPECT_GE (processor->textVersion, 2);
+    EXPECT_EQ (processor->getPattern(), processor->evolvedText.get());
 }
 
 TEST_F (EvolveTest, AScheduleSurvivesAStopAndCommitsWhenPlayResumes)
 {
     setParameter ("evolve", everyCycle);
-    while (processor->scheduledEvolveCycle() < 0)
+    while (! processor->scheduledEvolveCycle())
         step();
     const auto scheduled = processor->scheduledEvolveCycle();
 
@@ -167,7 +193,7 @@ TEST_F (EvolveTest, LoadingAStateMakesItsTextTheAnchor)
     processor->setStateInformation (block.getData(), static_cast<int> (block.getSize()));
 
     setParameter ("evolve", everyCycle);
-    while (processor->scheduledEvolveCycle() < 0 && samples < 4 * samplesPerCycle)
+    while (! processor->scheduledEvolveCycle() && samples < 4 * samplesPerCycle)
         step();
     EXPECT_EQ (processor->evolveAnchor.get(), "0 2 4 2");
 }

@@ -29,7 +29,7 @@ TEST_F (EvolveTraceRun, PlaysWithTracingOn)
     process();
     tick();
     setHost (120.0, true);
-    while (processor->scheduledEvolveCycle() < 0 && samples < samplesPerCycle)
+    while (! processor->scheduledEvolveCycle() && samples < samplesPerCycle)
     {
         process();
         tick();
