@@ -56,6 +56,7 @@ void CyclePlayer::prepare (double newSampleRate) noexcept
     nextEvent = 0;
     running = false;
     skippedEvents = false;
+    lastSampleBeganNote = false;
     voices.fill (Voice {});
     activeVoices = 0;
     voiceElapsed = 0;
@@ -93,6 +94,7 @@ void CyclePlayer::deleteOffer (PublishedSource* offer)
 void CyclePlayer::process (int numSamples, const PlayPosition& position, const PlaySettings& settings) noexcept
 {
     outputCount = 0;
+    latestNoteOn = -1;
 
     if (! position.hostPlaying && ! settings.freeRunning)
     {
@@ -141,11 +143,16 @@ void CyclePlayer::process (int numSamples, const PlayPosition& position, const P
     const double resumeAt = unheardLine ? (*unheardLine - anchorPpq) / cycleLength - lookBack
                                         : (lastSamplePpq - anchorPpq) / cycleLength;
     const auto begun = begunSinceLine (unheardLine, tolerance);
-    const double landingLookBack = running && ! continuous ? lookBackAfterJump (ppq, cycleLength, lookBack) : lookBack;
+    // After a jump, what lies less than a sample before the landing is caught up as lying at it; but
+    // where the last sample played began a note, that sample was the one before the landing.
+    const double landingLookBack = running && ! continuous && lastSampleBeganNote ? std::min (lookBack, phaseTolerance) : lookBack;
     if (renumbered)
         renumberCycles (cycleLength);
     playedCycleBeats = cycleLength;
-    running = true;
+    // An empty block covers no time: after a stop, the next block that plays starts anew, in the
+    // cycles as they are counted then.
+    if (numSamples > 0)
+        running = true;
     // A block that starts a little after where the last one ended still owes what lies between.
     const double gapCycles = continuous ? std::max (0.0, ppq - lastPpq) / cycleLength : 0.0;
     bool followsOn = continuous;  // until a restart
@@ -238,6 +245,8 @@ void CyclePlayer::process (int numSamples, const PlayPosition& position, const P
     }
 
     settleVoices (std::max (numSamples - 1, 0));
+    if (numSamples > 0)
+        lastSampleBeganNote = latestNoteOn == numSamples - 1;
 
     // An empty block covers no time: a position it reports, such as a relocation that the audio
     // after it follows, is judged by the next block that plays, not taken as reached.
@@ -296,16 +305,6 @@ std::optional<CyclePlayer::Begun> CyclePlayer::begunSinceLine (std::optional<dou
     if (! unheardLine)
         return std::nullopt;
     return Begun { *unheardLine - tolerance, lastSamplePpq + tolerance };
-}
-
-// After a jump, what lies less than a sample before the landing is caught up, but not what stands
-// where the last sample played stood in the cycles, which it played: a cycle begun on the last
-// sample before a loop's end, a sample before the loop's start in the cycles.
-double CyclePlayer::lookBackAfterJump (double landing, double cycleLength, double lookBack) const noexcept
-{
-    const double since = (landing - lastSamplePpq) / cycleLength;
-    const double back = since - std::floor (since);
-    return back <= lookBack + phaseTolerance ? std::max (0.0, back - 2.0 * phaseTolerance) : lookBack;
 }
 
 bool CyclePlayer::Begun::holds (const Event& event, double at, const std::array<Voice, voiceCount>& voices) const noexcept
@@ -453,6 +452,7 @@ void CyclePlayer::emit (const Event& event, int sampleOffset, double samplePpq, 
     idle->pitch = event.pitch;
     idle->channel = event.channel;
     idle->startPpq = samplePpq;
+    latestNoteOn = sampleOffset;
     idle->samplesLeft = static_cast<int32_t> (left);
     idle->active = true;
     ++activeVoices;

@@ -106,7 +106,6 @@ private:
 
     std::optional<double> lineNotBegun (std::optional<BarLines::Move> barMove, bool cyclesOnBars) const noexcept;
     std::optional<Begun> begunSinceLine (std::optional<double> unheardLine, double tolerance) const noexcept;
-    double lookBackAfterJump (double landing, double cycleLength, double lookBack) const noexcept;
     void renumberCycles (double cycleLength) noexcept;
     void countDownVoices (int sampleOffset) noexcept;
     void settleVoices (int sampleOffset) noexcept;
@@ -137,6 +136,8 @@ private:
     double playedCycleBeats = 0.0;
     bool running = false;
     bool skippedEvents = false;  // samples passed without playing (bypass, no source)
+    int32_t latestNoteOn = -1;   // the sample of this block's latest note started
+    bool lastSampleBeganNote = false;
     std::array<Voice, voiceCount> voices {};
     int activeVoices = 0;
     // Voices count down lazily: samplesLeft is exact at block ends; during a block

@@ -410,6 +410,33 @@ TEST (PlayerTransport, PreparingAgainStartsTheClockAtZero)
     }
 }
 
+// A host that stops, has the cycle's length changed and plays on from where it stopped, beginning
+// with an empty block, plays on in the cycles of the new length at once.
+TEST (PlayerTransport, PlayingOnAfterAStopWithAnEmptyBlockFirstCountsTheCyclesAnew)
+{
+    const std::vector<Event> events { noteAt (0.0, 0.1, 1), noteAt (0.5, 0.1, 2) };
+    for (const bool emptyBlockFirst : { false, true })
+    {
+        PlayerHarness h;
+        h.play (events);
+        h.hostBlocks (0, 3 * cycleSamples + 30000, 512);
+        const int64_t stoppedAt = h.clock;
+        h.stoppedBlock (512);
+        h.settings.cycleBeats = 8.0;
+        h.played.clear();
+        if (emptyBlockFirst)
+            h.hostBlock (0, stoppedAt);
+        const int64_t playedFrom = h.clock;
+        h.hostBlocks (stoppedAt, 2 * cycleSamples, 512);
+
+        // Cycles of eight beats from the song's start: the next notes at beats 16 and 20.
+        std::vector<NoteOn> expected;
+        for (const auto& [beat, pitch] : { std::pair { 16.0, 1 }, std::pair { 20.0, 2 } })
+            expected.push_back ({ static_cast<int64_t> (beat * cycleSamples / 4.0) - stoppedAt + playedFrom, pitch });
+        EXPECT_EQ (noteOns (h), expected) << (emptyBlockFirst ? "after an empty block" : "at once");
+    }
+}
+
 TEST (PlayerTransport, RestartThatArrivedWhileStoppedIsForgotten)
 {
     const auto run = [] (bool restartWhileStopped)

@@ -8,9 +8,10 @@
 namespace ostinel::test
 {
 // Tells when a note starts again on its channel a few samples after it started. Notes at the same
-// sample are chords or layers, and drift scatters the notes of a chord that sound one note twice
-// (a voicing's doubled tone, tones clamped at the keyboard's end), so with drift on only a note
-// played from beyond a host loop's end is compared: its place is after the loop's start. Across a
+// sample are chords or layers, drift scatters the notes of a chord that sound one note twice (a
+// voicing's doubled tone, tones clamped at the keyboard's end), and a swung note may come to lie
+// just before the next of its key, so with drift or swing on only a note played from beyond a host
+// loop's end is compared: its place is after the loop's start. Across a
 // relocation or a restart the new place's note may follow the old place's at once, so such pairs
 // are not compared; a host loop's wrap is no such move.
 class DoubleNoteWatch
@@ -26,7 +27,7 @@ public:
         int64_t time = 0;
         int64_t block = 0;
         double position = 0.0;
-        bool undrifted = false;
+        bool unmoved = false;
         bool pastLoopEnd = false;
     };
 
@@ -40,7 +41,7 @@ public:
             return std::nullopt;
         const auto [earlierPlace, earlier] = std::exchange (found->second, { place, start });
         const int64_t apart = start.time - earlier.time;
-        const bool compared = (earlier.undrifted && start.undrifted) || earlier.pastLoopEnd;
+        const bool compared = (earlier.unmoved && start.unmoved) || earlier.pastLoopEnd;
         if (earlierPlace == place && compared && apart >= 1 && apart <= mostSamplesApart)
             return earlier;
         return std::nullopt;

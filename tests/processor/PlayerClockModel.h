@@ -66,6 +66,10 @@ public:
             // How fast the host moves: its blocks' starts tell where its tempo lags them.
             clock.judgement = clock.pace.judge (clock.start, samples, clock.beatsPerSample, ran && followedHost, tolerance);
             clock.beatsPerSample = clock.judgement.beatsPerSample;
+            // A block that a looping host ends at its loop's end plays as ending there exactly.
+            const auto loop = host.getLoopPoints();
+            if (host.getIsLooping() && loop && clock.judgement.endsOn (clock.start, samples, loop->ppqEnd))
+                clock.start = loop->ppqEnd - samples * clock.beatsPerSample;
             clock.pace.played (continues (clock) && followedHost);
 
             quillmere::PlayPosition position;

@@ -409,7 +409,7 @@ public:
             take (metadata.getMessage(), metadata.samplePosition);
         listenForDoubles (clock, restartAt, loopEnds);
         if (! bypassedByHost && clock.runs)
-            rememberDrift (clock);
+            rememberFeel (clock);
         if (known)
             listenForSilence (clock, newGround, until, processor->noteOnRing.total() != noteOnsBefore);
         if (! bypassedByHost)
@@ -463,7 +463,7 @@ public:
     // to another place at its sample.
     void listenForDoubles (const BlockClock& clock, int restartAt, bool loopEnds)
     {
-        const bool undrifted = ! renderMayDrift && ParameterValues::plain (processor->values.drift) <= 0.0f;
+        const bool unmoved = ! renderMayMove && ! feelMoves();
         bool inputSkipped = false;
         bool restarted = false;
         for (const auto metadata : midi)
@@ -481,7 +481,7 @@ public:
                 doubles.moved();
 
             const double position = clock.at (metadata.samplePosition);
-            const DoubleNoteWatch::Start start { samples + metadata.samplePosition, block, position, undrifted,
+            const DoubleNoteWatch::Start start { samples + metadata.samplePosition, block, position, unmoved,
                                                  loopEnds && position >= transport.loopEnd - 1e-6 };
             if (const auto earlier = doubles.started (message.getChannel(), message.getNoteNumber(), start))
                 doubleStarts.push_back ("channel " + juce::String (message.getChannel()) + " note "
@@ -492,18 +492,25 @@ public:
         }
     }
 
-    // The player shapes a cycle with the drift of the moment it renders it, on entering it: the
-    // cycle playing has no drift once the clock entered one with drift off.
-    void rememberDrift (const BlockClock& clock)
+    // Drift, and a groove at any swing, move notes of the pattern: a swung note may come to lie a few
+    // samples from the next one of its key.
+    bool feelMoves() const
+    {
+        return ParameterValues::plain (processor->values.drift) > 0.0f || ParameterValues::plain (processor->values.swing) > 0.0f;
+    }
+
+    // The player shapes a cycle with the feel of the moment it renders it, on entering it: the cycle
+    // playing has none once the clock entered one with drift and swing off.
+    void rememberFeel (const BlockClock& clock)
     {
         if (clock.samples < 1)
             return;
         const int64_t first = clock.cycleAt (clock.start);
         const int64_t last = clock.cycleAt (clock.at (clock.samples - 1));
-        if (ParameterValues::plain (processor->values.drift) > 0.0f)
-            renderMayDrift = true;
+        if (feelMoves())
+            renderMayMove = true;
         else if (first != lastPlayedCycle || last != first)
-            renderMayDrift = false;
+            renderMayMove = false;
         lastPlayedCycle = last;
     }
 
@@ -616,7 +623,7 @@ public:
     PatternsInPlay patterns;
     double lastCycleBeats = 0.0;
     double lastAnchor = 0.0;
-    bool renderMayDrift = false;
+    bool renderMayMove = false;
     int64_t lastPlayedCycle = 0;
     std::vector<juce::String> silences;
     std::vector<juce::String> doubleStarts;
