@@ -12,6 +12,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <unistd.h>
 #include <utility>
 
@@ -371,6 +373,55 @@ TEST_F (StandaloneProgram, AWindowManagerKeepsTheWindowWithinItsLimits)
             EXPECT_EQ (bounds.getHeight(), 580 + 44);
             expectEditorLimitsWithTheTopBar (x11, window);
         });
+}
+
+// Run after run in one home, the window opens where the last run closed it, with a window
+// manager's frame around it or without one, also after it was moved; the frame's own size must
+// not move it. The position is the window's own, inside the frame, as the settings keep it.
+TEST_F (StandaloneProgram, EveryRunReopensWhereTheLastWasClosed)
+{
+    for (const auto framed : { false, true })
+    {
+        SCOPED_TRACE (framed ? "with a window manager" : "on a bare server");
+        settingsFile().deleteFile();
+        std::unique_ptr<WindowManager> manager;
+        if (framed)
+        {
+            manager = std::make_unique<WindowManager> (x11);
+            if (! manager->running)
+                GTEST_SKIP() << "needs " << WindowManager::program;
+        }
+
+        std::optional<juce::Point<int>> closedAt;
+        for (int run = 1; run <= 4; ++run)
+        {
+            SCOPED_TRACE ("run " + std::to_string (run));
+            runAndClose (
+                [&] (RunningProgram&, X11Session::Window window)
+                {
+                    const auto frame = x11.frame (window);
+                    EXPECT_EQ (frame.getTop() > 0, framed) << "the frame's height: " << frame.getTop();
+                    const auto openedAt = x11.screenBounds (window).getPosition();
+                    if (closedAt.has_value())
+                    {
+                        EXPECT_NEAR (openedAt.x, closedAt->x, 1);
+                        EXPECT_NEAR (openedAt.y, closedAt->y, 1);
+                    }
+                    closedAt = openedAt;
+                    if (run == 2)
+                    {
+                        // A window manager takes a move asked for by another client as the
+                        // frame's.
+                        x11.move (window, 120, 90);
+                        closedAt = juce::Point<int> (120 + frame.getLeft(), 90 + frame.getTop());
+                        EXPECT_TRUE (x11.waitForPosition (window, *closedAt, startTimeoutMs));
+                    }
+                });
+            ASSERT_TRUE (closedAt.has_value());
+            EXPECT_EQ (setting ("windowX"), juce::String (closedAt->x));
+            EXPECT_EQ (setting ("windowY"), juce::String (closedAt->y));
+        }
+    }
 }
 
 // The name typed right after the dialog opened is the preset's name: nothing is lost to a

@@ -1,5 +1,6 @@
 #include "X11Session.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -130,6 +131,27 @@ bool X11Session::hasWindowManager()
     if (data != nullptr)
         XFree (data);
     return status == Success && count > 0;
+}
+
+juce::BorderSize<int> X11Session::frame (Window window)
+{
+    const auto extents = XInternAtom (display, "_NET_FRAME_EXTENTS", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    juce::BorderSize<int> border;
+    if (XGetWindowProperty (display, window, extents, 0, 4, False, XA_CARDINAL, &type, &format, &count, &after, &data)
+            == Success
+        && format == 32 && count == 4)
+    {
+        // Left, right, top, bottom, each a long whatever the size of a CARDINAL.
+        const auto* sizes = reinterpret_cast<const long*> (data);
+        border = { (int) sizes[2], (int) sizes[0], (int) sizes[3], (int) sizes[1] };
+    }
+    if (data != nullptr)
+        XFree (data);
+    return border;
 }
 
 bool X11Session::waitForPosition (Window window, juce::Point<int> position, int timeoutMs)

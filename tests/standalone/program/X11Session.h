@@ -40,6 +40,9 @@ public:
     };
     std::optional<SizeLimits> sizeLimits (Window window);
 
+    // The frame a window manager drew around the window (_NET_FRAME_EXTENTS), none without one.
+    juce::BorderSize<int> frame (Window window);
+
     // A window manager has announced itself on the root window.
     bool hasWindowManager();
 
