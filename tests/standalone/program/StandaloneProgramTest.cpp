@@ -5,6 +5,7 @@
 #include "RunningProgram.h"
 #include "X11Session.h"
 
+#include "editor/Palette.h"
 #include "processor/OstinelProcessor.h"
 
 #include <gtest/gtest.h>
@@ -216,6 +217,9 @@ protected:
         ASSERT_TRUE (program->started());
         auto window = x11.waitForWindow ("Ostinel", startTimeoutMs);
         ASSERT_TRUE (window.has_value()) << program->output();
+        // The framework puts the window where it believes it to be once more when it first draws
+        // it, which would undo a move made before.
+        ASSERT_TRUE (x11.waitForColour (*window, { 2, 2 }, Palette::background, startTimeoutMs)) << "the top bar is not drawn";
         use (*program, *window);
         x11.requestClose (*window);
         EXPECT_EQ (program->waitForExit (startTimeoutMs), 0) << program->output();
@@ -376,8 +380,10 @@ TEST_F (StandaloneProgram, AWindowManagerKeepsTheWindowWithinItsLimits)
 }
 
 // Run after run in one home, the window opens where the last run closed it, with a window
-// manager's frame around it or without one, also after it was moved; the frame's own size must
-// not move it. The position is the window's own, inside the frame, as the settings keep it.
+// manager's frame around it or without one, also after it was moved: the frame's own size must
+// not move it. The position is the window's own, inside the frame, as the settings keep it; a
+// first run centres it. The program may still be putting the window in place when it is first
+// seen, so each position is waited for.
 TEST_F (StandaloneProgram, EveryRunReopensWhereTheLastWasClosed)
 {
     for (const auto framed : { false, true })
@@ -401,13 +407,12 @@ TEST_F (StandaloneProgram, EveryRunReopensWhereTheLastWasClosed)
                 {
                     const auto frame = x11.frame (window);
                     EXPECT_EQ (frame.getTop() > 0, framed) << "the frame's height: " << frame.getTop();
-                    const auto openedAt = x11.screenBounds (window).getPosition();
-                    if (closedAt.has_value())
-                    {
-                        EXPECT_NEAR (openedAt.x, closedAt->x, 1);
-                        EXPECT_NEAR (openedAt.y, closedAt->y, 1);
-                    }
-                    closedAt = openedAt;
+                    const auto bounds = x11.screenBounds (window);
+                    const auto expected = closedAt.value_or (x11.screenSize().getCentre()
+                                                             - juce::Point<int> (bounds.getWidth(), bounds.getHeight()) / 2);
+                    EXPECT_TRUE (x11.waitForPosition (window, expected, startTimeoutMs))
+                        << "at " << x11.screenBounds (window).getPosition().toString() << ", not at " << expected.toString();
+                    closedAt = expected;
                     if (run == 2)
                     {
                         // A window manager takes a move asked for by another client as the

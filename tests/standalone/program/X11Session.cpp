@@ -170,6 +170,24 @@ bool X11Session::waitForPosition (Window window, juce::Point<int> position, int 
     return false;
 }
 
+bool X11Session::waitForColour (Window window, juce::Point<int> point, juce::Colour colour, int timeoutMs)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (juce::Time::getMillisecondCounter() < end)
+    {
+        if (auto* image = XGetImage (display, window, point.x, point.y, 1, 1, AllPlanes, ZPixmap))
+        {
+            // The test's server has a 24-bit true-colour screen: the pixel is 0xRRGGBB.
+            const auto pixel = XGetPixel (image, 0, 0);
+            XDestroyImage (image);
+            if ((pixel & 0xffffff) == (colour.getARGB() & 0xffffff))
+                return true;
+        }
+        juce::Thread::sleep (50);
+    }
+    return false;
+}
+
 void X11Session::requestClose (Window window)
 {
     XEvent event {};
