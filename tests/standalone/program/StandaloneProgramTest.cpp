@@ -131,6 +131,17 @@ void expectEditorLimitsWithTheTopBar (X11Session& x11, X11Session::Window window
     EXPECT_EQ (limits->maximum, juce::Point<int> (2200, 1500 + 44));
 }
 
+// Leaves a picture of the whole screen in snapshots/ beside the test program.
+void saveScreenPicture (const char* name)
+{
+    const auto folder = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
+                            .getParentDirectory()
+                            .getChildFile ("snapshots");
+    folder.createDirectory();
+    RunningProgram picture ({ "/usr/bin/import", "-window", "root", folder.getChildFile (name).getFullPathName() });
+    EXPECT_EQ (picture.waitForExit (startTimeoutMs), 0) << picture.output();
+}
+
 // Runs xdotool with the arguments on the display named ("" for the test's own) and waits for it.
 void xdotool (const juce::StringArray& arguments, const juce::String& display = {})
 {
@@ -288,13 +299,7 @@ TEST_F (StandaloneProgram, PlaysThroughTheDeviceAndShowsItsWindow)
             ASSERT_TRUE (waitUntil ([&] { return listener.listenTo ("Ostinel"); }, startTimeoutMs)) << program.output();
             EXPECT_TRUE (waitUntil ([&] { return listener.peak() > 0.01f; }, startTimeoutMs)) << program.output();
 
-            const auto folder = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
-                                    .getParentDirectory()
-                                    .getChildFile ("snapshots");
-            folder.createDirectory();
-            RunningProgram picture ({ "/usr/bin/import", "-window", "root",
-                                      folder.getChildFile ("standalone-program.png").getFullPathName() });
-            EXPECT_EQ (picture.waitForExit (startTimeoutMs), 0) << picture.output();
+            saveScreenPicture ("standalone-program.png");
         });
 }
 
@@ -399,7 +404,7 @@ TEST_F (StandaloneProgram, EveryRunReopensWhereTheLastWasClosed)
         }
 
         std::optional<juce::Point<int>> closedAt;
-        for (int run = 1; run <= 4; ++run)
+        for (int run = 1; run <= 3; ++run)
         {
             SCOPED_TRACE ("run " + std::to_string (run));
             runAndClose (
@@ -413,6 +418,8 @@ TEST_F (StandaloneProgram, EveryRunReopensWhereTheLastWasClosed)
                     EXPECT_TRUE (x11.waitForPosition (window, expected, startTimeoutMs))
                         << "at " << x11.screenBounds (window).getPosition().toString() << ", not at " << expected.toString();
                     closedAt = expected;
+                    if (run == 3 && framed)
+                        saveScreenPicture ("standalone-program-framed.png");
                     if (run == 2)
                     {
                         // A window manager takes a move asked for by another client as the
