@@ -5,6 +5,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <optional>
+
 // The program's one window: the top bar and the editor, in a native frame, at the place the
 // user left it.
 class Window : public juce::DocumentWindow
@@ -16,12 +18,16 @@ public:
     void closeButtonPressed() override;
     void moved() override;
     void resized() override;
+    void visibilityChanged() override;
 
     juce::StandalonePluginHolder& getHolder() { return *holder; }
 
 private:
     void placeAtStoredPosition();
+    void putBackInsideItsFrame();
 
     std::unique_ptr<juce::StandalonePluginHolder> holder;
     Constrainer constrainer;
+    // Where the window was placed before its frame was known, until it has been put back there.
+    std::optional<juce::Point<int>> placedAt;
 };

@@ -5,6 +5,7 @@
 #include "RunningProgram.h"
 #include "X11Session.h"
 
+#include "editor/Palette.h"
 #include "processor/OstinelProcessor.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <unistd.h>
 #include <utility>
 
@@ -128,6 +131,17 @@ void expectEditorLimitsWithTheTopBar (X11Session& x11, X11Session::Window window
     EXPECT_EQ (limits->maximum, juce::Point<int> (2200, 1500 + 44));
 }
 
+// Leaves a picture of the whole screen in snapshots/ beside the test program.
+void saveScreenPicture (const char* name)
+{
+    const auto folder = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
+                            .getParentDirectory()
+                            .getChildFile ("snapshots");
+    folder.createDirectory();
+    RunningProgram picture ({ "/usr/bin/import", "-window", "root", folder.getChildFile (name).getFullPathName() });
+    EXPECT_EQ (picture.waitForExit (startTimeoutMs), 0) << picture.output();
+}
+
 // Runs xdotool with the arguments on the display named ("" for the test's own) and waits for it.
 void xdotool (const juce::StringArray& arguments, const juce::String& display = {})
 {
@@ -214,6 +228,9 @@ protected:
         ASSERT_TRUE (program->started());
         auto window = x11.waitForWindow ("Ostinel", startTimeoutMs);
         ASSERT_TRUE (window.has_value()) << program->output();
+        // The framework puts the window where it believes it to be once more when it first draws
+        // it, which would undo a move made before.
+        ASSERT_TRUE (x11.waitForColour (*window, { 2, 2 }, Palette::background, startTimeoutMs)) << "the top bar is not drawn";
         use (*program, *window);
         x11.requestClose (*window);
         EXPECT_EQ (program->waitForExit (startTimeoutMs), 0) << program->output();
@@ -282,13 +299,7 @@ TEST_F (StandaloneProgram, PlaysThroughTheDeviceAndShowsItsWindow)
             ASSERT_TRUE (waitUntil ([&] { return listener.listenTo ("Ostinel"); }, startTimeoutMs)) << program.output();
             EXPECT_TRUE (waitUntil ([&] { return listener.peak() > 0.01f; }, startTimeoutMs)) << program.output();
 
-            const auto folder = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
-                                    .getParentDirectory()
-                                    .getChildFile ("snapshots");
-            folder.createDirectory();
-            RunningProgram picture ({ "/usr/bin/import", "-window", "root",
-                                      folder.getChildFile ("standalone-program.png").getFullPathName() });
-            EXPECT_EQ (picture.waitForExit (startTimeoutMs), 0) << picture.output();
+            saveScreenPicture ("standalone-program.png");
         });
 }
 
@@ -371,6 +382,58 @@ TEST_F (StandaloneProgram, AWindowManagerKeepsTheWindowWithinItsLimits)
             EXPECT_EQ (bounds.getHeight(), 580 + 44);
             expectEditorLimitsWithTheTopBar (x11, window);
         });
+}
+
+// Run after run in one home, the window opens where the last run closed it, with a window
+// manager's frame around it or without one, also after it was moved: the frame's own size must
+// not move it. The position is the window's own, inside the frame, as the settings keep it; a
+// first run centres it. The program may still be putting the window in place when it is first
+// seen, so each position is waited for.
+TEST_F (StandaloneProgram, EveryRunReopensWhereTheLastWasClosed)
+{
+    for (const auto framed : { false, true })
+    {
+        SCOPED_TRACE (framed ? "with a window manager" : "on a bare server");
+        settingsFile().deleteFile();
+        std::unique_ptr<WindowManager> manager;
+        if (framed)
+        {
+            manager = std::make_unique<WindowManager> (x11);
+            if (! manager->running)
+                GTEST_SKIP() << "needs " << WindowManager::program;
+        }
+
+        std::optional<juce::Point<int>> closedAt;
+        for (int run = 1; run <= 3; ++run)
+        {
+            SCOPED_TRACE ("run " + std::to_string (run));
+            runAndClose (
+                [&] (RunningProgram&, X11Session::Window window)
+                {
+                    const auto frame = x11.frame (window);
+                    EXPECT_EQ (frame.getTop() > 0, framed) << "the frame's height: " << frame.getTop();
+                    const auto bounds = x11.screenBounds (window);
+                    const auto expected = closedAt.value_or (x11.screenSize().getCentre()
+                                                             - juce::Point<int> (bounds.getWidth(), bounds.getHeight()) / 2);
+                    EXPECT_TRUE (x11.waitForPosition (window, expected, startTimeoutMs))
+                        << "at " << x11.screenBounds (window).getPosition().toString() << ", not at " << expected.toString();
+                    closedAt = expected;
+                    if (run == 3 && framed)
+                        saveScreenPicture ("standalone-program-framed.png");
+                    if (run == 2)
+                    {
+                        // A window manager takes a move asked for by another client as the
+                        // frame's.
+                        x11.move (window, 120, 90);
+                        closedAt = juce::Point<int> (120 + frame.getLeft(), 90 + frame.getTop());
+                        EXPECT_TRUE (x11.waitForPosition (window, *closedAt, startTimeoutMs));
+                    }
+                });
+            ASSERT_TRUE (closedAt.has_value());
+            EXPECT_EQ (setting ("windowX"), juce::String (closedAt->x));
+            EXPECT_EQ (setting ("windowY"), juce::String (closedAt->y));
+        }
+    }
 }
 
 // The name typed right after the dialog opened is the preset's name: nothing is lost to a

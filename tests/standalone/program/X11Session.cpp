@@ -1,5 +1,6 @@
 #include "X11Session.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -132,6 +133,27 @@ bool X11Session::hasWindowManager()
     return status == Success && count > 0;
 }
 
+juce::BorderSize<int> X11Session::frame (Window window)
+{
+    const auto extents = XInternAtom (display, "_NET_FRAME_EXTENTS", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    juce::BorderSize<int> border;
+    if (XGetWindowProperty (display, window, extents, 0, 4, False, XA_CARDINAL, &type, &format, &count, &after, &data)
+            == Success
+        && format == 32 && count == 4)
+    {
+        // Left, right, top, bottom, each a long whatever the size of a CARDINAL.
+        const auto* sizes = reinterpret_cast<const long*> (data);
+        border = { (int) sizes[2], (int) sizes[0], (int) sizes[3], (int) sizes[1] };
+    }
+    if (data != nullptr)
+        XFree (data);
+    return border;
+}
+
 bool X11Session::waitForPosition (Window window, juce::Point<int> position, int timeoutMs)
 {
     // As in waitForWindow: it must stay there for a few polls, not be put back by the program.
@@ -144,6 +166,24 @@ bool X11Session::waitForPosition (Window window, juce::Point<int> position, int 
         if (steady >= 3)
             return true;
         juce::Thread::sleep (100);
+    }
+    return false;
+}
+
+bool X11Session::waitForColour (Window window, juce::Point<int> point, juce::Colour colour, int timeoutMs)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (juce::Time::getMillisecondCounter() < end)
+    {
+        if (auto* image = XGetImage (display, window, point.x, point.y, 1, 1, AllPlanes, ZPixmap))
+        {
+            // The test's server has a 24-bit true-colour screen: the pixel is 0xRRGGBB.
+            const auto pixel = XGetPixel (image, 0, 0);
+            XDestroyImage (image);
+            if ((pixel & 0xffffff) == (colour.getARGB() & 0xffffff))
+                return true;
+        }
+        juce::Thread::sleep (50);
     }
     return false;
 }

@@ -32,6 +32,8 @@ public:
     // Whether the window stands at `position` within `timeoutMs`.
     bool waitForPosition (Window window, juce::Point<int> position, int timeoutMs);
     void requestClose (Window window);
+    // Whether the window shows `colour` at `point` within `timeoutMs`: the program has drawn it.
+    bool waitForColour (Window window, juce::Point<int> point, juce::Colour colour, int timeoutMs);
 
     // The smallest and largest size the window tells the window system (WM_NORMAL_HINTS).
     struct SizeLimits
@@ -39,6 +41,9 @@ public:
         juce::Point<int> minimum, maximum;
     };
     std::optional<SizeLimits> sizeLimits (Window window);
+
+    // The frame a window manager drew around the window (_NET_FRAME_EXTENTS), none without one.
+    juce::BorderSize<int> frame (Window window);
 
     // A window manager has announced itself on the root window.
     bool hasWindowManager();
