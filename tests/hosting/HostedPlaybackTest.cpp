@@ -423,3 +423,56 @@ TEST (HostedPlayback, ALoopsEndPlaysItsNoteOnceAtTheLoopsStartWhereverTheHostRou
             EXPECT_GT (onsets[i] - onsets[i - 1], 64) << "a note started twice at " << onsets[i];
     }
 }
+
+// A host whose positions follow a tempo ramp while it tells every block the tempo at the ramp's start,
+// as one does: the plug-in plays the same notes as where the host tells the tempo it moves at, each
+// within 64 samples, none twice.
+TEST (HostedPlayback, ATempoRampPlaysEveryNoteOnceWhereThePositionsPutItWhenTheToldTempoLags)
+{
+    constexpr double tick = 1.0 / 1920.0;
+    const TempoRamp ramps[] = {{100.0, 140.0, 32.0}, {140.0, 100.0, 32.0}, {90.0, 150.0, 8.0}};
+
+    auto plugin = loadPlugin();
+    ASSERT_NE (plugin, nullptr);
+    for (const auto* pattern : {"", "bd ~ sn [~ bd] bd ~ sn ~"})
+    {
+        if (*pattern != 0)
+            loadPattern (*plugin, pattern);
+        for (const auto& ramp : ramps)
+        {
+            // Through the ramp and four bars after it, at the tempo the ramp ends on.
+            const Transport transport{"4/4", 48000.0, ramp.fromBpm, 0.0, 4, 4, 0};
+            const auto totalSamples = std::llround ((ramp.overBeats * 120.0 / (ramp.fromBpm + ramp.toBpm) + 16.0 * 60.0 / ramp.toBpm) * 48000.0);
+            for (const int blockSize : {1024, 333})
+            {
+                HostBlocks told{{blockSize}};
+                told.ramp = ramp;
+                const auto expected = messagesWithStatus (play (*plugin, transport, totalSamples, {}, told).messages, 0x90);
+                ASSERT_GT (expected.size(), static_cast<size_t> ((ramp.overBeats + 16.0) / 2.0));
+                for (const double roundTo : {0.0, tick})
+                {
+                    SCOPED_TRACE (std::string (*pattern != 0 ? pattern : "the default pattern") + ", "
+                                  + std::to_string (ramp.fromBpm) + " to " + std::to_string (ramp.toBpm) + " bpm over "
+                                  + std::to_string (ramp.overBeats) + " beats, blocks of " + std::to_string (blockSize)
+                                  + (roundTo > 0.0 ? ", rounded to ticks" : ", exact"));
+                    auto lagging = told;
+                    lagging.tempoLags = true;
+                    lagging.tick = roundTo;
+                    auto played = messagesWithStatus (play (*plugin, transport, totalSamples, {}, lagging).messages, 0x90);
+                    // A note within a block of the run's end may fall on either side of it.
+                    const auto beforeTheEnd = [&] (std::vector<TimedMessage> m)
+                    {
+                        m.erase (std::remove_if (m.begin(), m.end(), [&] (const TimedMessage& t) { return t.sample >= totalSamples - blockSize; }), m.end());
+                        return m;
+                    };
+                    EXPECT_TRUE (sameMessagesWithin (beforeTheEnd (played), beforeTheEnd (expected), 64));
+                    std::sort (played.begin(), played.end(), [] (const TimedMessage& a, const TimedMessage& b)
+                               { return std::tie (a.data1, a.sample) < std::tie (b.data1, b.sample); });
+                    for (size_t i = 1; i < played.size(); ++i)
+                        EXPECT_FALSE (played[i].data1 == played[i - 1].data1 && played[i].sample - played[i - 1].sample <= 64)
+                            << "note " << played[i].data1 << " started twice at " << played[i].sample;
+                }
+            }
+        }
+    }
+}

@@ -63,6 +63,7 @@ Played play (juce::AudioPluginInstance& plugin, const Transport& transport, int6
     int64_t position = 0;   // samples played
     int64_t hostSample = 0; // where the host's transport is, in samples from the start
     int64_t bufferLeft = 0; // of the host's buffer, after a piece that ended at the loop's end
+    double rampPpq = transport.startPpq;
     for (size_t block = 0; position < totalSamples;)
     {
         if (bufferLeft == 0)
@@ -71,7 +72,9 @@ Played play (juce::AudioPluginInstance& plugin, const Transport& transport, int6
         if (looping && hostSample < hostSampleAt (blocks.loopEnd))
             n = std::min<int64_t> (n, hostSampleAt (blocks.loopEnd) - hostSample);
         bufferLeft -= n;
-        const double ppq = transport.startPpq + static_cast<double> (hostSample) * beatsPerSample;
+        const double ppq = blocks.ramp ? rampPpq : transport.startPpq + static_cast<double> (hostSample) * beatsPerSample;
+        if (blocks.ramp)
+            playHead.info.setBpm (blocks.ramp->toldAt (ppq, blocks.tempoLags));
         playHead.info.setTimeInSamples (hostSample);
         playHead.info.setPpqPosition (reportedPpq (ppq, blocks));
         tellBars (playHead.info, ppq, blocks);
@@ -92,6 +95,8 @@ Played play (juce::AudioPluginInstance& plugin, const Transport& transport, int6
         }
         position += n;
         hostSample += n;
+        if (blocks.ramp)
+            rampPpq += static_cast<double> (n) * blocks.ramp->tempoAt (ppq) / 60.0 / transport.sampleRate;
         if (looping && hostSample == hostSampleAt (blocks.loopEnd))
             hostSample = hostSampleAt (blocks.loopStart);
         if (afterBlock)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/support/SongMeters.h"
+#include "tests/support/TempoRamp.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -20,6 +21,7 @@ namespace ostinel::hosting
 {
 using test::BarReport;
 using test::SongMeters;
+using test::TempoRamp;
 
 // One MIDI message at its sample counted from the start of playback.
 struct TimedMessage
@@ -67,6 +69,11 @@ struct HostBlocks
     // start.
     std::optional<SongMeters> song{};
     BarReport barReport = BarReport::none;
+    // A tempo ramp from the transport's start, played in steps between blocks, each block moving at
+    // the tempo where it starts; the host tells that tempo, or, when it lags, the ramp's first until
+    // the ramp ends. Not with a loop.
+    std::optional<TempoRamp> ramp{};
+    bool tempoLags = false;
 };
 
 struct Played
