@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+using ostinel::test::evenSteps;
 using ostinel::test::FixedSource;
 using ostinel::test::noteAt;
 using ostinel::test::NoteOn;
@@ -67,9 +68,7 @@ namespace
 // Every sixteenth of the cycle has its own pitch, and one more note sits just before the end.
 std::vector<Event> sixteenths()
 {
-    std::vector<Event> events;
-    for (int32_t step = 0; step < 16; ++step)
-        events.push_back (noteAt (step / 16.0, 0.03, 40 + step));
+    auto events = evenSteps (16, 0.03);
     events.push_back (noteAt (0.9995, 0.0001, 70));
     return events;
 }

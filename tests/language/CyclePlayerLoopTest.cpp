@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-using ostinel::test::noteAt;
+using ostinel::test::evenSteps;
 using ostinel::test::NoteOn;
 using ostinel::test::noteOns;
 using ostinel::test::PlayerHarness;
@@ -25,10 +25,7 @@ constexpr double tick = 1.0 / 1920.0;
 // Eighths, each with its own pitch; the first sits on the end and the start of a loop of whole bars.
 std::vector<quillmere::Event> eighths()
 {
-    std::vector<quillmere::Event> events;
-    for (int32_t step = 0; step < 8; ++step)
-        events.push_back (noteAt (step / 8.0, 0.05, 40 + step));
-    return events;
+    return evenSteps (8, 0.05);
 }
 
 struct LoopingHost

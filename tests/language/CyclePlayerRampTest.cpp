@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-using ostinel::test::noteAt;
+using ostinel::test::evenSteps;
 using ostinel::test::NoteOn;
 using ostinel::test::noteOns;
 using ostinel::test::PlayerHarness;
@@ -21,15 +21,6 @@ namespace
 
 constexpr double sampleRate = 48000.0;
 constexpr double tick = 1.0 / 1920.0;
-
-// Sixteenths over a four-beat cycle, each with its own pitch.
-std::vector<quillmere::Event> sixteenths()
-{
-    std::vector<quillmere::Event> events;
-    for (int32_t step = 0; step < 16; ++step)
-        events.push_back (noteAt (step / 16.0, 0.03, 40 + step));
-    return events;
-}
 
 struct RampingHost
 {
@@ -64,7 +55,7 @@ Heard playRamp (const RampingHost& host, double more = 0.0)
 {
     PlayerHarness h;
     h.player.prepare (sampleRate);
-    h.play (sixteenths());
+    h.play (evenSteps (16, 0.03));
     const bool looping = host.loopEnd > host.loopStart;
     double ppq = host.startPpq;
     for (double played = 0.0; played < host.ramp.overBeats + 16.0 + more;)

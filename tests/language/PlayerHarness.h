@@ -55,6 +55,16 @@ inline quillmere::Event noteAt (double start, double length = 0.01, int32_t pitc
     return e;
 }
 
+// A cycle of `count` even steps, each its own pitch from `firstPitch` up, so that which one sounds
+// can be told apart.
+inline std::vector<quillmere::Event> evenSteps (int32_t count, double length, int32_t firstPitch = 40)
+{
+    std::vector<quillmere::Event> events;
+    for (int32_t step = 0; step < count; ++step)
+        events.push_back (noteAt (static_cast<double> (step) / count, length, firstPitch + step));
+    return events;
+}
+
 struct Played
 {
     int64_t sample = 0;

@@ -646,6 +646,24 @@ TEST (RandomBlocksSoak, PlaysWhatTheCyclesHoldOnceAndEndsSilentWithoutAllocating
     session.expectWhatTheCyclesHoldOnceAndSilenceAtTheEnd (blocks);
 }
 
+// Other sessions than the usual one, the suite's fixed share of a longer sweep; among them those that
+// once found a note started twice, or a silence, since mended.
+class RandomBlocksSoakSeed : public ::testing::TestWithParam<uint32_t>
+{
+};
+
+TEST_P (RandomBlocksSoakSeed, PlaysWhatTheCyclesHoldOnceAndEndsSilentWithoutAllocating)
+{
+    SoakSession session (GetParam());
+    session.play (ciBlocks);
+    session.expectWhatTheCyclesHoldOnceAndSilenceAtTheEnd (ciBlocks);
+}
+
+INSTANTIATE_TEST_SUITE_P (Seeds, RandomBlocksSoakSeed,
+                          ::testing::Values (1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 11u, 12u, 21u, 28u, 151u, 179u,
+                                             184u, 208u, 213u, 242u, 266u, 293u, 304u, 318u, 398u, 475u, 555u, 686u,
+                                             693u, 711u, 739u));
+
 // The same seed twice, the processor's mutations and evolutions included, sends the same messages at
 // the same samples.
 TEST (RandomBlocksSoak, ASeedIsOneSession)
