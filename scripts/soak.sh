@@ -17,14 +17,15 @@ to=${2:-500}
 blocks=${3:-20000}
 
 bash scripts/install-deps.sh
+tree="build/soak-$compiler"
 if [ "$compiler" = clang ]; then
-  TARGETS=ostinel_processor_tests bash scripts/build.sh build/soak Release -DOSTINEL_BENCHMARKS=OFF
+  TARGETS=ostinel_processor_tests bash scripts/build.sh "$tree" Release -DOSTINEL_BENCHMARKS=OFF
 else
-  cmake -S "$root" -B "$root/build/soak-gcc" -G Ninja -DCMAKE_BUILD_TYPE=Release -DOSTINEL_BENCHMARKS=OFF \
+  cmake -S "$root" -B "$root/$tree" -G Ninja -DCMAKE_BUILD_TYPE=Release -DOSTINEL_BENCHMARKS=OFF \
     -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ > /dev/null
-  cmake --build "$root/build/soak-gcc" -j "$(nproc)" --target ostinel_processor_tests
+  cmake --build "$root/$tree" -j "$(nproc)" --target ostinel_processor_tests
 fi
-tests="$root/build/soak$([ "$compiler" = gcc ] && echo -gcc)/tests/ostinel_processor_tests"
+tests="$root/$tree/tests/ostinel_processor_tests"
 
 failed=$(seq "$from" "$to" | xargs -P "$(nproc)" -I{} sh -c \
   "OSTINEL_SOAK_SEED={} OSTINEL_SOAK_BLOCKS=$blocks '$tests' --gtest_filter='RandomBlocksSoak.Plays*' > /dev/null 2>&1 || echo {}" \
