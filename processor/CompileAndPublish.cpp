@@ -162,6 +162,8 @@ void OstinelProcessor::compileAndPublish (bool immediate)
     compiled.flags = scanReadout (utf8, definedNames (utf8));
     compiled.flags.playsChords = chordsInFirstCycles (result.pattern, chordsPattern, reading);
 
+    if (evolutionSounding())
+        showSoundingEvolution();
     auto newPattern = std::make_shared<const Pattern> (result.pattern);
     compiled.chords = std::make_shared<const Pattern> (chordsPattern);
     auto source = std::make_unique<VoicedSource> (result.pattern, reading, chordsPattern);

@@ -45,11 +45,16 @@ std::optional<int64_t> OstinelProcessor::scheduledEvolveCycle() const
     return evolveAt;
 }
 
+// The commit follows the player taking the candidate rather than a cycle number, so a host that
+// loops or jumps back before the scheduled cycle cannot strand it.
+bool OstinelProcessor::evolutionSounding() const
+{
+    return evolveAt && ! player.hasPendingSource();
+}
+
 void OstinelProcessor::evolve (int64_t cycle)
 {
-    // The commit follows the player taking the candidate rather than a cycle number, so a host
-    // that loops or jumps back before the scheduled cycle cannot strand it.
-    if (evolveAt && ! player.hasPendingSource())
+    if (evolutionSounding())
     {
         commitEvolution();
         return;
@@ -106,6 +111,12 @@ void OstinelProcessor::scheduleEvolution (int64_t nextCycle)
     player.setSource (std::make_unique<VoicedSource> (result.pattern, reading, compileChords (candidate)), nextCycle);
     evolvedText.set (candidate);
     evolveAt = nextCycle;
+}
+
+void OstinelProcessor::showSoundingEvolution()
+{
+    if (auto result = compileText (evolvedText.get()); result.ok)
+        compiled.current = std::make_shared<const quillmere::Pattern> (result.pattern);
 }
 
 void OstinelProcessor::commitEvolution()

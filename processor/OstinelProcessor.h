@@ -225,7 +225,12 @@ private:
     void playChain (int64_t cycle);
     void evolve (int64_t cycle);
     void scheduleEvolution (int64_t nextCycle);
+    // The player took the scheduled evolution's candidate, which the text does not hold yet.
+    bool evolutionSounding() const;
     void commitEvolution();
+    // What sounds until a new source takes over at the next cycle: the evolution the player took,
+    // when a new text replaces it before it was committed.
+    void showSoundingEvolution();
     int evolveEvery() const;
     void runBlock (void (OstinelProcessor::*block) (juce::AudioBuffer<float>&, juce::MidiBuffer&),
                    juce::AudioBuffer<float>&, juce::MidiBuffer&);

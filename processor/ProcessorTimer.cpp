@@ -16,6 +16,9 @@ void OstinelProcessor::timerTick()
 
     player.collectRetired();
     followPlayedPattern (cycle);
+    // Before anything compiles anew: a recompile of the text before the evolution would replace it.
+    if (evolutionSounding())
+        commitEvolution();
 
     // Read here rather than heard from the parameters, whose news may come on the audio thread.
     if (currentReading() != compiledReading)

@@ -149,6 +149,54 @@ TEST_F (EvolveTest, SwitchedOffAfterSchedulingTheTextFollowsTheCandidateThatPlay
     EXPECT_EQ (notesByCycle (played, 3)[2].size(), shown.count) << "cycle 2 plays what the text holds";
 }
 
+// Between the player taking an evolution at its cycle and the timer's next tick, the text does not
+// hold it yet: a change of key in that time compiles the evolution in the new key, and a new text
+// leaves the display showing the evolution until the new text takes over at the next cycle.
+TEST_F (EvolveTest, AChangeJustAfterTheEvolutionTookOverKeepsIt)
+{
+    for (const bool newText : { false, true })
+    {
+        restart();
+        processor->random.setSeed (7);
+        setParameter ("cycle", 0.0f);
+        processor->setPattern (userText);
+        setParameter ("evolve", everyCycle);
+        while (! processor->scheduledEvolveCycle())
+            step();
+        const auto candidate = processor->evolvedText.get();
+        while (processor->player.cycle.load() < *processor->scheduledEvolveCycle())
+            process();
+        ASSERT_FALSE (processor->player.hasPendingSource());
+
+        if (newText)
+        {
+            processor->setPattern ("bd bd");
+            quillmere::EventList shown (64), evolved (64);
+            processor->renderCycle (processor->player.cycle.load(), shown);
+            const auto compiled = processor->compileText (candidate);
+            ASSERT_TRUE (compiled.ok);
+            compiled.pattern.render (processor->player.cycle.load(), evolved);
+            const auto notes = [] (const quillmere::EventList& list)
+            {
+                std::vector<std::pair<double, int>> all;
+                for (size_t i = 0; i < list.count; ++i)
+                    all.emplace_back (list[i].start, list[i].pitch);
+                return all;
+            };
+            EXPECT_EQ (notes (shown), notes (evolved)) << "the display shows the evolution still sounding";
+            tick();
+            EXPECT_EQ (processor->getPattern(), "bd bd");
+        }
+        else
+        {
+            setParameter ("root", 2.0f);
+            tick();
+            EXPECT_EQ (processor->getPattern(), candidate) << "the evolution is committed before the recompile";
+            EXPECT_EQ (processor->textVersion, 1);
+        }
+    }
+}
+
 // Cycles before the first, as a host's count-in has them, are numbered below 0: an evolution
 // scheduled for one of them is committed when it plays, as any other.
 TEST_F (EvolveTest, AnEvolutionScheduledForACycleBeforeTheFirstIsCommittedWhenItPlays)

@@ -441,11 +441,26 @@ public:
             lastAnchor = clock.anchor;
         }
 
-        patterns.look (processor->compileSnapshot(), processor->player.hasPendingSource());
+        patterns.look (processor->compileSnapshot(), processor->player.hasPendingSource(), scheduledEvolution());
         const bool known = clock.runs && ! ParameterValues::flag (processor->values.bypass) && restartAt < 0;
         if (! known)
             silence.startAfresh();
         return known;
+    }
+
+    // The pattern of the evolution scheduled, compiled once for each candidate.
+    PatternsInPlay::Shown scheduledEvolution()
+    {
+        if (! processor->scheduledEvolveCycle())
+            return nullptr;
+        const auto text = processor->evolvedText.get();
+        if (text != evolvedText)
+        {
+            evolvedText = text;
+            const auto result = processor->compileText (text);
+            evolved = result.ok ? std::make_shared<const quillmere::Pattern> (result.pattern) : nullptr;
+        }
+        return evolved;
     }
 
     void listenForSilence (const BlockClock& clock, double from, double until, bool sentNoteOn)
@@ -621,6 +636,8 @@ public:
     SilenceWatch silence;
     DoubleNoteWatch doubles;
     PatternsInPlay patterns;
+    juce::String evolvedText;
+    PatternsInPlay::Shown evolved;
     double lastCycleBeats = 0.0;
     double lastAnchor = 0.0;
     bool renderMayMove = false;
