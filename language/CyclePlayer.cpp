@@ -117,7 +117,7 @@ void CyclePlayer::process (int numSamples, const PlayPosition& position, const P
     if (followHost && numSamples > 0)
         pace = hostPace.judge (position.ppq, numSamples, toldBeatsPerSample, running && followedHost, tolerance);
     const double beatsPerSample = pace.beatsPerSample;
-    double ppq = followHost ? placedAtLoopEnd (position, numSamples, pace) : freePpq;
+    double ppq = followHost ? placedOnTheLoop (position, numSamples, pace) : freePpq;
     const bool continuous = running && pace.goesOn (ppq - lastPpq);
     const int32_t restart = restartSample;
     restartSample = -1;
@@ -267,15 +267,21 @@ void CyclePlayer::process (int numSamples, const PlayPosition& position, const P
     publishLimits (! currentSilent && ! settings.bypassed);
 }
 
-// A looping host ends the block that reaches its loop's end there, but may report the block's start
-// a tick off: a piece shorter than half a tick even at the loop's end itself. The block is placed to
-// end on the loop's end, so that what lies there plays once, after the jump, at the loop's start,
-// and not also a few samples early before it.
-double CyclePlayer::placedAtLoopEnd (const PlayPosition& position, int numSamples, const HostPace::Judgement& pace) noexcept
+// A looping host ends the block that reaches its loop's end there and goes on from its loop's start,
+// but may report a block's start a tick off: a piece shorter than half a tick even at the loop's end
+// itself. The block is placed to end on the loop's end, so that what lies there plays once, after the
+// jump, at the loop's start, and not also a few samples early before it; and a block that starts
+// within a tick of the loop's start starts there, so that what lies just before the loop's start is
+// not also played a few samples after it.
+double CyclePlayer::placedOnTheLoop (const PlayPosition& position, int numSamples, const HostPace::Judgement& pace) noexcept
 {
+    if (! position.looping)
+        return position.ppq;
     const double loopEnd = position.loopEndPpq;
-    if (position.looping && pace.endsOn (position.ppq, numSamples, loopEnd))
+    if (pace.endsOn (position.ppq, numSamples, loopEnd))
         return loopEnd - numSamples * pace.beatsPerSample;
+    if (std::abs (position.ppq - position.loopStartPpq) <= pace.tolerance)
+        return position.loopStartPpq;
     return position.ppq;
 }
 

@@ -239,7 +239,8 @@ quillmere::PlayPosition OstinelProcessor::readPosition (TimeSignature& signature
 
                 if (const auto loop = info->getLoopPoints(); loop.hasValue() && info->getIsLooping())
                 {
-                    position.looping = std::isfinite (loop->ppqEnd) && loop->ppqEnd > loop->ppqStart;
+                    position.looping = std::isfinite (loop->ppqStart) && std::isfinite (loop->ppqEnd) && loop->ppqEnd > loop->ppqStart;
+                    position.loopStartPpq = position.looping ? loop->ppqStart : 0.0;
                     position.loopEndPpq = position.looping ? loop->ppqEnd : 0.0;
                 }
 

@@ -135,52 +135,60 @@ TEST (PlayerLoop, NoteAtTheLoopsEndPlaysOnceWhereverTheLoopLies)
 
 // A restart (a trigger) a sample or two before the loop's end begins a cycle there, whose first note
 // sounds at once; the loop's start, a sample or two later, lies a little inside that cycle and does
-// not start it again.
+// not start it again, also where a rounding host reports the loop's start a fraction of a tick off.
 TEST (PlayerLoop, ARestartJustBeforeTheLoopsEndPlaysItsFirstNoteOnce)
 {
     for (const double bpm : { 97.0, 120.0, 171.0 })
         for (const int lastPiece : { 1, 3, 512 })
             for (const int beforeEnd : { 1, 2 })
                 for (const bool rounded : { false, true })
-                {
-                    if (beforeEnd > lastPiece)
-                        continue;
-                    PlayerHarness h;
-                    h.player.prepare (sampleRate);
-                    h.play (eighths());
-                    const double samplesPerBeat = 60.0 / bpm * sampleRate;
-                    const auto startSample = std::llround (4.0 * samplesPerBeat);
-                    const auto endSample = std::llround (12.0 * samplesPerBeat);
-                    int64_t position = 0;
-                    int64_t restartedAt = -1;
-                    for (int pass = 0; pass < 2;)
+                    for (const double ticksOff : { 0.0, 0.3, -0.4 })
                     {
-                        const int64_t left = endSample - position;
-                        auto n = std::min<int64_t> (512, left);
-                        if (left > lastPiece && left - lastPiece < 512)
-                            n = left - lastPiece;
-                        if (pass == 0 && n == left)
+                        if (beforeEnd > lastPiece)
+                            continue;
+                        PlayerHarness h;
+                        h.player.prepare (sampleRate);
+                        h.play (eighths());
+                        const double samplesPerBeat = 60.0 / bpm * sampleRate;
+                        const double loopStart = 4.0 + ticksOff * tick;
+                        const double loopEnd = 12.0 + ticksOff * tick;
+                        const auto startSample = std::llround (loopStart * samplesPerBeat);
+                        const auto endSample = std::llround (loopEnd * samplesPerBeat);
+                        int64_t position = 0;
+                        int64_t restartedAt = -1;
+                        for (int pass = 0; pass < 2;)
                         {
-                            h.player.restartSample = static_cast<int32_t> (n - beforeEnd);
-                            restartedAt = h.clock + n - beforeEnd;
+                            const int64_t left = endSample - position;
+                            auto n = std::min<int64_t> (512, left);
+                            if (left > lastPiece && left - lastPiece < 512)
+                                n = left - lastPiece;
+                            if (pass == 0 && n == left)
+                            {
+                                h.player.restartSample = static_cast<int32_t> (n - beforeEnd);
+                                restartedAt = h.clock + n - beforeEnd;
+                            }
+                            const double ppq = static_cast<double> (position) / samplesPerBeat;
+                            quillmere::PlayPosition reported { bpm, rounded ? std::round (ppq / tick) * tick : ppq, true, true, true, loopEnd };
+                            reported.loopStartPpq = loopStart;
+                            h.block (static_cast<int> (n), reported);
+                            position += n;
+                            if (position == endSample)
+                            {
+                                position = startSample;
+                                ++pass;
+                            }
                         }
-                        const double ppq = static_cast<double> (position) / samplesPerBeat;
-                        h.block (static_cast<int> (n), { bpm, rounded ? std::round (ppq / tick) * tick : ppq, true, true, true, 12.0 });
-                        position += n;
-                        if (position == endSample)
-                        {
-                            position = startSample;
-                            ++pass;
-                        }
-                    }
 
-                    const auto played = noteOns (h);
-                    const auto name = std::to_string (bpm) + " bpm, last piece " + std::to_string (lastPiece) + ", restart "
-                                    + std::to_string (beforeEnd) + " before the end" + (rounded ? ", rounded" : ", exact");
-                    const auto atRestart = std::count_if (played.begin(), played.end(), [&] (const NoteOn& n)
-                                                          { return n.pitch == 40 && std::abs (n.sample - restartedAt) <= 64; });
-                    EXPECT_EQ (atRestart, 1) << name;
-                    for (size_t i = 1; i < played.size(); ++i)
-                        EXPECT_GT (played[i].sample - played[i - 1].sample, 64) << name << ": " << played[i - 1] << " then " << played[i];
-                }
+                        const auto played = noteOns (h);
+                        const auto name = std::to_string (bpm) + " bpm, last piece " + std::to_string (lastPiece) + ", restart "
+                                        + std::to_string (beforeEnd) + " before the end, loop " + std::to_string (ticksOff)
+                                        + " ticks off the beat" + (rounded ? ", rounded" : ", exact");
+                        // The restart may follow a note of the loop's last samples; after it, nothing twice.
+                        const auto atRestart = std::count_if (played.begin(), played.end(), [&] (const NoteOn& n)
+                                                              { return n.pitch == 40 && n.sample >= restartedAt && n.sample <= restartedAt + 64; });
+                        EXPECT_EQ (atRestart, 1) << name;
+                        for (size_t i = 1; i < played.size(); ++i)
+                            if (played[i].sample < restartedAt || played[i - 1].sample >= restartedAt)
+                                EXPECT_GT (played[i].sample - played[i - 1].sample, 64) << name << ": " << played[i - 1] << " then " << played[i];
+                    }
 }

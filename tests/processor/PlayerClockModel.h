@@ -66,10 +66,13 @@ public:
             // How fast the host moves: its blocks' starts tell where its tempo lags them.
             clock.judgement = clock.pace.judge (clock.start, samples, clock.beatsPerSample, ran && followedHost, tolerance);
             clock.beatsPerSample = clock.judgement.beatsPerSample;
-            // A block that a looping host ends at its loop's end plays as ending there exactly.
+            // A block that a looping host ends at its loop's end plays as ending there exactly, and one
+            // that starts within a tick of the loop's start as starting there.
             const auto loop = host.getLoopPoints();
             if (host.getIsLooping() && loop && clock.judgement.endsOn (clock.start, samples, loop->ppqEnd))
                 clock.start = loop->ppqEnd - samples * clock.beatsPerSample;
+            else if (host.getIsLooping() && loop && std::abs (clock.start - loop->ppqStart) <= tolerance)
+                clock.start = loop->ppqStart;
             clock.pace.played (continues (clock) && followedHost);
 
             quillmere::PlayPosition position;
