@@ -117,8 +117,10 @@ void CyclePlayer::process (int numSamples, const PlayPosition& position, const P
     if (followHost && numSamples > 0)
         pace = hostPace.judge (position.ppq, numSamples, toldBeatsPerSample, running && followedHost, tolerance);
     const double beatsPerSample = pace.beatsPerSample;
-    double ppq = followHost ? placedOnTheLoop (position, numSamples, pace) : freePpq;
-    const bool continuous = running && pace.goesOn (ppq - lastPpq);
+    // A block goes on from the last one where the host put it or where it is placed on a loop.
+    const bool playsOn = followHost && running && pace.goesOn (position.ppq - lastPpq);
+    double ppq = followHost ? placedOnTheLoop (position, numSamples, pace, playsOn) : freePpq;
+    const bool continuous = playsOn || (running && pace.goesOn (ppq - lastPpq));
     const int32_t restart = restartSample;
     restartSample = -1;
 
@@ -270,17 +272,18 @@ void CyclePlayer::process (int numSamples, const PlayPosition& position, const P
 // A looping host ends the block that reaches its loop's end there and goes on from its loop's start,
 // but may report a block's start a tick off: a piece shorter than half a tick even at the loop's end
 // itself. The block is placed to end on the loop's end, so that what lies there plays once, after the
-// jump, at the loop's start, and not also a few samples early before it; and a block that starts
+// jump, at the loop's start, and not also a few samples early before it; and a block that jumps to
 // within a tick of the loop's start starts there, so that what lies just before the loop's start is
-// not also played a few samples after it.
-double CyclePlayer::placedOnTheLoop (const PlayPosition& position, int numSamples, const HostPace::Judgement& pace) noexcept
+// not also played a few samples after it. One that plays on into the loop stays where it is.
+double CyclePlayer::placedOnTheLoop (const PlayPosition& position, int numSamples, const HostPace::Judgement& pace,
+                                     bool playsOn) noexcept
 {
     if (! position.looping)
         return position.ppq;
     const double loopEnd = position.loopEndPpq;
     if (pace.endsOn (position.ppq, numSamples, loopEnd))
         return loopEnd - numSamples * pace.beatsPerSample;
-    if (std::abs (position.ppq - position.loopStartPpq) <= pace.tolerance)
+    if (! playsOn && std::abs (position.ppq - position.loopStartPpq) <= pace.tolerance)
         return position.loopStartPpq;
     return position.ppq;
 }

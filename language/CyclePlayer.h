@@ -94,7 +94,8 @@ private:
     void renderCycle (int64_t cycleNow, const PlaySettings& settings) noexcept;
     size_t catchUpIndex (double phaseNow, double lookBack) const noexcept;
     size_t firstEventAfter (double playedPhase) const noexcept;
-    static double placedOnTheLoop (const PlayPosition& position, int numSamples, const HostPace::Judgement& pace) noexcept;
+    static double placedOnTheLoop (const PlayPosition& position, int numSamples, const HostPace::Judgement& pace,
+                                   bool playsOn) noexcept;
     double anchorFor (const PlaySettings& settings) const noexcept;
     // Notes begun on their keys from `from` on, which a catch-up of what lies before `until` leaves out.
     struct Begun

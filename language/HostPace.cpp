@@ -35,7 +35,11 @@ bool HostPace::Judgement::endsOn (double start, int numSamples, double point) co
 {
     const auto near = [&] (double beatsPerSample, double within)
     { return beatsPerSample > 0.0 && std::abs (start + numSamples * beatsPerSample - point) <= within; };
-    return near (told, tolerance) || near (measured, tolerance) || near (beatsPerSample, tolerance + endSlack);
+    // A host that ends its blocks on the point never moves past it within a block: a block from before
+    // it that would pass it, by less than the pace can part from the one played at, ends there.
+    const double past = start + numSamples * beatsPerSample - point;
+    const bool passes = start < point && past > 0.0 && past <= tolerance + paceDrift * numSamples * beatsPerSample;
+    return near (told, tolerance) || near (measured, tolerance) || near (beatsPerSample, tolerance + endSlack) || passes;
 }
 
 void HostPace::reset() noexcept
@@ -98,7 +102,8 @@ HostPace::Judgement HostPace::fromTheLastBlock (double toldBeatsPerSample, doubl
 }
 
 // The pace the run's starts show up to this block's, and whether it parts from the tempo told by
-// more than a rounding host strays.
+// more than two positions a rounding host reports can stray from each other: half the tolerance. A
+// ramp that began while playing shows so a block or two sooner than at the whole tolerance.
 void HostPace::measure (double ppq, double toldBeatsPerSample, double tolerance) noexcept
 {
     const Start& from = reference (ppq);
@@ -109,7 +114,7 @@ void HostPace::measure (double ppq, double toldBeatsPerSample, double tolerance)
     const bool likely = shown <= largestLag * toldBeatsPerSample && shown * largestLag >= toldBeatsPerSample;
     measured = likely ? shown : 0.0;
     if (measured > 0.0)
-        fromStarts = std::abs (span - told) > tolerance;
+        fromStarts = std::abs (span - told) > 0.5 * tolerance;
     pace = measured > 0.0 ? (fromStarts ? measured : toldBeatsPerSample) : lastPace;
 }
 

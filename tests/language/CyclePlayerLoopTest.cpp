@@ -38,6 +38,9 @@ struct LoopingHost
     int lastPiece = 0;
     double loopStart = 4.0;  // bar 2 to bar 4 of four-beat cycles
     double loopEnd = 12.0;
+    // When above 0, playing on into the loop the first time, a block starts this many samples after
+    // the loop's start.
+    int enterAfter = 0;
 };
 
 // Plays from the song's start through `passes` passes of the loop. The host's buffers keep their
@@ -61,9 +64,14 @@ void playLoop (PlayerHarness& h, const LoopingHost& host, int passes)
         // The buffer before the last piece is cut to leave the piece asked for.
         if (host.lastPiece > 0 && left > host.lastPiece && left <= buffer + host.lastPiece)
             buffer = left - host.lastPiece;
+        const auto entered = startSample + host.enterAfter;
+        if (host.enterAfter > 0 && position < entered && position + buffer > entered)
+            buffer = entered - position;
         const auto n = std::min (buffer, left);
         const double ppq = static_cast<double> (position) / samplesPerBeat;
-        h.block (static_cast<int> (n), { host.bpm, host.rounded ? std::round (ppq / tick) * tick : ppq, true, true, true, host.loopEnd });
+        quillmere::PlayPosition reported { host.bpm, host.rounded ? std::round (ppq / tick) * tick : ppq, true, true, true, host.loopEnd };
+        reported.loopStartPpq = host.loopStart;
+        h.block (static_cast<int> (n), reported);
         position += n;
         buffer -= n;
         if (position == endSample)
@@ -78,7 +86,8 @@ std::string nameOf (const LoopingHost& host)
 {
     return std::to_string (host.bpm) + " bpm, blocks of " + std::to_string (host.blockSize) + ", loop "
          + std::to_string (host.loopStart) + " to " + std::to_string (host.loopEnd)
-         + (host.lastPiece > 0 ? ", last piece " + std::to_string (host.lastPiece) + " samples" : "");
+         + (host.lastPiece > 0 ? ", last piece " + std::to_string (host.lastPiece) + " samples" : "")
+         + (host.enterAfter > 0 ? ", a block from " + std::to_string (host.enterAfter) + " samples after its start" : "");
 }
 
 // The rounding host plays the same notes as the exact one, each within a tick, and none twice.
@@ -131,6 +140,16 @@ TEST (PlayerLoop, NoteAtTheLoopsEndPlaysOnceWhereverTheLoopLies)
         for (const double bpm : { 63.0, 97.0, 110.0, 137.0, 171.0, 199.0 })
             for (const int blockSize : { 64, 333, 1024 })
                 expectLoopPlaysAsExactly ({ bpm, blockSize, true, 0, start, end }, 4);
+}
+
+// Playing on into the loop from before it, a block that starts within a tick or two after the loop's
+// start goes on from the last one: it is no jump to the loop's start, and the loop's first note
+// plays once.
+TEST (PlayerLoop, PlayingOnIntoTheLoopPlaysItsFirstNoteOnce)
+{
+    for (const double bpm : { 97.0, 120.0, 171.0 })
+        for (const int enterAfter : { 1, 8, 16, 24, 32, 48 })
+            expectLoopPlaysAsExactly ({ bpm, 512, true, 0, 4.0, 12.0, enterAfter }, 2);
 }
 
 // A restart (a trigger) a sample or two before the loop's end begins a cycle there, whose first note

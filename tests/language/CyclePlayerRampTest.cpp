@@ -70,6 +70,7 @@ Heard playRamp (const RampingHost& host, double more = 0.0)
         const double reported = host.rounded ? std::round (ppq / tick) * tick : ppq;
         quillmere::PlayPosition position { host.ramp.toldAt (ppq, host.lags), reported, true, true };
         position.looping = looping;
+        position.loopStartPpq = host.loopStart;
         position.loopEndPpq = host.loopEnd;
         h.block (samples, position);
         played += samples * beatsPerSample;
@@ -134,6 +135,22 @@ TEST (PlayerRamp, AStartOrALoopInsideTheRampPlaysEveryNoteOnce)
     const Place places[] { { 17.0, 0.0, 0.0 }, { 5.5, 0.0, 0.0 }, { 0.0, 4.0, 12.0 }, { 8.0, 10.0, 14.0 }, { 0.0, 2.5, 6.5 } };
     for (const auto& ramp : ramps)
         for (const int blockSize : { 64, 333, 1024 })
+            for (const bool rounded : { false, true })
+                for (const auto& place : places)
+                    expectPlaysAsTheTempoTold ({ ramp, blockSize, true, rounded, place.startPpq, place.loopStart, place.loopEnd });
+}
+
+// A steep ramp that begins after the host played a while at its first tempo: for a block or two the
+// pace the blocks showed lags the positions by more than a rounding host strays, and a block may pass
+// a loop's end at the pace it plays at. The notes still play once each, also where a loop's end lies
+// just after the ramp began, and where the host plays on into its loop.
+TEST (PlayerRamp, ASteepRampBegunWhilePlayingPlaysEveryNoteOnce)
+{
+    const TempoRamp steep[] { { 230.0, 145.0, 2.0 }, { 145.0, 230.0, 2.0 }, { 240.0, 120.0, 4.0 } };
+    struct Place { double startPpq, loopStart, loopEnd; };
+    const Place places[] { { -4.0, 0.0, 0.0 }, { -3.0, 0.0, 1.0 }, { -2.0, 0.0, 0.5 }, { -1.5, -1.0, 0.25 } };
+    for (const auto& ramp : steep)
+        for (const int blockSize : { 333, 1024 })
             for (const bool rounded : { false, true })
                 for (const auto& place : places)
                     expectPlaysAsTheTempoTold ({ ramp, blockSize, true, rounded, place.startPpq, place.loopStart, place.loopEnd });

@@ -18,6 +18,7 @@ struct BlockClock
     bool runs = false;  // following a playing host, or on its own clock
     bool followsHost = false;
     double start = 0.0;  // quarter notes at the block's first sample
+    bool playsOn = false;  // where the host put it, before it is placed on a loop, the block goes on
     double beatsPerSample = 0.0;
     double cycleBeats = 4.0;
     double anchor = 0.0;  // where cycle 0 began
@@ -67,11 +68,12 @@ public:
             clock.judgement = clock.pace.judge (clock.start, samples, clock.beatsPerSample, ran && followedHost, tolerance);
             clock.beatsPerSample = clock.judgement.beatsPerSample;
             // A block that a looping host ends at its loop's end plays as ending there exactly, and one
-            // that starts within a tick of the loop's start as starting there.
+            // that jumps to within a tick of the loop's start as starting there.
+            clock.playsOn = continues (clock);
             const auto loop = host.getLoopPoints();
             if (host.getIsLooping() && loop && clock.judgement.endsOn (clock.start, samples, loop->ppqEnd))
                 clock.start = loop->ppqEnd - samples * clock.beatsPerSample;
-            else if (host.getIsLooping() && loop && std::abs (clock.start - loop->ppqStart) <= tolerance)
+            else if (host.getIsLooping() && loop && std::abs (clock.start - loop->ppqStart) <= tolerance && ! clock.playsOn)
                 clock.start = loop->ppqStart;
             clock.pace.played (continues (clock) && followedHost);
 
@@ -89,7 +91,10 @@ public:
     // Whether the block carries on from where the last one the player ran ended: within two ticks of
     // a rounding host, or half a sample at tempos so fast that a tick is shorter, of where the tempo
     // told or the pace the host's blocks showed put it.
-    bool continues (const BlockClock& clock) const { return ran && clock.judgement.goesOn (clock.start - lastEnd); }
+    bool continues (const BlockClock& clock) const
+    {
+        return clock.playsOn || (ran && clock.judgement.goesOn (clock.start - lastEnd));
+    }
 
     // Where the block's new ground begins: a block that starts a little before where the last one
     // ended has been played up to there.
