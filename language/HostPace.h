@@ -29,7 +29,8 @@ public:
         bool goesOn (double moved) const noexcept;
 
         // Whether a block of `numSamples` from `start` ends on `point`, at the tempo told or at the
-        // pace the blocks showed.
+        // pace the blocks showed, or would pass it by a little, which a host that ends its blocks
+        // there never does.
         bool endsOn (double start, int numSamples, double point) const noexcept;
 
         double beatsPerSample;  // the pace to play the block at
