@@ -64,6 +64,15 @@ void CyclePlayer::prepare (double newSampleRate) noexcept
     outputCount = 0;
 }
 
+void CyclePlayer::skippedByHost() noexcept
+{
+    running = false;
+    voices.fill (Voice {});
+    activeVoices = 0;
+    voiceElapsed = 0;
+    nearestEnd = std::numeric_limits<int32_t>::max();
+}
+
 void CyclePlayer::setSource (std::unique_ptr<CycleSource> source, int64_t switchAt)
 {
     if (source == nullptr)

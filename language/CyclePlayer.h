@@ -41,6 +41,10 @@ public:
 
     void prepare (double newSampleRate) noexcept;
     void process (int numSamples, const PlayPosition& position, const PlaySettings& settings) noexcept;
+    // The host played a block without the player (its bypass), which ended every note: the next block
+    // does not go on from the last one, so what lay in the samples skipped is not caught up, nor a
+    // pace measured across them.
+    void skippedByHost() noexcept;
 
     void setSource (std::unique_ptr<CycleSource> source, int64_t switchAtCycle);
     void collectRetired();

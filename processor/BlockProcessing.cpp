@@ -176,6 +176,7 @@ void OstinelProcessor::passBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
     // The host's bypass lets the input through but leaves no note of ours hanging.
     juce::ScopedNoDenormals noDenormals;
     buffer.clear();
+    player.skippedByHost();
     passInputNotes (midi);
     silenceIfPending (midi);
     endSoundingNotes (0, midi);

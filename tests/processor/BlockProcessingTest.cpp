@@ -451,6 +451,35 @@ TEST_F (BlockProcessingTest, NothingIsLeftSoundingAfterAStopABypassOrAReset)
     }
 }
 
+// A block the host bypasses right after play starts, before the blocks have shown a pace: the block
+// after it is a jump, whose notes play where they lie, not one that owes what the bypass skipped.
+TEST_F (BlockProcessingTest, WhatABlockTheHostBypassedHeldIsNotPlayedAfterIt)
+{
+    constexpr int size = 8192;
+    for (const int bypassed : { 2048, 6000, 8192 })
+    {
+        restart (size);
+        processor->setPattern ("c3 d3 e3 f3 g3 a3 b3 c4");
+        auto messages = process (size);
+        juce::AudioBuffer<float> audio (2, bypassed);
+        juce::MidiBuffer midi;
+        processor->processBlockBypassed (audio, midi);
+        samples += bypassed;
+        ppq += bypassed * 120.0 / 60.0 / rate;
+        const auto after = process (size);
+        messages.insert (messages.end(), after.begin(), after.end());
+
+        // Eighths of a bar at 120 bpm, every 11025 samples: what lies from the block after the bypass.
+        std::vector<NoteOnCase> expected { { 0, 1, 60, 100 } };
+        const int64_t from = size + bypassed;
+        for (int64_t at = 11025; at < from + size; at += 11025)
+            if (at >= from)
+                expected.push_back ({ at, 1, at == 11025 ? 62 : at == 22050 ? 64 : 65, 100 });
+        SCOPED_TRACE (std::to_string (bypassed) + " samples bypassed");
+        expectNoteOns (messages, expected);
+    }
+}
+
 TEST_F (BlockProcessingTest, AuditionSoundsOnlyWhileSwitchedOn)
 {
     processor->setPattern ("c3*4");

@@ -121,6 +121,9 @@ public:
         lastEnd = ownPpq = clock.end();
     }
 
+    // A block the host bypassed: the next one does not go on from the last one played.
+    void skipped() { ran = false; }
+
     // prepareToPlay starts the own clock and cycle 0 at 0 and forgets the last block and the bars.
     void prepared()
     {

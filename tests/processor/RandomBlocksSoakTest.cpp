@@ -412,7 +412,9 @@ public:
             rememberFeel (clock);
         if (known)
             listenForSilence (clock, newGround, until, processor->noteOnRing.total() != noteOnsBefore);
-        if (! bypassedByHost)
+        if (bypassedByHost)
+            clockModel.skipped();
+        else
             clockModel.played (clock, restartAt);
 
         wrapped = false;
