@@ -256,8 +256,11 @@ void CyclePlayer::process (int numSamples, const PlayPosition& position, const P
     }
 
     settleVoices (std::max (numSamples - 1, 0));
+    // A block that goes on over ground already played, such as a sliver placed on a loop's end the
+    // last one reached, leaves the last sample played where it was.
+    const bool overPlayedGround = continuous && blockPpq + double (numSamples) * beatsPerSample <= lastPpq + 1e-9;
     if (numSamples > 0)
-        lastSampleBeganNote = latestNoteOn == numSamples - 1;
+        lastSampleBeganNote = latestNoteOn == numSamples - 1 || (overPlayedGround && lastSampleBeganNote);
 
     // An empty block covers no time: a position it reports, such as a relocation that the audio
     // after it follows, is judged by the next block that plays, not taken as reached.

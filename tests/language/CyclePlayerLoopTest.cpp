@@ -154,16 +154,18 @@ TEST (PlayerLoop, PlayingOnIntoTheLoopPlaysItsFirstNoteOnce)
 
 // A restart (a trigger) a sample or two before the loop's end begins a cycle there, whose first note
 // sounds at once; the loop's start, a sample or two later, lies a little inside that cycle and does
-// not start it again, also where a rounding host reports the loop's start a fraction of a tick off.
+// not start it again, also where a rounding host reports the loop's start a fraction of a tick off,
+// and where it sends the last samples one by one.
 TEST (PlayerLoop, ARestartJustBeforeTheLoopsEndPlaysItsFirstNoteOnce)
 {
-    for (const double bpm : { 97.0, 120.0, 171.0 })
+    for (const double bpm : { 97.0, 120.0, 171.0, 190.4 })
         for (const int lastPiece : { 1, 3, 512 })
             for (const int beforeEnd : { 1, 2 })
                 for (const bool rounded : { false, true })
                     for (const double ticksOff : { 0.0, 0.3, -0.4 })
+                        for (const bool oneByOne : { false, true })
                     {
-                        if (beforeEnd > lastPiece)
+                        if (beforeEnd > lastPiece || (oneByOne && lastPiece == 1))
                             continue;
                         PlayerHarness h;
                         h.player.prepare (sampleRate);
@@ -181,10 +183,13 @@ TEST (PlayerLoop, ARestartJustBeforeTheLoopsEndPlaysItsFirstNoteOnce)
                             auto n = std::min<int64_t> (512, left);
                             if (left > lastPiece && left - lastPiece < 512)
                                 n = left - lastPiece;
-                            if (pass == 0 && n == left)
+                            if (oneByOne && left <= lastPiece)
+                                n = 1;
+                            const int64_t restartSample = endSample - beforeEnd - position;
+                            if (pass == 0 && restartSample >= 0 && restartSample < n)
                             {
-                                h.player.restartSample = static_cast<int32_t> (n - beforeEnd);
-                                restartedAt = h.clock + n - beforeEnd;
+                                h.player.restartSample = static_cast<int32_t> (restartSample);
+                                restartedAt = h.clock + restartSample;
                             }
                             const double ppq = static_cast<double> (position) / samplesPerBeat;
                             quillmere::PlayPosition reported { bpm, rounded ? std::round (ppq / tick) * tick : ppq, true, true, true, loopEnd };
@@ -199,7 +204,8 @@ TEST (PlayerLoop, ARestartJustBeforeTheLoopsEndPlaysItsFirstNoteOnce)
                         }
 
                         const auto played = noteOns (h);
-                        const auto name = std::to_string (bpm) + " bpm, last piece " + std::to_string (lastPiece) + ", restart "
+                        const auto name = std::to_string (bpm) + " bpm, last piece " + std::to_string (lastPiece)
+                                        + (oneByOne ? " sent sample by sample" : "") + ", restart "
                                         + std::to_string (beforeEnd) + " before the end, loop " + std::to_string (ticksOff)
                                         + " ticks off the beat" + (rounded ? ", rounded" : ", exact");
                         // The restart may follow a note of the loop's last samples; after it, nothing twice.

@@ -682,7 +682,7 @@ INSTANTIATE_TEST_SUITE_P (Seeds, RandomBlocksSoakSeed,
                           ::testing::Values (1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 11u, 12u, 21u, 28u, 151u, 179u,
                                              184u, 208u, 213u, 242u, 266u, 293u, 304u, 318u, 398u, 475u, 555u, 686u,
                                              693u, 711u, 739u, 1696u, 2045u, 2124u, 2443u, 2961u, 2974u, 3728u, 3951u,
-                                             7199u));
+                                             7199u, 8264u, 9277u));
 
 // The same seed twice, the processor's mutations and evolutions included, sends the same messages at
 // the same samples.
