@@ -57,16 +57,19 @@ void CyclePlayer::prepare (double newSampleRate) noexcept
     running = false;
     skippedEvents = false;
     lastSampleBeganNote = false;
-    voices.fill (Voice {});
-    activeVoices = 0;
-    voiceElapsed = 0;
-    nearestEnd = std::numeric_limits<int32_t>::max();
+    forgetVoices();
     outputCount = 0;
 }
 
 void CyclePlayer::skippedByHost() noexcept
 {
     running = false;
+    forgetVoices();
+}
+
+// Without note-offs: whoever ended the notes has sent them.
+void CyclePlayer::forgetVoices() noexcept
+{
     voices.fill (Voice {});
     activeVoices = 0;
     voiceElapsed = 0;
@@ -256,11 +259,13 @@ void CyclePlayer::process (int numSamples, const PlayPosition& position, const P
     }
 
     settleVoices (std::max (numSamples - 1, 0));
-    // A block that goes on over ground already played, such as a sliver placed on a loop's end the
-    // last one reached, leaves the last sample played where it was.
-    const bool overPlayedGround = continuous && blockPpq + double (numSamples) * beatsPerSample <= lastPpq + 1e-9;
     if (numSamples > 0)
+    {
+        // A block that goes on over ground already played, such as a sliver placed on a loop's end the
+        // last one reached, leaves the last sample played where it was.
+        const bool overPlayedGround = continuous && blockPpq + double (numSamples) * beatsPerSample <= lastPpq + 1e-9;
         lastSampleBeganNote = latestNoteOn == numSamples - 1 || (overPlayedGround && lastSampleBeganNote);
+    }
 
     // An empty block covers no time: a position it reports, such as a relocation that the audio
     // after it follows, is judged by the next block that plays, not taken as reached.

@@ -92,6 +92,7 @@ private:
     void emit (const Event& event, int sampleOffset, double samplePpq, double samplesPerCycle,
                const PlaySettings& settings) noexcept;
     void allNotesOff (int sampleOffset) noexcept;
+    void forgetVoices() noexcept;
     void takePending (int64_t cycleNow, bool cycleStart) noexcept;
     void deleteOffer (PublishedSource* offer);
     void playRestOfCycle (double blockPpq, double samplesPerCycle, const PlaySettings& settings) noexcept;
