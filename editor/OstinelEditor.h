@@ -67,7 +67,10 @@ public:
     // Commands bound to the widgets.
     void commitText();
     void refreshFromProcessor();
+    // The Undo button: one step back as Ctrl+Z takes it, the pattern editor's own steps first.
     void undo();
+    // The processor's last recorded change, once the pattern editor has no step of its own left.
+    void undoRecordedChange();
     void mutateWith (int intent);
     // The kind menu, and what its result does; the button shows one and hands back the other.
     juce::PopupMenu kindMenu() const;

@@ -51,6 +51,11 @@ void OstinelEditor::refreshFromProcessor()
 
 void OstinelEditor::undo()
 {
+    patternEditor.undoStep();
+}
+
+void OstinelEditor::undoRecordedChange()
+{
     processor.undo();
     refreshFromProcessor();
 }
@@ -126,7 +131,7 @@ void OstinelEditor::selectSlot (int slot)
 void OstinelEditor::useExample (const juce::String& example)
 {
     processor.setPattern (example);
-    // An edit of the user's own, one step that Ctrl+Z takes back: nothing else keeps the text it replaced.
+    // An edit of the user's own, one step that Undo takes back: nothing else keeps the text it replaced.
     patternEditor.document.newTransaction();
     patternEditor.document.replaceAllContent (example);
     patternEditor.document.newTransaction();
