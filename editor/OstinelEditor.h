@@ -167,6 +167,7 @@ private:
     void attachToggle (juce::Button& toggle, const char* parameterId, std::unique_ptr<ToggleAttachment>& slot);
     void addCaption (juce::Label& caption, const juce::String& text, float height, juce::Justification justification);
     void bindCallbacks();
+    void putInText (const juce::String& text);
     void buildKeyboard();
     void buildSettings();
     void showFirstRunHint();

@@ -237,6 +237,9 @@ TEST_F (EditorCommandsTest, TheUndoButtonStepsBackAsCtrlZDoes)
         {"a verb", {{S::verb, "rev"}}, {0}},
         {"typing only", {{S::typing, " a3"}, {S::typing, " b3"}}, {1, 0}},
         {"typing, a mutation, typing", {{S::typing, " a3"}, {S::mutate}, {S::typing, " // note"}}, {2, 1}},
+        {"a session",
+         {{S::mutate}, {S::typing, " b3"}, {S::verb, "rev"}, {S::example, "x ~ x ~"}, {S::typing, "\n// my note"}},
+         {4, 3, 2, 1, 0}},
     };
     for (const auto& c : cases)
         for (const bool handedOver : {true, false})
@@ -560,9 +563,12 @@ TEST_F (EditorCommandsTest, AnAppliedVerbCanBeUndoneByTheUndoButtonAndByCtrlZ)
     editor->applyVerb ("rev");
     EXPECT_EQ (processor->getPattern(), "rev(rev(c3 e3))");
 
+    // A verb is put in as an edit: the tick hands its step back over, as it does typing.
     editor->undoButton.onClick();
+    editor->patternEditor.timerCallback();
     EXPECT_EQ (processor->getPattern(), "rev(c3 e3)");
     editor->undoButton.onClick();
+    editor->patternEditor.timerCallback();
     EXPECT_EQ (processor->getPattern(), "c3 e3");
     EXPECT_EQ (editor->patternEditor.getText(), "c3 e3");
 
