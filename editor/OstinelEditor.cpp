@@ -131,7 +131,7 @@ OstinelEditor::~OstinelEditor()
 void OstinelEditor::bindCallbacks()
 {
     patternEditor.onChange = [this] { commitText(); };
-    patternEditor.onUndo = [this] { undo(); };
+    patternEditor.onUndo = [this] { undoRecordedChange(); };
     patternEditor.describeWord = [this] (const juce::String& word) { return explainWord (word, helpContext); };
     patternEditor.suggest = [this] (const juce::String& word) { return completionsFor (word, helpContext); };
     patternEditor.isCompleteWord = [this] (const juce::String& word)

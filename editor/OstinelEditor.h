@@ -67,7 +67,10 @@ public:
     // Commands bound to the widgets.
     void commitText();
     void refreshFromProcessor();
+    // The Undo button: one step back as Ctrl+Z takes it, the pattern editor's own steps first.
     void undo();
+    // The processor's last recorded change, once the pattern editor has no step of its own left.
+    void undoRecordedChange();
     void mutateWith (int intent);
     // The kind menu, and what its result does; the button shows one and hands back the other.
     juce::PopupMenu kindMenu() const;
@@ -164,6 +167,7 @@ private:
     void attachToggle (juce::Button& toggle, const char* parameterId, std::unique_ptr<ToggleAttachment>& slot);
     void addCaption (juce::Label& caption, const juce::String& text, float height, juce::Justification justification);
     void bindCallbacks();
+    void putInText (const juce::String& text);
     void buildKeyboard();
     void buildSettings();
     void showFirstRunHint();

@@ -51,6 +51,11 @@ void OstinelEditor::refreshFromProcessor()
 
 void OstinelEditor::undo()
 {
+    patternEditor.undoStep();
+}
+
+void OstinelEditor::undoRecordedChange()
+{
     processor.undo();
     refreshFromProcessor();
 }
@@ -123,13 +128,19 @@ void OstinelEditor::selectSlot (int slot)
              1800);
 }
 
+// An edit of the user's own, one step that Undo takes back before any recorded change, as it
+// does the typing before it: nothing else keeps the text it replaced.
+void OstinelEditor::putInText (const juce::String& text)
+{
+    processor.setPattern (text);
+    patternEditor.document.newTransaction();
+    patternEditor.document.replaceAllContent (text);
+    patternEditor.document.newTransaction();
+}
+
 void OstinelEditor::useExample (const juce::String& example)
 {
-    processor.setPattern (example);
-    // An edit of the user's own, one step that Ctrl+Z takes back: nothing else keeps the text it replaced.
-    patternEditor.document.newTransaction();
-    patternEditor.document.replaceAllContent (example);
-    patternEditor.document.newTransaction();
+    putInText (example);
     showNotation (false);
 }
 

@@ -63,7 +63,7 @@ bool chordsApply (const ReadoutFlags& f)
 void OstinelEditor::timerCallback()
 {
     const auto compiled = processor.compileSnapshot();
-    undoButton.setEnabled (processor.canUndo());
+    undoButton.setEnabled (patternEditor.canUndoTyping() || processor.canUndo());
 
     if (seenTextVersion != processor.textVersion.load (std::memory_order_relaxed) && ! patternEditor.hasEditorFocus())
         refreshFromProcessor();

@@ -49,14 +49,10 @@ VerbWrap OstinelEditor::wrapLastLine (const juce::String& verb) const
 
 void OstinelEditor::applyVerb (const juce::String& verb)
 {
-    const auto before = patternEditor.getText();
     const auto result = wrapLastLine (verb);
     if (result.text.isNotEmpty())
     {
-        // The Undo button promises to step back from this too.
-        processor.pushUndo (before);
-        processor.setPattern (result.text);
-        refreshFromProcessor();
+        putInText (result.text);
         flash = 1.0f;
         setHint (verb + " applied. Undo steps back", 3200);
     }

@@ -281,10 +281,10 @@ bool PatternEditor::Editor::keyPressed (const juce::KeyPress& key)
 }
 
 // Typing is stepped back in the text editor's own steps, even before the tick hands it over;
-// past the text that last came from outside, Ctrl+Z does what the Undo button does.
+// past the text that last came from outside, the step back is the processor's.
 bool PatternEditor::undoStep()
 {
-    if (document.getUndoManager().canUndo())
+    if (canUndoTyping())
         return editor->undo();
 
     // Typing the tick has not handed over yet goes first, so that the processor steps back from
@@ -293,6 +293,11 @@ bool PatternEditor::undoStep()
     if (onUndo)
         onUndo();
     return true;
+}
+
+bool PatternEditor::canUndoTyping()
+{
+    return document.getUndoManager().canUndo();
 }
 
 void PatternEditor::Editor::mouseMove (const juce::MouseEvent& event)

@@ -38,9 +38,11 @@ public:
     // byteOffset is the compiler's position in the text's UTF-8 form; -1 clears the underline.
     void setError (int byteOffset, const juce::String& message);
     bool hasEditorFocus() const;
-    // One step back, as Ctrl+Z takes it: the typing since the text last came from outside
-    // first, then the processor's own step through onUndo.
+    // One step back, as Ctrl+Z and the Undo button take it: the typing since the text last came
+    // from outside first, then the processor's own step through onUndo.
     bool undoStep();
+    // Whether undoStep has a step of this editor's own to take before onUndo's.
+    bool canUndoTyping();
 
     void paint (juce::Graphics& g) override;
     void resized() override;
@@ -58,8 +60,8 @@ public:
     bool typedWordIsComplete() const;
 
     std::function<void()> onChange;
-    // Ctrl+Z (Cmd+Z) once the typing since the text last came from outside is undone: the step
-    // back is then the processor's, as the Undo button takes it.
+    // Ctrl+Z (Cmd+Z) or the Undo button once the typing since the text last came from outside is
+    // undone: the step back is then the processor's.
     std::function<void()> onUndo;
     std::function<std::vector<Suggestion> (const juce::String& word)> suggest;
     std::function<juce::String (const juce::String& word)> describeWord;

@@ -29,6 +29,13 @@ protected:
         editor->patternEditor.document.newTransaction();
     }
 
+    // A click on the Undo button, which takes one only while the window's last tick lit it.
+    void clickUndo()
+    {
+        ASSERT_TRUE (editor->undoButton.isEnabled()) << "a dimmed button takes no click";
+        editor->undoButton.onClick();
+    }
+
     // A MIDI file of one track holding the given notes, one a quarter note, at 960 ticks a beat.
     juce::File writeMidiFile (const juce::String& name, std::initializer_list<int> notes)
     {
@@ -187,6 +194,117 @@ TEST_F (EditorCommandsTest, AnExampleIsSteppedBackByCtrlZLikeTyping)
     EXPECT_EQ (editor->patternEditor.getText(), "c3 e3 g3");
     EXPECT_EQ (processor->getPattern(), "c3 e3 g3");
     EXPECT_TRUE (processor->undoHistory.isEmpty());
+}
+
+// What the user does between two steps back, each leaving a text on screen.
+struct SessionStep
+{
+    enum Kind
+    {
+        typing,  // text typed at the end
+        mutate,  // Invert, which moves every note, a tick after the last key
+        example, // the notation panel's example text
+        verb     // the verb's name
+    } kind;
+    const char* text = "";
+};
+
+struct UndoCase
+{
+    const char* what;
+    std::vector<SessionStep> session;
+    // The texts each step back shows, by the step that left them (0: the text loaded before the
+    // session). Typing before a recorded change goes back with it, as Ctrl+Z takes it.
+    std::vector<size_t> back;
+};
+
+enum class StepBack
+{
+    button,
+    keys,
+    inTurn
+};
+
+// The Undo button steps back as Ctrl+Z does: what was typed or put in since the last recorded
+// change goes back first, in the pattern editor's own steps, then the processor's changes. Each
+// step back reaches the processor at the next tick, and a text it reloads is no typing of its own.
+TEST_F (EditorCommandsTest, TheUndoButtonStepsBackAsCtrlZDoes)
+{
+    using S = SessionStep;
+    const UndoCase cases[] = {
+        {"a mutation, then typing", {{S::mutate}, {S::typing, " // my note after the mutation"}}, {1, 0}},
+        {"a panel example", {{S::example, "x ~ x ~"}}, {0}},
+        {"a verb", {{S::verb, "rev"}}, {0}},
+        {"typing only", {{S::typing, " a3"}, {S::typing, " b3"}}, {1, 0}},
+        {"typing, a mutation, typing", {{S::typing, " a3"}, {S::mutate}, {S::typing, " // note"}}, {2, 1}},
+        {"a session",
+         {{S::mutate}, {S::typing, " b3"}, {S::verb, "rev"}, {S::example, "x ~ x ~"}, {S::typing, "\n// my note"}},
+         {4, 3, 2, 1, 0}},
+    };
+    for (const auto& c : cases)
+        for (const bool handedOver : {true, false})
+            for (const auto way : {StepBack::button, StepBack::keys, StepBack::inTurn})
+            {
+                const auto where = juce::String (c.what) + (handedOver ? ", handed over" : ", at once") +
+                                   (way == StepBack::button ? ", the button"
+                                    : way == StepBack::keys ? ", Ctrl+Z"
+                                                            : ", in turn");
+                SCOPED_TRACE (where.toStdString());
+                open (Mode::standalone);
+                processor->setPattern ("c3 d3 e3 g3");
+                editor->refreshFromProcessor();
+
+                juce::StringArray shown{editor->patternEditor.getText()};
+                for (const auto& step : c.session)
+                {
+                    switch (step.kind)
+                    {
+                        case SessionStep::typing:
+                            editor->patternEditor.editor->moveCaretToEnd (false);
+                            typeAtCaret (step.text);
+                            break;
+                        case SessionStep::mutate:
+                            editor->patternEditor.timerCallback();
+                            editor->mutateWith (9);
+                            break;
+                        case SessionStep::example:
+                            editor->notationPanel.onUseExample (step.text);
+                            break;
+                        case SessionStep::verb:
+                            editor->applyVerb (step.text);
+                            break;
+                    }
+                    ASSERT_NE (editor->patternEditor.getText(), shown[shown.size() - 1]);
+                    shown.add (editor->patternEditor.getText());
+                }
+                if (handedOver)
+                    editor->patternEditor.timerCallback();
+                editor->timerCallback();
+
+                for (size_t i = 0; i < c.back.size(); ++i)
+                {
+                    const auto& expected = shown[static_cast<int> (c.back[i])];
+                    if (way == StepBack::keys || (way == StepBack::inTurn && i % 2 == 1))
+                        EXPECT_TRUE (pressUndoKeys());
+                    else
+                        clickUndo();
+                    EXPECT_EQ (editor->patternEditor.getText(), expected) << "step back " << i + 1;
+                    editor->patternEditor.timerCallback();
+                    EXPECT_EQ (processor->getPattern(), expected) << "step back " << i + 1;
+                    editor->timerCallback();
+                    EXPECT_EQ (editor->patternEditor.getText(), expected) << "step back " << i + 1;
+                    EXPECT_EQ (editor->undoButton.isEnabled(), i + 1 < c.back.size()) << "step back " << i + 1;
+                }
+
+                // Nothing is left to step back, and nothing was recorded twice.
+                EXPECT_TRUE (processor->undoHistory.isEmpty());
+                const auto last = editor->patternEditor.getText();
+                editor->undoButton.onClick();
+                EXPECT_TRUE (pressUndoKeys());
+                editor->patternEditor.timerCallback();
+                EXPECT_EQ (editor->patternEditor.getText(), last);
+                EXPECT_EQ (processor->getPattern(), last);
+            }
 }
 
 TEST_F (EditorCommandsTest, AChosenKindIsKeptAndSaysWhenItFindsNothingToChange)
@@ -445,9 +563,12 @@ TEST_F (EditorCommandsTest, AnAppliedVerbCanBeUndoneByTheUndoButtonAndByCtrlZ)
     editor->applyVerb ("rev");
     EXPECT_EQ (processor->getPattern(), "rev(rev(c3 e3))");
 
+    // A verb is put in as an edit: the tick hands its step back over, as it does typing.
     editor->undoButton.onClick();
+    editor->patternEditor.timerCallback();
     EXPECT_EQ (processor->getPattern(), "rev(c3 e3)");
     editor->undoButton.onClick();
+    editor->patternEditor.timerCallback();
     EXPECT_EQ (processor->getPattern(), "c3 e3");
     EXPECT_EQ (editor->patternEditor.getText(), "c3 e3");
 

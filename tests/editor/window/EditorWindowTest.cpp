@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace ostinel::test
 {
@@ -56,6 +57,16 @@ public:
     }
 
     bool press (const juce::KeyPress& key) { return window.getPeer()->handleKeyPress (key); }
+
+    // A click at a point of a control; at its centre when none is given.
+    void click (juce::Component& control, std::optional<juce::Point<int>> at = {})
+    {
+        clickInWindow (*window.getPeer(),
+                       window.getLocalPoint (&control, at.value_or (control.getLocalBounds().getCentre())));
+    }
+
+    // The Mutate button, away from its menu arrow.
+    void clickMutate() { click (editor->mutateButton, juce::Point<int> (20, editor->mutateButton.getHeight() / 2)); }
 
     // Types the text over a selection of everything, a tick of the pattern editor after each key
     // as a typist's pace gives, then lets the window's tick run.
@@ -157,19 +168,81 @@ TEST_F (EditorWindowTest, CtrlZUndoesAfterAClickOnAnyControl)
     {
         focusPatternEditor();
         typeOver ("c3 d3 e3 g3");
-        // Away from the Mutate button's menu arrow.
-        const auto click = [this] (juce::Component& c)
-        { clickInWindow (*window.getPeer(), window.getLocalPoint (&c, juce::Point<int> (20, c.getHeight() / 2))); };
-        click (editor->mutateButton);
+        clickMutate();
         ASSERT_NE (processor->getPattern(), "c3 d3 e3 g3");
         if (control != &editor->mutateButton)
-            click (*control);
+            click (*control, juce::Point<int> (20, control->getHeight() / 2));
         ASSERT_FALSE (editor->patternEditor.hasEditorFocus());
 
         EXPECT_TRUE (press (juce::KeyPress ('z', juce::ModifierKeys::commandModifier, 0)));
         EXPECT_EQ (processor->getPattern(), juce::String ("c3 d3 e3 g3")) << typeid (*control).name();
         EXPECT_EQ (editor->patternEditor.getText(), juce::String ("c3 d3 e3 g3"));
     }
+}
+
+// The Undo button clicked right after keys that the pattern editor's tick has not handed over yet:
+// it takes the typing back first, then the Mutate, as Ctrl+Z would, and goes dim with nothing left.
+TEST_F (EditorWindowTest, TheUndoButtonTakesTheTypingBackBeforeTheMutation)
+{
+    processor->setMutateIntent (9); // Invert moves every note of the line typed
+    typeOver ("c3 d3 e3 g3");
+    clickMutate();
+    const auto mutated = processor->getPattern();
+    ASSERT_NE (mutated, "c3 d3 e3 g3");
+
+    focusPatternEditor();
+    press (juce::KeyPress (juce::KeyPress::endKey, juce::ModifierKeys::ctrlModifier, 0));
+    for (const auto c : juce::String (" // my note after the mutation"))
+        press (juce::KeyPress (c, {}, c));
+    editor->timerCallback();
+    ASSERT_EQ (processor->getPattern(), mutated) << "the keys wait for the pattern editor's tick";
+
+    click (editor->undoButton);
+    EXPECT_EQ (editor->patternEditor.getText(), mutated);
+    editor->patternEditor.timerCallback();
+    EXPECT_EQ (processor->getPattern(), mutated);
+
+    editor->timerCallback();
+    click (editor->undoButton);
+    EXPECT_EQ (editor->patternEditor.getText(), juce::String ("c3 d3 e3 g3"));
+    EXPECT_EQ (processor->getPattern(), juce::String ("c3 d3 e3 g3"));
+    editor->patternEditor.timerCallback();
+    editor->timerCallback();
+    EXPECT_EQ (processor->getPattern(), juce::String ("c3 d3 e3 g3"));
+    EXPECT_FALSE (editor->undoButton.isEnabled());
+}
+
+// Typing alone lights the Undo button, and its clicks take the typing back until it goes dim.
+TEST_F (EditorWindowTest, TypingAloneLightsTheUndoButton)
+{
+    const auto initial = processor->getPattern();
+    const auto arrowColour = [this]
+    {
+        // The arc passes straight below the button's centre.
+        const auto picture = editor->createComponentSnapshot (editor->getLocalBounds());
+        const auto centre =
+            editor->getLocalPoint (&editor->undoButton, editor->undoButton.getLocalBounds().getCentre());
+        return picture.getPixelAt (centre.x, centre.y + 6);
+    };
+
+    typeOver ("c3 e3 g3");
+    ASSERT_TRUE (editor->undoButton.isEnabled());
+    picture ("standalone-1240x640-undo-lit-after-typing");
+    EXPECT_TRUE (coloursNear (arrowColour(), Palette::ink, 40));
+
+    for (int clicks = 0; clicks < 8 && editor->undoButton.isEnabled(); ++clicks)
+    {
+        click (editor->undoButton);
+        editor->patternEditor.timerCallback();
+        editor->timerCallback();
+    }
+    EXPECT_FALSE (editor->undoButton.isEnabled());
+    EXPECT_EQ (editor->patternEditor.getText(), initial);
+    EXPECT_EQ (processor->getPattern(), initial);
+    // The code editor redraws its lines from the message loop.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    picture ("standalone-1240x640-undo-dimmed-after-typing-undone");
+    EXPECT_TRUE (coloursNear (arrowColour(), Palette::muted, 40));
 }
 
 // At the window's first size the eight rows offered for c are more than the pattern editor holds:
