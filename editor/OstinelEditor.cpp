@@ -69,7 +69,7 @@ OstinelEditor::OstinelEditor (OstinelProcessor& p)
 
     helpButton.setTooltip ("Pattern notation");
     addAndMakeVisible (helpButton);
-    undoButton.setTooltip ("Undo the last mutation, evolution, slot change or dropped MIDI file");
+    undoButton.setTooltip ("Undo the last edit, mutation, evolution, slot change or dropped MIDI file");
     addAndMakeVisible (undoButton);
     updateMutateButton();
     addAndMakeVisible (mutateButton);

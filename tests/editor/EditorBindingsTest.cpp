@@ -185,7 +185,7 @@ TEST_F (EditorBindingsTest, CaptionsAndTooltipsAreAsWritten)
         {&editor->auditionToggle, "Hear the pattern on the built-in synth"},
         {&editor->bypassToggle, ""},
         {&editor->helpButton, "Pattern notation"},
-        {&editor->undoButton, "Undo the last mutation, evolution, slot change or dropped MIDI file"},
+        {&editor->undoButton, "Undo the last edit, mutation, evolution, slot change or dropped MIDI file"},
         {&editor->presetsButton, "Browse the presets"},
         {&editor->slotStrip,
          "Eight patterns. Click one to switch at the next cycle; what you had is kept in its own slot"},
