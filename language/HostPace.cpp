@@ -12,8 +12,9 @@ namespace
 constexpr double measuredSpan = 0.25;
 // Shorter than this, rounded positions tell no pace worth having.
 constexpr double shortestMeasure = 1.0 / 64.0;
-// A measured pace lies within this factor of the reported tempo; beyond it the host did not play on.
 constexpr double largestLag = 4.0;
+// Each half of the span that tells how the pace changes is at least this long.
+constexpr double shortestHalf = 1.0 / 16.0;
 // While the positions part from the tempo told, a block may start this share of the last block's
 // length away from where it ended and still go on from it: a ramp steep enough to outrun the pace
 // measured changes it less than that from one block to the next.
@@ -66,11 +67,16 @@ HostPace::Judgement HostPace::judge (double ppq, int numSamples, double toldBeat
 
     if (judgedNewRun)
     {
+        judgement = Judgement::steady (toldBeatsPerSample, tolerance);
+        // Where a ramp ends, the host tells the tempo it moves at from then on, and the last block
+        // ended where the pace measured inside the ramp put it, which the ramp may have outrun.
+        const bool rampEnded = playingOn && count > 0 && fromStarts && toldBeatsPerSample != runTempo;
+        if (rampEnded)
+            judgement.behind = judgement.ahead = tolerance + paceDrift * lastSamples * lastPace;
         // A new tempo is taken as told; under the same one a pace measured before a jump still holds.
         fromStarts = fromStarts && toldBeatsPerSample == runTempo;
         pace = fromStarts ? lastPace : toldBeatsPerSample;
         measured = 0.0;
-        judgement = Judgement::steady (toldBeatsPerSample, tolerance);
         judgement.beatsPerSample = pace;
         return judgement;
     }
@@ -106,16 +112,57 @@ HostPace::Judgement HostPace::fromTheLastBlock (double toldBeatsPerSample, doubl
 // ramp that began while playing shows so a block or two sooner than at the whole tolerance.
 void HostPace::measure (double ppq, double toldBeatsPerSample, double tolerance) noexcept
 {
-    const Start& from = reference (ppq);
-    const auto samples = static_cast<double> (samplesInRun - from.sample);
-    const double span = ppq - from.ppq;
+    const Start now { ppq, samplesInRun };
+    const int from = reference (ppq);
+    const Start& first = starts[static_cast<size_t> (from)];
+    const auto samples = static_cast<double> (now.sample - first.sample);
+    const double span = now.ppq - first.ppq;
     const double told = samples * toldBeatsPerSample;
     const double shown = told >= shortestMeasure && span > 0.0 ? span / samples : 0.0;
-    const bool likely = shown <= largestLag * toldBeatsPerSample && shown * largestLag >= toldBeatsPerSample;
-    measured = likely ? shown : 0.0;
+    measured = likely (shown, toldBeatsPerSample) ? shown : 0.0;
     if (measured > 0.0)
         fromStarts = std::abs (span - told) > 0.5 * tolerance;
-    pace = measured > 0.0 ? (fromStarts ? measured : toldBeatsPerSample) : lastPace;
+    if (measured <= 0.0)
+        pace = lastPace;
+    else if (! fromStarts)
+        pace = toldBeatsPerSample;
+    else if (const double ahead = paceAhead (from, now, toldBeatsPerSample); likely (ahead, toldBeatsPerSample))
+        pace = ahead;
+    else
+        pace = measured;
+}
+
+// A measured pace lies within a factor of the reported tempo; beyond it the host did not play on.
+bool HostPace::likely (double beatsPerSample, double toldBeatsPerSample) noexcept
+{
+    return beatsPerSample <= largestLag * toldBeatsPerSample && beatsPerSample * largestLag >= toldBeatsPerSample;
+}
+
+// The pace in the middle of the block judged, where it changes steadily inside a ramp: each half of
+// the starts since `from` shows the pace in its own middle, and the block lies further on. The pace
+// of the whole span lags the block by half the span and half the block, which a steep ramp makes
+// worth many samples; rounded positions tell each half's pace to a few parts in a thousand.
+double HostPace::paceAhead (int from, const Start& now, double toldBeatsPerSample) const noexcept
+{
+    const Start& first = starts[static_cast<size_t> (from)];
+    const double middle = 0.5 * static_cast<double> (first.sample + now.sample);
+    int mid = from + 1;
+    for (int i = mid + 1; i < count; ++i)
+        if (std::abs (static_cast<double> (starts[static_cast<size_t> (i)].sample) - middle)
+            < std::abs (static_cast<double> (starts[static_cast<size_t> (mid)].sample) - middle))
+            mid = i;
+    if (mid >= count)
+        return 0.0;
+    const Start& half = starts[static_cast<size_t> (mid)];
+    const auto before = static_cast<double> (half.sample - first.sample);
+    const auto after = static_cast<double> (now.sample - half.sample);
+    if (std::min (before, after) * toldBeatsPerSample < shortestHalf)
+        return 0.0;
+    const double earlier = (half.ppq - first.ppq) / before;
+    const double later = (now.ppq - half.ppq) / after;
+    const double change = (later - earlier) / (0.5 * (before + after));
+    const double blockMiddle = static_cast<double> (now.sample) + 0.5 * judgedSamples;
+    return later + change * (blockMiddle - (static_cast<double> (half.sample) + 0.5 * after));
 }
 
 void HostPace::played (bool wentOn) noexcept
@@ -139,12 +186,12 @@ void HostPace::played (bool wentOn) noexcept
 }
 
 // The oldest start of the run within the measured span before `ppq`, else the newest.
-const HostPace::Start& HostPace::reference (double ppq) const noexcept
+int HostPace::reference (double ppq) const noexcept
 {
     for (int i = 0; i < count - 1; ++i)
         if (ppq - starts[static_cast<size_t> (i)].ppq <= measuredSpan)
-            return starts[static_cast<size_t> (i)];
-    return starts[static_cast<size_t> (count - 1)];
+            return i;
+    return count - 1;
 }
 
 } // namespace quillmere

@@ -64,7 +64,9 @@ private:
 
     Judgement fromTheLastBlock (double toldBeatsPerSample, double tolerance) const noexcept;
     void measure (double ppq, double toldBeatsPerSample, double tolerance) noexcept;
-    const Start& reference (double ppq) const noexcept;
+    static bool likely (double beatsPerSample, double toldBeatsPerSample) noexcept;
+    double paceAhead (int from, const Start& now, double toldBeatsPerSample) const noexcept;
+    int reference (double ppq) const noexcept;
 
     // The starts of the blocks that went on from each other at one reported tempo, oldest first.
     std::array<Start, kept> starts {};

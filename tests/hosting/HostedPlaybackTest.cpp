@@ -476,3 +476,54 @@ TEST (HostedPlayback, ATempoRampPlaysEveryNoteOnceWhereThePositionsPutItWhenTheT
         }
     }
 }
+
+// A steep ramp after some steady beats, told as Ardour tells it: its first tempo until it ends, then
+// the one it ends on. Wherever the block holding the bass drum on the beat the ramp begins or ends
+// on ends, up to 128 samples after it, the plug-in plays every note once, within 64 samples of where
+// the host telling its tempo truly has it played.
+TEST (HostedPlayback, ANoteWhereASteepRampBeginsOrEndsPlaysOnceWhereverItsBlockEnds)
+{
+    constexpr double tick = 1.0 / 1920.0;
+    constexpr double sampleRate = 48000.0;
+    constexpr int within = 64;
+    const TempoRamp ramps[] = {{145.0, 230.0, 2.0, 16.0}, {230.0, 145.0, 2.0, 16.0}, {120.0, 240.0, 2.0, 16.0},
+                               {240.0, 120.0, 2.0, 16.0}, {120.0, 60.0, 2.0, 16.0}, {60.0, 120.0, 2.0, 16.0}};
+
+    auto plugin = loadPlugin();
+    ASSERT_NE (plugin, nullptr);
+    loadPattern (*plugin, "bd ~ sn [~ bd] bd ~ sn ~");
+    for (const auto& ramp : ramps)
+        for (const int blockSize : {256, 512, 1024})
+            for (const double notePpq : {ramp.fromPpq, ramp.endPpq()})
+                for (int samplesAfter = 1; samplesAfter <= 128; samplesAfter += 9)
+                {
+                    // From about beat 13, between the notes, through the ramp and half a beat after it.
+                    const double start = ramp.startEndingTheBlock (13.05, sampleRate, blockSize, notePpq, samplesAfter);
+                    const double seconds = (ramp.fromPpq - start) * 60.0 / ramp.fromBpm
+                                           + ramp.overBeats * 120.0 / (ramp.fromBpm + ramp.toBpm) + 30.0 / ramp.toBpm;
+                    const auto totalSamples = static_cast<int64_t> (seconds * sampleRate);
+                    const Transport transport{"4/4", sampleRate, ramp.fromBpm, start, 4, 4, 0};
+                    HostBlocks told{{blockSize}};
+                    told.ramp = ramp;
+                    const auto expected = messagesWithStatus (play (*plugin, transport, totalSamples, {}, told).messages, 0x90);
+                    ASSERT_GE (expected.size(), 6u);
+                    for (const double roundTo : {0.0, tick})
+                    {
+                        SCOPED_TRACE (std::to_string (ramp.fromBpm) + " to " + std::to_string (ramp.toBpm)
+                                      + " bpm, blocks of " + std::to_string (blockSize) + ", the block holding beat "
+                                      + std::to_string (notePpq) + " ending " + std::to_string (samplesAfter)
+                                      + " samples after it" + (roundTo > 0.0 ? ", rounded to ticks" : ", exact"));
+                        auto lagging = told;
+                        lagging.tempoLags = true;
+                        lagging.tick = roundTo;
+                        const auto played = messagesWithStatus (play (*plugin, transport, totalSamples, {}, lagging).messages, 0x90);
+                        // A note within a block of the run's end may fall on either side of it.
+                        const auto beforeTheEnd = [&] (std::vector<TimedMessage> m)
+                        {
+                            m.erase (std::remove_if (m.begin(), m.end(), [&] (const TimedMessage& t) { return t.sample >= totalSamples - blockSize; }), m.end());
+                            return m;
+                        };
+                        ASSERT_TRUE (sameMessagesWithin (beforeTheEnd (played), beforeTheEnd (expected), within));
+                    }
+                }
+}

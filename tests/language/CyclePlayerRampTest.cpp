@@ -33,14 +33,21 @@ struct RampingHost
     double startPpq = 0.0;
     double loopStart = 0.0;
     double loopEnd = 0.0;
+    // How many beats to play; none for the ramp and four bars after it.
+    double beats = 0.0;
 };
+
+double beatsOf (const RampingHost& host)
+{
+    return host.beats > 0.0 ? host.beats : host.ramp.overBeats + 16.0;
+}
 
 std::string nameOf (const RampingHost& host)
 {
     return std::to_string (host.ramp.fromBpm) + " to " + std::to_string (host.ramp.toBpm) + " bpm over "
          + std::to_string (host.ramp.overBeats) + " beats, blocks of " + std::to_string (host.blockSize)
          + (host.lags ? ", the ramp's first tempo told" : ", the tempo told") + (host.rounded ? ", rounded" : ", exact")
-         + ", from " + std::to_string (host.startPpq)
+         + ", from " + std::to_string (host.startPpq) + " to " + std::to_string (host.startPpq + beatsOf (host))
          + (host.loopEnd > host.loopStart ? ", loop " + std::to_string (host.loopStart) + " to " + std::to_string (host.loopEnd) : "");
 }
 
@@ -50,7 +57,7 @@ struct Heard
     int64_t end = 0;  // samples played
 };
 
-// Plays as many beats as the ramp and four more bars last, and `more` beats, from the host's start.
+// Plays the host's beats, and `more`, from its start.
 Heard playRamp (const RampingHost& host, double more = 0.0)
 {
     PlayerHarness h;
@@ -58,7 +65,7 @@ Heard playRamp (const RampingHost& host, double more = 0.0)
     h.play (evenSteps (16, 0.03));
     const bool looping = host.loopEnd > host.loopStart;
     double ppq = host.startPpq;
-    for (double played = 0.0; played < host.ramp.overBeats + 16.0 + more;)
+    for (double played = 0.0; played < beatsOf (host) + more;)
     {
         const double beatsPerSample = host.ramp.tempoAt (ppq) / 60.0 / sampleRate;
         int samples = host.blockSize;
@@ -88,7 +95,7 @@ void expectPlaysAsTheTempoTold (const RampingHost& host)
     // The song told truly goes on a little longer, for the notes near the end.
     const auto told = playRamp (truly, 1.0).noteOns;
     const auto played = playRamp (host);
-    const auto sixteenthsPlayed = static_cast<size_t> (4.0 * (host.ramp.overBeats + 16.0));
+    const auto sixteenthsPlayed = static_cast<size_t> (4.0 * beatsOf (host));
     ASSERT_GE (played.noteOns.size(), sixteenthsPlayed - 1) << nameOf (host);
     ASSERT_LE (played.noteOns.size(), told.size()) << nameOf (host);
     for (size_t i = 0; i < played.noteOns.size(); ++i)
@@ -154,4 +161,27 @@ TEST (PlayerRamp, ASteepRampBegunWhilePlayingPlaysEveryNoteOnce)
             for (const bool rounded : { false, true })
                 for (const auto& place : places)
                     expectPlaysAsTheTempoTold ({ ramp, blockSize, true, rounded, place.startPpq, place.loopStart, place.loopEnd });
+}
+
+// A steep ramp two beats into the song: the host tells its first tempo until it ends and then the one
+// it ends on. The pace the blocks' starts showed lags the positions most where the ramp begins and
+// where it ends; wherever the block holding a note there ends, the note plays once, near its place.
+TEST (PlayerRamp, ANoteWhereASteepRampBeginsOrEndsPlaysOnceWhereverItsBlockEnds)
+{
+    const TempoRamp steep[] { { 145.0, 230.0, 2.0, 2.0 }, { 230.0, 145.0, 2.0, 2.0 }, { 120.0, 240.0, 2.0, 2.0 },
+                              { 240.0, 120.0, 2.0, 2.0 }, { 120.0, 60.0, 2.0, 2.0 }, { 60.0, 120.0, 2.0, 2.0 } };
+    for (const auto& ramp : steep)
+        for (const int blockSize : { 256, 512, 1024 })
+            for (const bool rounded : { false, true })
+                for (const double notePpq : { ramp.fromPpq, ramp.endPpq() })
+                    for (int samplesAfter = 1; samplesAfter <= 128; ++samplesAfter)
+                    {
+                        RampingHost host { ramp, blockSize, true, rounded };
+                        // From an eighth note into the song, between its notes.
+                        host.startPpq = ramp.startEndingTheBlock (0.125, sampleRate, blockSize, notePpq, samplesAfter);
+                        host.beats = ramp.endPpq() + 0.5 - host.startPpq;
+                        expectPlaysAsTheTempoTold (host);
+                        if (HasFatalFailure())
+                            return;
+                    }
 }
