@@ -55,8 +55,9 @@ echo "Ostinel's window is on the virtual display $display (1600x1000, no window 
 echo "Take a picture of it with: DISPLAY=$display import -window root ostinel.png"
 echo "Quit the program with Ctrl+C: it saves what you typed, then the servers this script started stop."
 
-# The program too runs in a session of its own: Ctrl+C or a TERM reaches it once, through this
-# script, which waits for it to quit before the servers stop.
+# The program too runs in a session of its own: Ctrl+C, a TERM or the hang-up of a terminal that
+# closed reaches it once, through this script, which waits for it to quit before the servers stop.
+# Nothing from here on writes to the terminal, which may be gone.
 program_pid=""
 stop_signal=""
 forward() {
@@ -67,6 +68,7 @@ forward() {
 }
 trap 'forward INT' INT
 trap 'forward TERM' TERM
+trap 'forward HUP' HUP
 DISPLAY="$display" setsid "$program" &
 program_pid=$!
 if [ -n "$stop_signal" ]; then

@@ -23,6 +23,19 @@ void noteSignal (int)
     }
     errno = savedErrno;
 }
+
+// Caught rather than ignored, so that a program started from this one gets the default back; the
+// write itself fails with EPIPE.
+void letTheWriteFail (int) {}
+
+void handle (int number, void (*handler) (int), struct sigaction& previous)
+{
+    struct sigaction action = {};
+    action.sa_handler = handler;
+    sigemptyset (&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction (number, &action, &previous);
+}
 } // namespace
 
 QuitOnSignals::QuitOnSignals (std::function<void()> quitToRun) : quit (std::move (quitToRun))
@@ -33,20 +46,19 @@ QuitOnSignals::QuitOnSignals (std::function<void()> quitToRun) : quit (std::move
     juce::LinuxEventLoop::registerFdCallback (fds[0], [this] (int fd) { takeSignals (fd); });
 
     // Replaces the framework's own SIGINT handler, which quits without asking the application.
-    struct sigaction action = {};
-    action.sa_handler = noteSignal;
-    sigemptyset (&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction (SIGINT, &action, &previousInterrupt);
-    sigaction (SIGTERM, &action, &previousTerminate);
+    for (size_t i = 0; i < std::size (stopSignals); ++i)
+        handle (stopSignals[i], noteSignal, previousStops[i]);
+    // A closed terminal or a reader that went away is no reason to lose what the user had.
+    handle (SIGPIPE, letTheWriteFail, previousBrokenPipe);
 }
 
 QuitOnSignals::~QuitOnSignals()
 {
     if (fds[0] < 0)
         return;
-    sigaction (SIGINT, &previousInterrupt, nullptr);
-    sigaction (SIGTERM, &previousTerminate, nullptr);
+    for (size_t i = 0; i < std::size (stopSignals); ++i)
+        sigaction (stopSignals[i], &previousStops[i], nullptr);
+    sigaction (SIGPIPE, &previousBrokenPipe, nullptr);
     signalWriteEnd = -1;
     juce::LinuxEventLoop::unregisterFdCallback (fds[0]);
     ::close (fds[0]);

@@ -2,10 +2,13 @@
 
 #include <csignal>
 #include <functional>
+#include <iterator>
 
-// Makes SIGINT (Ctrl+C in a terminal) and SIGTERM (kill, a session manager) quit the program the
-// way its close button does, so that what the user had is saved. The handler only writes a byte
-// to a pipe; the message loop reads it and runs `quit` on the message thread.
+// Makes SIGINT (Ctrl+C in a terminal), SIGTERM (kill, a session manager) and SIGHUP (the
+// terminal closed) quit the program the way its close button does, so that what the user had is
+// saved. The handler only writes a byte to a pipe; the message loop reads it and runs `quit` on
+// the message thread. A write to an output nobody reads any more (SIGPIPE) fails instead of
+// ending the program before it has saved.
 class QuitOnSignals
 {
 public:
@@ -18,8 +21,10 @@ public:
 private:
     void takeSignals (int fd);
 
+    static constexpr int stopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
     std::function<void()> quit;
     int fds[2] = {-1, -1};
-    struct sigaction previousInterrupt = {};
-    struct sigaction previousTerminate = {};
+    struct sigaction previousStops[std::size (stopSignals)] = {};
+    struct sigaction previousBrokenPipe = {};
 };

@@ -1,6 +1,10 @@
 #include "RunningProgram.h"
 
+#include <cerrno>
 #include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,10 +13,48 @@
 
 namespace ostinel::test
 {
-RunningProgram::RunningProgram (const juce::StringArray& command)
+namespace
+{
+// The end of the program's output that the program writes to, and the one the test reads. No
+// other program the test starts keeps either: the test's end must be the only one for a hang-up.
+struct Ends
+{
+    int program = -1;
+    int test = -1;
+};
+
+Ends openPipe()
 {
     int fds[2];
-    if (pipe (fds) != 0)
+    if (pipe2 (fds, O_CLOEXEC) != 0)
+        return {};
+    return { fds[1], fds[0] };
+}
+
+Ends openTerminal()
+{
+    const auto master = posix_openpt (O_RDWR | O_NOCTTY | O_CLOEXEC);
+    char name[64];
+    if (master < 0 || grantpt (master) != 0 || unlockpt (master) != 0 || ptsname_r (master, name, sizeof (name)) != 0)
+    {
+        if (master >= 0)
+            close (master);
+        return {};
+    }
+    const auto slave = open (name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (slave < 0)
+    {
+        close (master);
+        return {};
+    }
+    return { slave, master };
+}
+} // namespace
+
+RunningProgram::RunningProgram (const juce::StringArray& command, Output output)
+{
+    const auto ends = output == Output::terminal ? openTerminal() : openPipe();
+    if (ends.program < 0)
         return;
 
     std::vector<std::string> arguments;
@@ -26,20 +68,24 @@ RunningProgram::RunningProgram (const juce::StringArray& command)
     pid = fork();
     if (pid == 0)
     {
-        dup2 (fds[1], STDOUT_FILENO);
-        dup2 (fds[1], STDERR_FILENO);
-        close (fds[0]);
-        close (fds[1]);
+        if (output == Output::terminal)
+        {
+            setsid();
+            ioctl (ends.program, TIOCSCTTY, 0);
+            dup2 (ends.program, STDIN_FILENO);
+        }
+        dup2 (ends.program, STDOUT_FILENO);
+        dup2 (ends.program, STDERR_FILENO);
         execv (argv[0], argv.data());
         _exit (127);
     }
-    close (fds[1]);
+    close (ends.program);
     if (pid < 0)
     {
-        close (fds[0]);
+        close (ends.test);
         return;
     }
-    reader = std::thread ([this, fd = fds[0]] { collect (fd); });
+    reader = std::thread ([this, fd = ends.test] { collect (fd); });
 }
 
 RunningProgram::~RunningProgram()
@@ -56,8 +102,15 @@ RunningProgram::~RunningProgram()
 void RunningProgram::collect (int fd)
 {
     char buffer[4096];
-    for (;;)
+    // The end is closed here, where it is read, once a hang-up is asked for.
+    while (! hungUp)
     {
+        pollfd ready { fd, POLLIN, 0 };
+        const auto polled = poll (&ready, 1, 50);
+        if (polled < 0 && errno != EINTR)
+            break;
+        if (polled <= 0)
+            continue;
         const auto count = read (fd, buffer, sizeof (buffer));
         if (count <= 0)
             break;
@@ -65,6 +118,13 @@ void RunningProgram::collect (int fd)
         collected += juce::String::fromUTF8 (buffer, (int) count);
     }
     close (fd);
+}
+
+void RunningProgram::hangUp()
+{
+    hungUp = true;
+    if (reader.joinable())
+        reader.join();
 }
 
 juce::String RunningProgram::output() const

@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <mutex>
 #include <thread>
 
@@ -13,7 +14,15 @@ namespace ostinel::test
 class RunningProgram
 {
 public:
-    explicit RunningProgram (const juce::StringArray& command);
+    // Where the program writes: a pipe, or a terminal of its own, as a command typed into a
+    // terminal window: the program leads a new session whose controlling terminal it is.
+    enum class Output
+    {
+        pipe,
+        terminal
+    };
+
+    explicit RunningProgram (const juce::StringArray& command, Output output = Output::pipe);
     ~RunningProgram();
 
     bool started() const { return pid > 0; }
@@ -25,6 +34,9 @@ public:
     // job's processes; the program must have made itself a group's leader (setsid).
     void signalGroup (int number);
     void terminate();
+    // Closes the test's end of the program's output, as a terminal window closes: a terminal then
+    // hangs up, and a pipe is left without a reader. What was collected so far stays.
+    void hangUp();
     // The exit status once the program ends within `timeoutMs`, or -1.
     int waitForExit (int timeoutMs);
 
@@ -33,6 +45,7 @@ private:
 
     pid_t pid = -1;
     int exitStatus = -1;
+    std::atomic<bool> hungUp { false };
     std::thread reader;
     mutable std::mutex lock;
     juce::String collected;

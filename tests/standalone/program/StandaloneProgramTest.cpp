@@ -179,7 +179,10 @@ protected:
 
     juce::File settingsFile() const { return home.getChildFile (".Ostinel/Ostinel.settings"); }
 
-    std::unique_ptr<RunningProgram> start() { return std::make_unique<RunningProgram> (juce::StringArray { OSTINEL_STANDALONE_PROGRAM }); }
+    std::unique_ptr<RunningProgram> start (RunningProgram::Output output = RunningProgram::Output::pipe)
+    {
+        return std::make_unique<RunningProgram> (juce::StringArray { OSTINEL_STANDALONE_PROGRAM }, output);
+    }
 
     juce::String setting (const juce::String& key) const
     {
@@ -327,24 +330,34 @@ TEST_F (StandaloneProgram, CloseKeepsThePatternAndTheWindowPositionForTheNextRun
     EXPECT_EQ (savedPattern(), "bd ~ sn ~");
 }
 
-// Ctrl+C in a terminal, or the TERM that kill and a session manager send, quits as the close
-// button does: what was typed is saved, and the next run starts with it.
+// Ctrl+C in a terminal, the TERM that kill and a session manager send, or the terminal the program
+// was started in closing under it, quits as the close button does: what was typed is saved, and
+// the next run starts with it. A closed terminal's hang-up reaches the program as the leader of
+// the terminal's session, and the terminal takes no more of its output.
 TEST_F (StandaloneProgram, AStopSignalKeepsTheTypedPatternForTheNextRun)
 {
     const struct
     {
-        int signal;
+        const char* what;
+        std::optional<int> signal;
         const char* typed;
-    } stops[] = { { SIGINT, "bd sn bd sn" }, { SIGTERM, "bd ~ sn ~ hh" } };
+    } stops[] = {
+        { "INT", SIGINT, "bd sn bd sn" },
+        { "TERM", SIGTERM, "bd ~ sn ~ hh" },
+        { "its terminal closes", std::nullopt, "c3 d3 e3 f3 // written before the terminal closed" },
+    };
     for (const auto& stop : stops)
     {
-        SCOPED_TRACE (strsignal (stop.signal));
+        SCOPED_TRACE (stop.what);
         settingsFile().deleteFile();
-        auto program = start();
+        auto program = start (stop.signal.has_value() ? RunningProgram::Output::pipe : RunningProgram::Output::terminal);
         const auto window = x11.waitForWindow ("Ostinel", startTimeoutMs);
         ASSERT_TRUE (window.has_value()) << program->output();
         typePattern (*window, stop.typed);
-        program->signal (stop.signal);
+        if (stop.signal.has_value())
+            program->signal (*stop.signal);
+        else
+            program->hangUp();
         EXPECT_EQ (program->waitForExit (startTimeoutMs), 0) << program->output();
         EXPECT_EQ (savedPattern(), juce::String (stop.typed));
 
@@ -494,12 +507,14 @@ TEST_F (StartScript, StopsItsServersOnlyOnceTheProgramHasSavedWhatWasTyped)
     const struct
     {
         const char* what;
-        int signal;
+        std::optional<int> signal;
         bool wholeGroup;
         const char* typed;
     } stops[] = {
         { "Ctrl+C in the terminal: every process of the session", SIGINT, true, "bd sn bd sn" },
         { "TERM to the script alone, as a session manager sends it", SIGTERM, false, "bd ~ sn ~ hh" },
+        { "the terminal closes: its hang-up reaches the script, which leads the terminal's session", std::nullopt, false,
+          "c3 d3 e3 f3 // written before the terminal closed" },
     };
     for (const auto& stop : stops)
     {
@@ -507,8 +522,12 @@ TEST_F (StartScript, StopsItsServersOnlyOnceTheProgramHasSavedWhatWasTyped)
         settingsFile().deleteFile();
         // In a session of its own, as a terminal starts a command; with no display, and a JACK
         // server name of its own, so that it starts both servers.
-        RunningProgram running ({ "/usr/bin/env", "-u", "DISPLAY", "JACK_DEFAULT_SERVER=" + server, "/usr/bin/setsid",
-                                  "/bin/bash", script.getFullPathName() });
+        juce::StringArray command { "/usr/bin/env", "-u", "DISPLAY", "JACK_DEFAULT_SERVER=" + server, "/bin/bash",
+                                    script.getFullPathName() };
+        const auto output = stop.signal.has_value() ? RunningProgram::Output::pipe : RunningProgram::Output::terminal;
+        if (output == RunningProgram::Output::pipe)
+            command.insert (4, "/usr/bin/setsid");
+        RunningProgram running (command, output);
         ASSERT_TRUE (running.waitForOutput ("Quit the program", startTimeoutMs)) << running.output();
         const auto display = displayOf (running);
         {
@@ -521,10 +540,12 @@ TEST_F (StartScript, StopsItsServersOnlyOnceTheProgramHasSavedWhatWasTyped)
         }
         ASSERT_TRUE (jackRuns (server));
 
-        if (stop.wholeGroup)
-            running.signalGroup (stop.signal);
+        if (! stop.signal.has_value())
+            running.hangUp();
+        else if (stop.wholeGroup)
+            running.signalGroup (*stop.signal);
         else
-            running.signal (stop.signal);
+            running.signal (*stop.signal);
         EXPECT_EQ (running.waitForExit (startTimeoutMs), 0) << running.output();
         EXPECT_EQ (savedPattern(), juce::String (stop.typed)) << running.output();
         EXPECT_FALSE (juce::File ("/tmp/.X" + display.substring (1) + "-lock").exists()) << "the display server still runs";
