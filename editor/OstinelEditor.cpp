@@ -78,7 +78,7 @@ OstinelEditor::OstinelEditor (OstinelProcessor& p)
     addAndMakeVisible (slotStrip);
 
     chainField.setTextToShowWhenEmpty ("play slots in order, e.g. 1 1 2 3", Palette::atAlpha (Palette::muted, 0.55f));
-    chainField.setTooltip ("Play the slots in this order, one to a cycle: type 1 1 2 3 and they take a bar each. "
+    chainField.setTooltip ("Play the slots in this order, one to a cycle: type 1 1 2 3 and they take a cycle each. "
                            "Leave it empty and the slot you picked keeps playing");
     chainField.setFont (juce::Font (12.0f));
     chainField.setColour (juce::TextEditor::backgroundColourId, Palette::field);
@@ -241,7 +241,7 @@ void OstinelEditor::buildSettings()
     addChoice (evolveBox, evolveLabel, "Evolve", evolveChoices, "evolve", evolveAttachment);
     addChoice (grooveBox, grooveLabel, "Groove", vocabulary.grooveNames(), "groove", grooveAttachment);
     grooveBox.setTooltip (
-        "The feel the Swing knob dials in: where each step of the bar sits, and how hard it is played");
+        "The feel the Swing knob dials in: where each step of the cycle sits, and how hard it is played");
     addChoice (syncBox, tempoLabel, "Tempo", tempoSourceChoices, "sync", syncAttachment);
     addChoice (toneBox, toneLabel, "Tone", AuditionSynth::toneNames(), "tone", toneAttachment);
     evolveBox.setTooltip ("Mutate the pattern automatically, exactly on the cycle boundary");

@@ -54,7 +54,8 @@ void showSavePresetDialog (OstinelProcessor& processor, PresetBrowser& browser)
                                          const auto* box = window->getTextEditor ("name");
                                          const auto name = box != nullptr ? box->getText().trim() : juce::String();
                                          // A browser gone with its editor may have taken the processor along.
-                                         if (result == 1 && name.isNotEmpty() && safeBrowser != nullptr)
+                                         // A blank name goes to the store too, which refuses it and says why.
+                                         if (result == 1 && safeBrowser != nullptr)
                                              savePreset (processor, *safeBrowser, name);
                                      }),
                                  true);

@@ -19,13 +19,13 @@ const std::vector<FunctionWord>& table()
     static const ArgumentHelp pattern { "pattern", "the notes to change", false };
 
     static const std::vector<FunctionWord> words {
-        { "rev", 1, "the same bar, backwards", { pattern } },
+        { "rev", 1, "the same cycle, backwards", { pattern } },
         { "off", 3, "and again, a fraction of a cycle later, over the top",
           { { "shift", "how far later, as a fraction of a cycle: 0.125 is an eighth", false },
             { "change", "rev, invert or palindrome, done to the copy", true },
             { "pattern", "the notes to double", false } } },
         { "every", 3, "do something to it every nth cycle",
-          { { "cycles", "how often: 4 means every fourth bar", false },
+          { { "cycles", "how often: 4 means every fourth cycle", false },
             { "change", "rev, invert or palindrome", false },
             pattern } },
         { "transpose", 2, "move it up or down the scale",
@@ -38,8 +38,8 @@ const std::vector<FunctionWord>& table()
         { "ply", 2, "every hit becomes several, inside its own step",
           { { "times", "how many hits each one becomes", false },
             { "pattern", "the notes to repeat", false } } },
-        { "chunk", 3, "change a different part of the bar each cycle",
-          { { "parts", "how many pieces to cut the bar into", false },
+        { "chunk", 3, "change a different part of each cycle",
+          { { "parts", "how many pieces to cut the cycle into", false },
             { "change", "rev, invert or palindrome", false },
             pattern } },
         { "palindrome", 1, "there one cycle, back the next", { pattern } },

@@ -176,7 +176,7 @@ TEST_F (EditorBindingsTest, CaptionsAndTooltipsAreAsWritten)
                               "pattern moves to the key you played."},
         {&editor->evolveBox, "Mutate the pattern automatically, exactly on the cycle boundary"},
         {&editor->grooveBox,
-         "The feel the Swing knob dials in: where each step of the bar sits, and how hard it is played"},
+         "The feel the Swing knob dials in: where each step of the cycle sits, and how hard it is played"},
         {&editor->syncBox, ""},
         {&editor->toneBox, "The built-in synth's sound"},
         {editor->channelField.get(), "The MIDI channel the notes go out on"},
@@ -189,7 +189,7 @@ TEST_F (EditorBindingsTest, CaptionsAndTooltipsAreAsWritten)
         {&editor->presetsButton, "Browse the presets"},
         {&editor->slotStrip,
          "Eight patterns. Click one to switch at the next cycle; what you had is kept in its own slot"},
-        {&editor->chainField, "Play the slots in this order, one to a cycle: type 1 1 2 3 and they take a bar each. "
+        {&editor->chainField, "Play the slots in this order, one to a cycle: type 1 1 2 3 and they take a cycle each. "
                               "Leave it empty and the slot you picked keeps playing"},
         {&editor->clipHandle, "Drag into your host to drop the pattern as a MIDI clip, or click to save one"},
     };

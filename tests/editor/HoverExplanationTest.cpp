@@ -57,7 +57,7 @@ TEST_F (HoverExplanationTest, ExplainsWordsButNotCommentsOrTheNumbersOfModifiers
         {"[0 2]/2", 6, ""},
         {"every(4, rev, 2)", 0, "every: do something to it every nth cycle"},
         {"every(4, rev, 2)", 6, ""},
-        {"every(4, rev, 2)", 10, "rev: the same bar, backwards"},
+        {"every(4, rev, 2)", 10, "rev: the same cycle, backwards"},
         {"every(4, rev, 2)", 14, "2: degree 2, which is E3 here, counted from C3 major"},
         {"transpose(-2, 4)", 10, ""},
         {"transpose(-2, 4)", 11, ""},

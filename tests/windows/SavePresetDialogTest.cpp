@@ -62,10 +62,9 @@ TEST_F (SavePresetDialogTest, SaveWritesThePresetAndTheBrowserListsAndHighlights
     EXPECT_EQ (browser.presets.back().name, "Broken beat");
 }
 
-TEST_F (SavePresetDialogTest, CancelOrABlankNameChangesNothing)
+TEST_F (SavePresetDialogTest, CancelChangesNothing)
 {
     answer ("Kept", "Cancel");
-    answer ("   ", "Save");
     EXPECT_TRUE (noModalLeft()) << "no message either";
     EXPECT_FALSE (userData.presetFolder().exists());
     EXPECT_TRUE (processor.userPresets().empty());
@@ -73,23 +72,44 @@ TEST_F (SavePresetDialogTest, CancelOrABlankNameChangesNothing)
     EXPECT_TRUE (browser.currentName.isEmpty());
 }
 
-TEST_F (SavePresetDialogTest, AFailedSaveSaysWhyAndLeavesTheBrowser)
+// A blank name, or one that keeps nothing once the characters a file name cannot hold are
+// dropped, saves nothing: the message in the dialog's place says so and why.
+TEST_F (SavePresetDialogTest, ANameThatCannotBeSavedSaysWhyAndLeavesTheBrowser)
 {
-    // No file can be named after these characters alone.
-    answer ("<>", "Save");
-    auto* message = topModal<juce::AlertWindow>();
-    ASSERT_NE (message, nullptr) << "a message in the dialog's place";
-    saveSnapshot (message->createComponentSnapshot (message->getLocalBounds()), "save-preset-failed");
-    EXPECT_EQ (message->getName(), "Preset not saved");
-    EXPECT_EQ (&message->getLookAndFeel(), &look);
-    EXPECT_TRUE (message->getDescription().isNotEmpty());
-    message->exitModalState (0);
-    ASSERT_TRUE (deliverMessagesUntilGone (message));
+    const struct
+    {
+        const char* name;
+        const char* reason;
+        const char* snapshot;
+    } cases[] = {
+        {"<>", "'<>' keeps no character that a file name can hold. Use letters or digits, as in Night bass.",
+         "save-preset-failed"},
+        {"   ", "A preset needs a name, as in Night bass.", "save-preset-blank-name"},
+        {"", "A preset needs a name, as in Night bass.", nullptr},
+        {" / ", "'/' keeps no character that a file name can hold. Use letters or digits, as in Night bass.", nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        answer (c.name, "Save");
+        auto* message = topModal<juce::AlertWindow>();
+        ASSERT_NE (message, nullptr) << "a message in the dialog's place";
+        if (c.snapshot != nullptr)
+            saveSnapshot (message->createComponentSnapshot (message->getLocalBounds()), c.snapshot);
+        EXPECT_EQ (message->getName(), "Preset not saved");
+        EXPECT_EQ (message->getDescription(), "Preset not saved. " + juce::String (c.reason)) << "title and reason";
+        EXPECT_EQ (&message->getLookAndFeel(), &look);
+        message->exitModalState (0);
+        ASSERT_TRUE (deliverMessagesUntilGone (message));
+    }
 
+    EXPECT_TRUE (noModalLeft());
+    EXPECT_TRUE (userData.folder.findChildFiles (juce::File::findFiles, true).isEmpty()) << "nothing written anywhere";
     EXPECT_TRUE (processor.userPresets().empty());
     EXPECT_FALSE (browser.categories.contains ("User"));
     EXPECT_TRUE (browser.currentName.isEmpty());
 }
+
 TEST_F (SavePresetDialogTest, TheDialogDrawsWithTheWindowsLook)
 {
     showSavePresetDialog (processor, browser);
