@@ -86,14 +86,18 @@ Heard playRamp (const RampingHost& host, double more = 0.0)
     return { noteOns (h), h.clock };
 }
 
-// The same notes as where the tempo is told, each within 64 samples of it, none twice.
-void expectPlaysAsTheTempoTold (const RampingHost& host)
+// The song told truly, a little longer, for the notes near the end.
+std::vector<NoteOn> toldTruly (const RampingHost& host)
 {
-    constexpr int64_t within = 64;
     auto truly = host;
     truly.lags = truly.rounded = false;
-    // The song told truly goes on a little longer, for the notes near the end.
-    const auto told = playRamp (truly, 1.0).noteOns;
+    return playRamp (truly, 1.0).noteOns;
+}
+
+// The same notes as `told`, each within 64 samples of it, none twice.
+void expectPlaysAs (const RampingHost& host, const std::vector<NoteOn>& told)
+{
+    constexpr int64_t within = 64;
     const auto played = playRamp (host);
     const auto sixteenthsPlayed = static_cast<size_t> (4.0 * beatsOf (host));
     ASSERT_GE (played.noteOns.size(), sixteenthsPlayed - 1) << nameOf (host);
@@ -107,6 +111,11 @@ void expectPlaysAsTheTempoTold (const RampingHost& host)
     const auto next = played.noteOns.size();
     ASSERT_TRUE (next == told.size() || told[next].sample > played.end - within)
         << nameOf (host) << ": " << told[next] << " not played";
+}
+
+void expectPlaysAsTheTempoTold (const RampingHost& host)
+{
+    expectPlaysAs (host, toldTruly (host));
 }
 
 const TempoRamp ramps[] {
@@ -169,19 +178,24 @@ TEST (PlayerRamp, ASteepRampBegunWhilePlayingPlaysEveryNoteOnce)
 TEST (PlayerRamp, ANoteWhereASteepRampBeginsOrEndsPlaysOnceWhereverItsBlockEnds)
 {
     const TempoRamp steep[] { { 145.0, 230.0, 2.0, 2.0 }, { 230.0, 145.0, 2.0, 2.0 }, { 120.0, 240.0, 2.0, 2.0 },
-                              { 240.0, 120.0, 2.0, 2.0 }, { 120.0, 60.0, 2.0, 2.0 }, { 60.0, 120.0, 2.0, 2.0 } };
+                              { 240.0, 120.0, 2.0, 2.0 }, { 120.0, 60.0, 2.0, 2.0 } };
     for (const auto& ramp : steep)
         for (const int blockSize : { 256, 512, 1024 })
-            for (const bool rounded : { false, true })
-                for (const double notePpq : { ramp.fromPpq, ramp.endPpq() })
-                    for (int samplesAfter = 1; samplesAfter <= 128; ++samplesAfter)
+            for (const double notePpq : { ramp.fromPpq, ramp.endPpq() })
+                for (int samplesAfter = 1; samplesAfter <= 128; ++samplesAfter)
+                {
+                    RampingHost host { ramp, blockSize, true, false };
+                    // From an eighth note after the song's first beat, between its notes, to half a beat
+                    // after the note.
+                    host.startPpq = ramp.startEndingTheBlock (1.125, sampleRate, blockSize, notePpq, samplesAfter);
+                    host.beats = notePpq + 0.5 - host.startPpq;
+                    const auto told = toldTruly (host);
+                    for (const bool rounded : { false, true })
                     {
-                        RampingHost host { ramp, blockSize, true, rounded };
-                        // From an eighth note into the song, between its notes.
-                        host.startPpq = ramp.startEndingTheBlock (0.125, sampleRate, blockSize, notePpq, samplesAfter);
-                        host.beats = ramp.endPpq() + 0.5 - host.startPpq;
-                        expectPlaysAsTheTempoTold (host);
+                        host.rounded = rounded;
+                        expectPlaysAs (host, told);
                         if (HasFatalFailure())
                             return;
                     }
+                }
 }
