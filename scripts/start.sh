@@ -74,9 +74,12 @@ program_pid=$!
 if [ -n "$stop_signal" ]; then
   forward "$stop_signal"
 fi
-status=0
 while kill -0 "$program_pid" 2> /dev/null; do
   # A signal to this script ends the wait early; the program is waited for again.
-  if wait "$program_pid"; then status=0; else status=$?; fi
+  wait "$program_pid" || true
 done
+# The program's own status: a wait that a signal ended tells the signal's, also when the program
+# quit and was reaped before the loop looked again.
+status=0
+wait "$program_pid" || status=$?
 exit "$status"
