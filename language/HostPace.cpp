@@ -12,6 +12,7 @@ namespace
 constexpr double measuredSpan = 0.25;
 // Shorter than this, rounded positions tell no pace worth having.
 constexpr double shortestMeasure = 1.0 / 64.0;
+// A measured pace lies within this factor of the reported tempo; beyond it the host did not play on.
 constexpr double largestLag = 4.0;
 // Each half of the span that tells how the pace changes is at least this long.
 constexpr double shortestHalf = 1.0 / 16.0;
@@ -54,7 +55,9 @@ HostPace::Judgement HostPace::judge (double ppq, int numSamples, double toldBeat
     judgedPpq = ppq;
     judgedSamples = numSamples;
     judgedTempo = toldBeatsPerSample;
-    judgedNewRun = ! playingOn || count == 0 || toldBeatsPerSample != runTempo;
+    const bool playedOn = playingOn && count > 0;
+    const bool newTempo = toldBeatsPerSample != runTempo;
+    judgedNewRun = ! playedOn || newTempo;
 
     auto judgement = Judgement::steady (toldBeatsPerSample, tolerance);
     if (! judgedNewRun)
@@ -70,11 +73,10 @@ HostPace::Judgement HostPace::judge (double ppq, int numSamples, double toldBeat
         judgement = Judgement::steady (toldBeatsPerSample, tolerance);
         // Where a ramp ends, the host tells the tempo it moves at from then on, and the last block
         // ended where the pace measured inside the ramp put it, which the ramp may have outrun.
-        const bool rampEnded = playingOn && count > 0 && fromStarts && toldBeatsPerSample != runTempo;
-        if (rampEnded)
+        if (playedOn && newTempo && fromStarts)
             judgement.behind = judgement.ahead = tolerance + paceDrift * lastSamples * lastPace;
         // A new tempo is taken as told; under the same one a pace measured before a jump still holds.
-        fromStarts = fromStarts && toldBeatsPerSample == runTempo;
+        fromStarts = fromStarts && ! newTempo;
         pace = fromStarts ? lastPace : toldBeatsPerSample;
         measured = 0.0;
         judgement.beatsPerSample = pace;
@@ -132,7 +134,6 @@ void HostPace::measure (double ppq, double toldBeatsPerSample, double tolerance)
         pace = measured;
 }
 
-// A measured pace lies within a factor of the reported tempo; beyond it the host did not play on.
 bool HostPace::likely (double beatsPerSample, double toldBeatsPerSample) noexcept
 {
     return beatsPerSample <= largestLag * toldBeatsPerSample && beatsPerSample * largestLag >= toldBeatsPerSample;
@@ -144,15 +145,16 @@ bool HostPace::likely (double beatsPerSample, double toldBeatsPerSample) noexcep
 // worth many samples; rounded positions tell each half's pace to a few parts in a thousand.
 double HostPace::paceAhead (int from, const Start& now, double toldBeatsPerSample) const noexcept
 {
+    if (from + 1 >= count)
+        return 0.0;
     const Start& first = starts[static_cast<size_t> (from)];
     const double middle = 0.5 * static_cast<double> (first.sample + now.sample);
+    const auto offMiddle = [&] (int i)
+    { return std::abs (static_cast<double> (starts[static_cast<size_t> (i)].sample) - middle); };
     int mid = from + 1;
     for (int i = mid + 1; i < count; ++i)
-        if (std::abs (static_cast<double> (starts[static_cast<size_t> (i)].sample) - middle)
-            < std::abs (static_cast<double> (starts[static_cast<size_t> (mid)].sample) - middle))
+        if (offMiddle (i) < offMiddle (mid))
             mid = i;
-    if (mid >= count)
-        return 0.0;
     const Start& half = starts[static_cast<size_t> (mid)];
     const auto before = static_cast<double> (half.sample - first.sample);
     const auto after = static_cast<double> (now.sample - half.sample);

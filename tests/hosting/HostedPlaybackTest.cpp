@@ -88,6 +88,14 @@ std::vector<TimedMessage> expectedMessages (const std::string& text, const Trans
     std::sort (messages.begin(), messages.end());
     return messages;
 }
+
+// The messages before `end`; a note within a block of a run's end may fall on either side of it.
+std::vector<TimedMessage> before (std::vector<TimedMessage> messages, int64_t end)
+{
+    messages.erase (std::remove_if (messages.begin(), messages.end(), [end] (const TimedMessage& m) { return m.sample >= end; }),
+                    messages.end());
+    return messages;
+}
 } // namespace
 
 TEST (HostedPlayback, MidiMatchesTheRenderedEventsAtTheHostsTempoAndPosition)
@@ -459,13 +467,8 @@ TEST (HostedPlayback, ATempoRampPlaysEveryNoteOnceWhereThePositionsPutItWhenTheT
                     lagging.tempoLags = true;
                     lagging.tick = roundTo;
                     auto played = messagesWithStatus (play (*plugin, transport, totalSamples, {}, lagging).messages, 0x90);
-                    // A note within a block of the run's end may fall on either side of it.
-                    const auto beforeTheEnd = [&] (std::vector<TimedMessage> m)
-                    {
-                        m.erase (std::remove_if (m.begin(), m.end(), [&] (const TimedMessage& t) { return t.sample >= totalSamples - blockSize; }), m.end());
-                        return m;
-                    };
-                    EXPECT_TRUE (sameMessagesWithin (beforeTheEnd (played), beforeTheEnd (expected), 64));
+                    const auto end = totalSamples - blockSize;
+                    EXPECT_TRUE (sameMessagesWithin (before (played, end), before (expected, end), 64));
                     std::sort (played.begin(), played.end(), [] (const TimedMessage& a, const TimedMessage& b)
                                { return std::tie (a.data1, a.sample) < std::tie (b.data1, b.sample); });
                     for (size_t i = 1; i < played.size(); ++i)
@@ -517,13 +520,8 @@ TEST (HostedPlayback, ANoteWhereASteepRampBeginsOrEndsPlaysOnceWhereverItsBlockE
                         lagging.tempoLags = true;
                         lagging.tick = roundTo;
                         const auto played = messagesWithStatus (play (*plugin, transport, totalSamples, {}, lagging).messages, 0x90);
-                        // A note within a block of the run's end may fall on either side of it.
-                        const auto beforeTheEnd = [&] (std::vector<TimedMessage> m)
-                        {
-                            m.erase (std::remove_if (m.begin(), m.end(), [&] (const TimedMessage& t) { return t.sample >= totalSamples - blockSize; }), m.end());
-                            return m;
-                        };
-                        ASSERT_TRUE (sameMessagesWithin (beforeTheEnd (played), beforeTheEnd (expected), within));
+                        const auto end = totalSamples - blockSize;
+                        ASSERT_TRUE (sameMessagesWithin (before (played, end), before (expected, end), within));
                     }
                 }
 }
