@@ -71,10 +71,15 @@ HostPace::Judgement HostPace::judge (double ppq, int numSamples, double toldBeat
     if (judgedNewRun)
     {
         judgement = Judgement::steady (toldBeatsPerSample, tolerance);
-        // Where a ramp ends, the host tells the tempo it moves at from then on, and the last block
-        // ended where the pace measured inside the ramp put it, which the ramp may have outrun.
-        if (playedOn && newTempo && fromStarts)
-            judgement.behind = judgement.ahead = tolerance + paceDrift * lastSamples * lastPace;
+        // A new tempo told says nothing of where the last block ended: the pace it was played at put
+        // it there, as far from the host's positions as that pace could be off. Where a ramp ends, a
+        // host that told its first tempo inside it tells the one it moves at from then on.
+        if (playedOn && newTempo)
+        {
+            const auto last = fromTheLastBlock (toldBeatsPerSample, tolerance);
+            judgement.behind = last.behind;
+            judgement.ahead = last.ahead;
+        }
         // A new tempo is taken as told; under the same one a pace measured before a jump still holds.
         fromStarts = fromStarts && ! newTempo;
         pace = fromStarts ? lastPace : toldBeatsPerSample;

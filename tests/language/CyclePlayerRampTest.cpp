@@ -94,10 +94,9 @@ std::vector<NoteOn> toldTruly (const RampingHost& host)
     return playRamp (truly, 1.0).noteOns;
 }
 
-// The same notes as `told`, each within 64 samples of it, none twice.
-void expectPlaysAs (const RampingHost& host, const std::vector<NoteOn>& told)
+// The same notes as `told`, each within `within` samples of it, none twice.
+void expectPlaysAs (const RampingHost& host, const std::vector<NoteOn>& told, int64_t within = 64)
 {
-    constexpr int64_t within = 64;
     const auto played = playRamp (host);
     const auto sixteenthsPlayed = static_cast<size_t> (4.0 * beatsOf (host));
     ASSERT_GE (played.noteOns.size(), sixteenthsPlayed - 1) << nameOf (host);
@@ -113,9 +112,9 @@ void expectPlaysAs (const RampingHost& host, const std::vector<NoteOn>& told)
         << nameOf (host) << ": " << told[next] << " not played";
 }
 
-void expectPlaysAsTheTempoTold (const RampingHost& host)
+void expectPlaysAsTheTempoTold (const RampingHost& host, int64_t within = 64)
 {
-    expectPlaysAs (host, toldTruly (host));
+    expectPlaysAs (host, toldTruly (host), within);
 }
 
 const TempoRamp ramps[] {
@@ -197,5 +196,29 @@ TEST (PlayerRamp, ANoteWhereASteepRampBeginsOrEndsPlaysOnceWhereverItsBlockEnds)
                         if (HasFatalFailure())
                             return;
                     }
+                }
+}
+
+// Playback started or relocated a block or two before a steep ramp's end: no pace has been seen
+// before the host tells the new tempo, and the note on the ramp's last beat still plays once. Until
+// the blocks' starts show a pace, over a block or a sixty-fourth of a beat, the player moves at the
+// tempo told, up to half or twice the ramp's, which may move that note by up to that span.
+TEST (PlayerRamp, AStartJustBeforeASteepRampsEndPlaysItsLastNoteOnce)
+{
+    const TempoRamp steep[] { { 145.0, 230.0, 2.0, 2.0 }, { 230.0, 145.0, 2.0, 2.0 }, { 60.0, 120.0, 2.0, 2.0 },
+                              { 240.0, 120.0, 2.0, 2.0 } };
+    for (const auto& ramp : steep)
+        for (const int blockSize : { 32, 128, 1024 })
+            for (const bool rounded : { false, true })
+                for (double before = 0.003; before < 0.1; before += 0.007)
+                {
+                    RampingHost host { ramp, blockSize, true, rounded };
+                    host.startPpq = ramp.endPpq() - before;
+                    host.beats = 0.5 + before;
+                    const double slowest = std::min (ramp.fromBpm, ramp.toBpm);
+                    const double unmeasured = std::max<double> (blockSize, sampleRate * 60.0 / slowest / 64.0);
+                    expectPlaysAsTheTempoTold (host, 64 + static_cast<int64_t> (unmeasured));
+                    if (HasFatalFailure())
+                        return;
                 }
 }
