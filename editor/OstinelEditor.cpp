@@ -124,6 +124,7 @@ OstinelEditor::OstinelEditor (OstinelProcessor& p)
 OstinelEditor::~OstinelEditor()
 {
     stopTimer();
+    handOverTyping();
     // Children must stop referring to the look-and-feel before it goes.
     setLookAndFeel (nullptr);
 }

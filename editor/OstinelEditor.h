@@ -66,6 +66,9 @@ public:
 
     // Commands bound to the widgets.
     void commitText();
+    // What was typed since the pattern editor's last tick, handed to the processor now: before the
+    // state is saved, and as the window closes, so that the last keys are kept.
+    void handOverTyping();
     void refreshFromProcessor();
     // The Undo button: one step back as Ctrl+Z takes it, the pattern editor's own steps first.
     void undo();

@@ -39,6 +39,11 @@ void OstinelEditor::commitText()
     resized();
 }
 
+void OstinelEditor::handOverTyping()
+{
+    patternEditor.reportChange();
+}
+
 void OstinelEditor::refreshFromProcessor()
 {
     // Read at once, so that a text a host loads meanwhile is not marked as seen unshown.

@@ -43,6 +43,9 @@ public:
     bool undoStep();
     // Whether undoStep has a step of this editor's own to take before onUndo's.
     bool canUndoTyping();
+    // Hands the edits since the last report to onChange now rather than at the next tick; false
+    // when there were none.
+    bool reportChange();
 
     void paint (juce::Graphics& g) override;
     void resized() override;
@@ -79,9 +82,6 @@ public:
     bool changed = false;
 
 private:
-    // Hands the edits since the last report to onChange; false when there were none.
-    bool reportChange();
-
     // The word the last acceptance put in, until the next update: that edit reopens no list.
     juce::String acceptedWord;
 

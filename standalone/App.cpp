@@ -87,7 +87,7 @@ void App::timerCallback()
 void App::systemRequestedQuit()
 {
     if (mainWindow != nullptr)
-        mainWindow->getHolder().savePluginState();
+        mainWindow->saveState();
 
     if (juce::ModalComponentManager::getInstance()->cancelAllModalComponents())
     {
@@ -107,7 +107,7 @@ void App::shutdown()
     stopTimer();
     if (mainWindow != nullptr)
         // Whatever ended the message loop, the state is kept.
-        mainWindow->getHolder().savePluginState();
+        mainWindow->saveState();
 
     // The sender goes before the outputs it sends to and the processor whose queue it reads.
     defaultMidiOutput = nullptr;

@@ -1,5 +1,7 @@
 #include "standalone/Content.h"
 
+#include "editor/OstinelEditor.h"
+
 Content::Content (juce::StandalonePluginHolder& holderToUse, juce::ResizableWindow* windowToUse)
     : holder (holderToUse), window (windowToUse), topBar (holderToUse)
 {
@@ -23,6 +25,13 @@ Content::~Content()
         editor = nullptr;
     }
     setLookAndFeel (nullptr);
+}
+
+void Content::saveState()
+{
+    if (auto* ostinel = dynamic_cast<OstinelEditor*> (editor.get()))
+        ostinel->handOverTyping();
+    holder.savePluginState();
 }
 
 void Content::fitToEditor()

@@ -14,6 +14,8 @@ public:
     ~Content() override;
 
     void resized() override;
+    // Saves the processor's state in the settings, with what was typed a moment ago.
+    void saveState();
 
     juce::StandalonePluginHolder& holder;
     juce::ResizableWindow* window;

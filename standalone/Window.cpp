@@ -103,9 +103,14 @@ void Window::visibilityChanged()
             peer->performAnyPendingRepaintsNow();
 }
 
+void Window::saveState()
+{
+    constrainer.content->saveState();
+}
+
 void Window::closeButtonPressed()
 {
-    holder->savePluginState();
+    saveState();
     if (auto* app = juce::JUCEApplicationBase::getInstance())
         app->systemRequestedQuit();
 }

@@ -21,6 +21,8 @@ public:
     void visibilityChanged() override;
 
     juce::StandalonePluginHolder& getHolder() { return *holder; }
+    // Keeps the processor's state, the last keys typed included, for the next run.
+    void saveState();
 
 private:
     void placeAtStoredPosition();

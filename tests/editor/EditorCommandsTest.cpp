@@ -72,6 +72,21 @@ TEST_F (EditorCommandsTest, TypingReachesTheProcessorWithItsNamesAndRelaysTheWin
     EXPECT_EQ (editor->patternEditor.getHeight(), 26 * 7 + 26);
 }
 
+// Keys typed less than a tick before the window closes, or before the program saves as it quits,
+// are handed to the processor then and kept.
+TEST_F (EditorCommandsTest, TheLastKeysBeforeTheWindowClosesOrASaveAreKept)
+{
+    type ("c3 d3 e3");
+    typeAtCaret (" f3");
+    editor->handOverTyping();
+    EXPECT_EQ (processor->getPattern(), editor->patternEditor.getText());
+
+    typeAtCaret (" g3");
+    const auto typed = editor->patternEditor.getText();
+    close();
+    EXPECT_EQ (processor->getPattern(), typed);
+}
+
 TEST_F (EditorCommandsTest, TextTypedForASlotTheChainHasLeftStaysInThatSlot)
 {
     type ("// one\nc3 e3");

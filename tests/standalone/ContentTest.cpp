@@ -2,6 +2,7 @@
 
 #include "standalone/Constrainer.h"
 #include "standalone/Content.h"
+#include "editor/OstinelEditor.h"
 
 namespace ostinel::test
 {
@@ -25,6 +26,27 @@ TEST_F (ContentTest, FollowsTheEditorsSizeWithTheTopBarAbove)
     EXPECT_EQ (content.getHeight(), 640 + TopBar::height);
     EXPECT_EQ (content.topBar.getBounds(), juce::Rectangle<int> (0, 0, 1240, TopBar::height));
     EXPECT_EQ (content.editor->getBounds(), juce::Rectangle<int> (0, TopBar::height, 1240, 640));
+}
+
+// The program saves its state as it quits, the keys typed since the pattern editor's last tick
+// included.
+TEST (ContentSaveTest, TheStateSavedHoldsTheLastKeysTyped)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    juce::PropertySet settings;
+    juce::StandalonePluginHolder holder { &settings, false, {}, nullptr, {}, false };
+    juce::DocumentWindow window { "Ostinel", juce::Colours::black, 0, false };
+    Content content (holder, &window);
+    auto* editor = dynamic_cast<OstinelEditor*> (content.editor.get());
+    ASSERT_NE (editor, nullptr);
+    editor->patternEditor.document.replaceAllContent ("c3 d3 e3 f3 // typed just before the quit");
+
+    content.saveState();
+    juce::MemoryBlock state;
+    ASSERT_TRUE (state.fromBase64Encoding (settings.getValue ("filterState")));
+    const auto saved = juce::AudioProcessor::getXmlFromBinary (state.getData(), static_cast<int> (state.getSize()));
+    ASSERT_NE (saved, nullptr);
+    EXPECT_EQ (saved->getStringAttribute ("pattern"), "c3 d3 e3 f3 // typed just before the quit");
 }
 
 TEST_F (ContentTest, AContentLowerThanTheTopBarGivesItAllToTheBar)
