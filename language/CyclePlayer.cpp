@@ -89,6 +89,14 @@ void CyclePlayer::setSource (std::unique_ptr<CycleSource> source, int64_t switch
     deleteOffer (pending.exchange (offer.release(), order));
 }
 
+bool CyclePlayer::withdrawPending()
+{
+    PublishedSource* offer = pending.exchange (nullptr, order);
+    const bool withdrawn = offer != nullptr;
+    deleteOffer (offer);
+    return withdrawn;
+}
+
 void CyclePlayer::collectRetired()
 {
     delete retired.exchange (nullptr, order);

@@ -47,6 +47,8 @@ public:
     void skippedByHost() noexcept;
 
     void setSource (std::unique_ptr<CycleSource> source, int64_t switchAtCycle);
+    // Takes back the published source the audio thread has not taken yet; false when there was none.
+    bool withdrawPending();
     void collectRetired();
 
     // A published source has not been taken over yet; read on the message thread, where the

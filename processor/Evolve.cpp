@@ -119,6 +119,15 @@ void OstinelProcessor::showSoundingEvolution()
         compiled.current = std::make_shared<const quillmere::Pattern> (result.pattern);
 }
 
+// The player does not take the candidate later; one it plays already is what the display shows until
+// a text that compiles replaces it.
+void OstinelProcessor::dropEvolution()
+{
+    if (evolveAt && ! player.withdrawPending())
+        showSoundingEvolution();
+    evolveAt.reset();
+}
+
 void OstinelProcessor::commitEvolution()
 {
     pushUndo (getPattern());

@@ -231,6 +231,8 @@ private:
     // What sounds until a new source takes over at the next cycle: the evolution the player took,
     // when a new text replaces it before it was committed.
     void showSoundingEvolution();
+    // Gives up the scheduled evolution before it is committed.
+    void dropEvolution();
     int evolveEvery() const;
     void runBlock (void (OstinelProcessor::*block) (juce::AudioBuffer<float>&, juce::MidiBuffer&),
                    juce::AudioBuffer<float>&, juce::MidiBuffer&);

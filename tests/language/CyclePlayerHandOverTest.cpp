@@ -63,6 +63,23 @@ TEST (PlayerHandOver, PublishingTwiceDeletesTheUntakenSourceAtOnce)
     EXPECT_EQ (deletions.load(), 1);
 }
 
+TEST (PlayerHandOver, AWithdrawnSourceIsDeletedAndNeverTaken)
+{
+    std::atomic<int> deletions { 0 };
+    PlayerHarness h;
+    h.player.setSource (source (1, &deletions), CyclePlayer::atOnce);
+    h.freeBlock (441);
+    h.player.setSource (source (2, &deletions), h.player.cycle + 1);
+    EXPECT_TRUE (h.player.withdrawPending());
+    EXPECT_EQ (deletions.load(), 1);
+    EXPECT_FALSE (h.player.hasPendingSource());
+    EXPECT_FALSE (h.player.withdrawPending()) << "nothing is left to withdraw";
+
+    h.freeBlocks (2 * cycleSamples, 441);
+    for (const auto& n : noteOns (h))
+        EXPECT_EQ (n.pitch, 61);
+}
+
 TEST (PlayerHandOver, OccupiedRetiredSlotHoldsTheNextSourceBack)
 {
     std::atomic<int> deletions { 0 };

@@ -1,6 +1,7 @@
 #include "TimerFixture.h"
 
 #include "mutation/Mutate.h"
+#include "vocabulary/PitchWord.h"
 #include "vocabulary/Vocabulary.h"
 
 namespace ostinel::test
@@ -244,6 +245,51 @@ TEST_F (EvolveTest, LoadingAStateMakesItsTextTheAnchor)
     while (! processor->scheduledEvolveCycle() && samples < 4 * samplesPerCycle)
         step();
     EXPECT_EQ (processor->evolveAnchor.get(), "0 2 4 2");
+}
+
+// A loaded state whose text does not compile leaves the pattern that plays playing, and shown: an
+// evolution scheduled for the text the load replaced does not take over at its cycle, and one that
+// took over already is what the display shows.
+TEST_F (EvolveTest, AfterLoadingATextThatDoesNotCompileTheCyclesPlayWhatIsShown)
+{
+    juce::MemoryBlock broken;
+    {
+        OstinelProcessor other;
+        setParameterOf (other, "cycle", 0.0f);
+        other.setPattern ("c3 [e3");
+        other.getStateInformation (broken);
+    }
+
+    for (const bool tookOver : { false, true })
+    {
+        restart();
+        processor->random.setSeed (7);
+        setParameter ("cycle", 0.0f);
+        processor->setPattern (userText);
+        setParameter ("evolve", everyCycle);
+        while (! processor->scheduledEvolveCycle())
+            step();
+        if (tookOver)
+            while (processor->player.cycle.load() < *processor->scheduledEvolveCycle())
+                process();
+        ASSERT_EQ (processor->player.hasPendingSource(), ! tookOver);
+
+        processor->setStateInformation (broken.getData(), static_cast<int> (broken.getSize()));
+        ASSERT_EQ (processor->getPattern(), "c3 [e3");
+        const auto next = processor->player.cycle.load() + 1;
+        const auto played = notesByCycle (playTickingUntil (next + 2), next + 2);
+        for (auto cycle = next; cycle < next + 2; ++cycle)
+        {
+            quillmere::EventList shown (64);
+            processor->renderCycle (cycle, shown);
+            shown.sortByStart();
+            std::vector<int> shownNotes;
+            for (size_t i = 0; i < shown.count; ++i)
+                shownNotes.push_back (shown[i].pitch - pitchword::noteBase);
+            EXPECT_EQ (played[static_cast<size_t> (cycle)], shownNotes)
+                << (tookOver ? "the evolution took over; " : "the evolution waited; ") << "cycle " << cycle;
+        }
+    }
 }
 
 TEST_F (EvolveTest, MutateRecordsUndoAndResetsTheAnchorWhenItChangesTheText)

@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <deque>
+#include <map>
 #include <optional>
 #include <random>
 
@@ -666,23 +667,32 @@ TEST (RandomBlocksSoak, PlaysWhatTheCyclesHoldOnceAndEndsSilentWithoutAllocating
 }
 
 // Other sessions than the usual one, the suite's fixed share of a longer sweep; among them those that
-// once found a note started twice, or a silence, since mended.
+// once found a note started twice, or a silence, since mended. A session whose finding lay further on
+// plays on past it.
 class RandomBlocksSoakSeed : public ::testing::TestWithParam<uint32_t>
 {
+public:
+    static int blocksOf (uint32_t seed)
+    {
+        const std::map<uint32_t, int> longer { { 141u, 80400 } };
+        const auto found = longer.find (seed);
+        return found != longer.end() ? found->second : ciBlocks;
+    }
 };
 
 TEST_P (RandomBlocksSoakSeed, PlaysWhatTheCyclesHoldOnceAndEndsSilentWithoutAllocating)
 {
+    const int blocks = RandomBlocksSoakSeed::blocksOf (GetParam());
     SoakSession session (GetParam());
-    session.play (ciBlocks);
-    session.expectWhatTheCyclesHoldOnceAndSilenceAtTheEnd (ciBlocks);
+    session.play (blocks);
+    session.expectWhatTheCyclesHoldOnceAndSilenceAtTheEnd (blocks);
 }
 
 INSTANTIATE_TEST_SUITE_P (Seeds, RandomBlocksSoakSeed,
-                          ::testing::Values (1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 11u, 12u, 21u, 28u, 151u, 179u,
-                                             184u, 208u, 213u, 242u, 266u, 293u, 304u, 318u, 398u, 475u, 555u, 686u,
-                                             693u, 711u, 739u, 1696u, 2045u, 2124u, 2443u, 2961u, 2974u, 3728u, 3951u,
-                                             7199u, 8264u, 9277u));
+                          ::testing::Values (1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 11u, 12u, 21u, 28u, 141u, 151u,
+                                             179u, 184u, 208u, 213u, 242u, 266u, 293u, 304u, 318u, 398u, 475u, 555u,
+                                             686u, 693u, 711u, 739u, 1696u, 2045u, 2124u, 2443u, 2961u, 2974u, 3728u,
+                                             3951u, 7199u, 8264u, 9277u));
 
 // The same seed twice, the processor's mutations and evolutions included, sends the same messages at
 // the same samples.
