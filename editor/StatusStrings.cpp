@@ -11,3 +11,9 @@ juce::String& midiOutputStatus()
     static juce::String status;
     return status;
 }
+
+bool audioDeviceOpen()
+{
+    const auto& status = audioDeviceStatus();
+    return status.isNotEmpty() && status != noAudioDevice;
+}

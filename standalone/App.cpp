@@ -81,7 +81,7 @@ void App::timerCallback()
     if (mainWindow == nullptr)
         return;
     auto* device = mainWindow->getHolder().deviceManager.getCurrentAudioDevice();
-    audioDeviceStatus() = device != nullptr ? device->getName() : juce::String ("no audio device");
+    audioDeviceStatus() = device != nullptr ? device->getName() : juce::String (noAudioDevice);
 }
 
 void App::systemRequestedQuit()

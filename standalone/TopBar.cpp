@@ -5,24 +5,55 @@
 #include "editor/StatusStrings.h"
 #include "processor/OstinelProcessor.h"
 
+namespace
+{
+// Often enough that the line follows the Audition toggle as it is clicked.
+constexpr int refreshMilliseconds = 100;
+} // namespace
+
 TopBar::TopBar (juce::StandalonePluginHolder& holderToUse) : stateFiles (holderToUse, *this), holder (holderToUse)
 {
     addAndMakeVisible (audioSettingsButton);
     addAndMakeVisible (optionsButton);
     audioSettingsButton.onClick = [this] { showAudioSettings(); };
     optionsButton.onClick = [this] { showOptionsMenu(); };
+    shown = currentStatus();
+    startTimer (refreshMilliseconds);
 }
 
-juce::String TopBar::statusText (const juce::String& midiOutput)
+juce::String TopBar::statusText (const Status& status)
 {
-    if (midiOutput.isEmpty())
-        return "MIDI out: no port.  The built-in synth still sounds.";
-    return "MIDI out: " + midiOutput + ".  Point a synth at it, or use the built-in one.";
+    const auto port = status.midiOutput.isNotEmpty();
+    auto text = "MIDI out: " + (port ? status.midiOutput : juce::String ("no port")) + ".  ";
+    // With no audio device the processor gets no blocks: no notes, for the port or the synth.
+    if (! status.audioDeviceOpen)
+        return text + "Nothing plays without an audio device: choose one in Audio settings."
+               + (status.auditionOn ? "" : "  Audition is off.");
+    if (! status.auditionOn)
+        return text + (port ? "Point a synth at it; Audition is off, so the built-in one is silent."
+                            : "Audition is off, so nothing sounds.");
+    return text + (port ? "Point a synth at it, or use the built-in one." : "The built-in synth still sounds.");
 }
 
-juce::Colour TopBar::statusDotColour (const juce::String& midiOutput)
+juce::Colour TopBar::statusDotColour (const Status& status)
 {
-    return midiOutput.isEmpty() ? Palette::muted : Palette::violet;
+    return status.midiOutput.isEmpty() ? Palette::muted : Palette::violet;
+}
+
+TopBar::Status TopBar::currentStatus() const
+{
+    const auto* processor = dynamic_cast<const OstinelProcessor*> (holder.processor.get());
+    const auto auditionOn = processor != nullptr && ParameterValues::flag (processor->values.audition);
+    return { midiOutputStatus(), audioDeviceOpen(), auditionOn };
+}
+
+void TopBar::refreshStatus()
+{
+    auto now = currentStatus();
+    if (now == shown)
+        return;
+    shown = std::move (now);
+    repaint();
 }
 
 void TopBar::paint (juce::Graphics& g)
@@ -31,13 +62,12 @@ void TopBar::paint (juce::Graphics& g)
     g.setColour (Palette::line);
     g.fillRect (0, getHeight() - 1, getWidth(), 1);
 
-    const auto& output = midiOutputStatus();
-    g.setColour (statusDotColour (output));
+    g.setColour (statusDotColour (shown));
     g.fillEllipse (22.0f, (float) (getHeight() / 2 - 3), 6.0f, 6.0f);
 
     g.setColour (Palette::muted);
     g.setFont (13.0f);
-    g.drawText (statusText (output), juce::Rectangle<int> (36, 0, juce::jmax (getWidth() - 58, 0), getHeight()),
+    g.drawText (statusText (shown), juce::Rectangle<int> (36, 0, juce::jmax (getWidth() - 58, 0), getHeight()),
                 juce::Justification::centredLeft, true);
 }
 

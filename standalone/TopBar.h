@@ -6,7 +6,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // The strip above the editor: where the MIDI goes, the audio settings and the state menu.
-class TopBar : public juce::Component
+class TopBar : public juce::Component, private juce::Timer
 {
 public:
     static constexpr int height = 44;
@@ -28,9 +28,27 @@ public:
     void showOptionsMenu();
     void handleOptionsResult (int itemId);
 
-    // The status sentence and its dot for a MIDI output name (empty: none).
-    static juce::String statusText (const juce::String& midiOutput);
-    static juce::Colour statusDotColour (const juce::String& midiOutput);
+    // What the status line tells of: where the MIDI goes and whether the built-in synth sounds.
+    struct Status
+    {
+        juce::String midiOutput; // empty: no port
+        bool audioDeviceOpen = false;
+        bool auditionOn = false;
+
+        bool operator== (const Status& other) const
+        {
+            return midiOutput == other.midiOutput && audioDeviceOpen == other.audioDeviceOpen
+                   && auditionOn == other.auditionOn;
+        }
+    };
+
+    // The status sentence and its dot.
+    static juce::String statusText (const Status& status);
+    static juce::Colour statusDotColour (const Status& status);
+
+    // The status painted; the timer takes up a new one and repaints.
+    const Status& shownStatus() const { return shown; }
+    void refreshStatus();
 
     juce::TextButton audioSettingsButton { "Audio settings" };
     juce::TextButton optionsButton { "Options" };
@@ -38,5 +56,10 @@ public:
     StateFileDialogs stateFiles;
 
 private:
+    // The status as the program stands now.
+    Status currentStatus() const;
+    void timerCallback() override { refreshStatus(); }
+
     juce::StandalonePluginHolder& holder;
+    Status shown;
 };

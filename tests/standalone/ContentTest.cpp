@@ -1,8 +1,12 @@
 #include "HolderFixture.h"
+#include "ProgramStatus.h"
 
+#include "editor/OstinelEditor.h"
+#include "editor/Palette.h"
+#include "editor/WidgetTesting.h"
 #include "standalone/Constrainer.h"
 #include "standalone/Content.h"
-#include "editor/OstinelEditor.h"
+#include "windows/WindowTesting.h"
 
 namespace ostinel::test
 {
@@ -96,6 +100,52 @@ TEST_F (ContentTest, TheConstrainersOwnLimitsAreTheEditorsWithTheBorder)
     EXPECT_EQ (constrainer.getMaximumWidth(), 2200 + border.getLeftAndRight());
     EXPECT_EQ (constrainer.getMaximumHeight(), 1500 + border.getTopAndBottom());
     EXPECT_GE (border.getTop(), TopBar::height);
+}
+TEST_F (ContentTest, TheTopBarFollowsTheAuditionToggleAndTheAudioDeviceOnItsOwn)
+{
+    ProgramStatus program (holder);
+    program.set ("Ostinel", true, true);
+    Content content (holder, &window);
+    auto* editor = dynamic_cast<OstinelEditor*> (content.editor.get());
+    ASSERT_NE (editor, nullptr);
+    ASSERT_TRUE (content.topBar.shownStatus().auditionOn);
+
+    editor->auditionToggle.triggerClick();
+    EXPECT_TRUE (deliverMessagesUntil ([&] { return ! content.topBar.shownStatus().auditionOn; }));
+
+    audioDeviceStatus() = noAudioDevice;
+    EXPECT_TRUE (deliverMessagesUntil ([&] { return ! content.topBar.shownStatus().audioDeviceOpen; }));
+}
+
+// The buttons cover the bar's right end; every status is read in full beside them in the
+// narrowest window. Each is left as a picture too.
+TEST_F (ContentTest, EveryTopBarStatusFitsLeftOfTheButtonsAtTheNarrowestWindow)
+{
+    ProgramStatus program (holder);
+    Content content (holder, &window);
+    content.editor->setSize (content.editor->getConstrainer()->getMinimumWidth(), content.editor->getHeight());
+    auto& bar = content.topBar;
+
+    for (const auto* port : { "Ostinel", "" })
+        for (const auto deviceOpen : { true, false })
+            for (const auto auditionOn : { true, false })
+            {
+                program.set (port, deviceOpen, auditionOn);
+                bar.refreshStatus();
+                const auto text = TopBar::statusText (bar.shownStatus());
+                saveSnapshot (bar.createComponentSnapshot (bar.getLocalBounds()),
+                              juce::String ("top-bar-") + (*port != 0 ? "port" : "no-port")
+                                  + (deviceOpen ? "-device" : "-no-device") + (auditionOn ? "-audition" : "-no-audition"));
+
+                bar.audioSettingsButton.setVisible (false);
+                bar.optionsButton.setVisible (false);
+                const auto image = bar.createComponentSnapshot (bar.getLocalBounds());
+                const auto ink = inkColumns (image, { 36, 0, bar.getWidth() - 36, TopBar::height - 1 }, Palette::background);
+                EXPECT_FALSE (ink.isEmpty()) << text;
+                EXPECT_LT (ink.getEnd(), bar.audioSettingsButton.getX()) << text;
+                bar.audioSettingsButton.setVisible (true);
+                bar.optionsButton.setVisible (true);
+            }
 }
 } // namespace
 } // namespace ostinel::test

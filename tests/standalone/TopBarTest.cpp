@@ -1,15 +1,27 @@
 #include "HolderFixture.h"
+#include "ProgramStatus.h"
 
 #include "editor/Palette.h"
-#include "editor/StatusStrings.h"
+#include "editor/WidgetTesting.h"
 #include "processor/OstinelProcessor.h"
 #include "standalone/TopBar.h"
+
+#include <functional>
 
 namespace ostinel::test
 {
 namespace
 {
 using TopBarTest = HolderFixture;
+
+bool anyPixelDiffers (const juce::Image& a, const juce::Image& b)
+{
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return true;
+    return false;
+}
 
 TEST_F (TopBarTest, ButtonsSitAtTheRightOfTheInnerArea)
 {
@@ -34,22 +46,74 @@ TEST_F (TopBarTest, ButtonsSitAtTheRightOfTheInnerArea)
     }
 }
 
-TEST_F (TopBarTest, StatusNamesThePortWithAVioletDotOrSaysThereIsNone)
+// Notes reach the port and the built-in synth only while an audio device runs the processor,
+// and the synth only with Audition on.
+TEST_F (TopBarTest, StatusSaysWhereTheNotesGoAndWhyNothingSoundsWhenNothingDoes)
 {
+    struct Case
+    {
+        const char* port;
+        bool deviceOpen, auditionOn;
+        const char* text;
+        juce::Colour dot;
+    };
+    const Case cases[] = {
+        { "Ostinel", true, true, "MIDI out: Ostinel.  Point a synth at it, or use the built-in one.", Palette::violet },
+        { "Ostinel", true, false, "MIDI out: Ostinel.  Point a synth at it; Audition is off, so the built-in one is silent.",
+          Palette::violet },
+        { "Ostinel", false, true, "MIDI out: Ostinel.  Nothing plays without an audio device: choose one in Audio settings.",
+          Palette::violet },
+        { "Ostinel", false, false,
+          "MIDI out: Ostinel.  Nothing plays without an audio device: choose one in Audio settings.  Audition is off.",
+          Palette::violet },
+        { "", true, true, "MIDI out: no port.  The built-in synth still sounds.", Palette::muted },
+        { "", true, false, "MIDI out: no port.  Audition is off, so nothing sounds.", Palette::muted },
+        { "", false, true, "MIDI out: no port.  Nothing plays without an audio device: choose one in Audio settings.",
+          Palette::muted },
+        { "", false, false,
+          "MIDI out: no port.  Nothing plays without an audio device: choose one in Audio settings.  Audition is off.",
+          Palette::muted },
+    };
+    ProgramStatus program (holder);
     TopBar bar (holder);
     bar.setSize (900, TopBar::height);
-
-    midiOutputStatus() = "";
-    EXPECT_EQ (TopBar::statusText (midiOutputStatus()), "MIDI out: no port.  The built-in synth still sounds.");
-    EXPECT_TRUE (near (colourAt (bar, 25, 22), Palette::muted));
-
-    midiOutputStatus() = "Ostinel";
-    EXPECT_EQ (TopBar::statusText (midiOutputStatus()), "MIDI out: Ostinel.  Point a synth at it, or use the built-in one.");
-    EXPECT_TRUE (near (colourAt (bar, 25, 22), Palette::violet));
-
+    for (const auto& c : cases)
+    {
+        program.set (c.port, c.deviceOpen, c.auditionOn);
+        bar.refreshStatus();
+        EXPECT_EQ (TopBar::statusText (bar.shownStatus()), juce::String (c.text));
+        EXPECT_TRUE (near (colourAt (bar, 25, 22), c.dot)) << c.text;
+    }
     EXPECT_TRUE (near (colourAt (bar, 10, 5), Palette::background));
     EXPECT_TRUE (near (colourAt (bar, 10, TopBar::height - 1), Palette::line));
-    midiOutputStatus() = "";
+}
+
+TEST_F (TopBarTest, RepaintsWithTheNewStatusWhenAnyOfItsSourcesChanges)
+{
+    ProgramStatus program (holder);
+    program.set ("Ostinel", true, true);
+    TopBar bar (holder);
+    bar.setSize (900, TopBar::height);
+    auto& repaints = countRepaints (bar);
+
+    bar.refreshStatus();
+    EXPECT_EQ (repaints.count, 0) << "nothing changed";
+
+    const std::function<void()> changes[] = {
+        [&] { program.set ("Ostinel", true, false); },
+        [&] { program.set ("Ostinel", false, false); },
+        [&] { program.set ("", false, false); },
+        [&] { program.set ("", true, true); },
+    };
+    for (const auto& change : changes)
+    {
+        const auto before = render (bar);
+        const auto repaintsBefore = repaints.count;
+        change();
+        bar.refreshStatus();
+        EXPECT_EQ (repaints.count, repaintsBefore + 1) << TopBar::statusText (bar.shownStatus());
+        EXPECT_TRUE (anyPixelDiffers (before, render (bar))) << TopBar::statusText (bar.shownStatus());
+    }
 }
 
 TEST_F (TopBarTest, ResetToDefaultStateRestoresTheDefaultPattern)
