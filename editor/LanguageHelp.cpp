@@ -1,5 +1,6 @@
 #include "editor/LanguageHelp.h"
 
+#include "editor/WordNotationRows.h"
 #include "language/FunctionWords.h"
 #include "language/Outline.h"
 #include "vocabulary/NoteNames.h"
@@ -129,6 +130,20 @@ void addVoicingsAndInversions (const juce::String& head, const juce::String& res
             add (head + inversion, labels[k - 1]);
     }
 }
+
+// The modes the notation card shows, each with its row's meaning: "a%o a%i a%a" gives o, i and a.
+void addArpeggioModes (const juce::String& word, std::vector<PatternEditor::Suggestion>& list)
+{
+    const auto prefix = word.toLowerCase();
+    for (const auto& row : wordNotationRows())
+        for (const auto& example : juce::StringArray::fromTokens (row.syntax, false))
+        {
+            const auto letters = example.fromFirstOccurrenceOf ("%", false, false)
+                                     .initialSectionContainingOnly ("abcdefghijklmnopqrstuvwxyz");
+            if (letters.isNotEmpty() && letters.startsWith (prefix))
+                list.push_back ({letters, row.meaning});
+        }
+}
 } // namespace
 
 juce::String noteName (int note)
@@ -146,9 +161,18 @@ juce::String notesText (const juce::String& word, const HelpContext& context)
     return names.joinIntoString (" ");
 }
 
-std::vector<PatternEditor::Suggestion> completionsFor (const juce::String& word, const HelpContext& context)
+std::vector<PatternEditor::Suggestion> completionsFor (const juce::String& word, const HelpContext& context,
+                                                       WordPlace place)
 {
     std::vector<PatternEditor::Suggestion> list;
+    if (place == WordPlace::number)
+        return list;
+    if (place == WordPlace::arpeggioMode)
+    {
+        addArpeggioModes (word, list);
+        return list;
+    }
+
     const auto firstQuote = word.indexOfChar ('\'');
     const auto secondQuote = firstQuote < 0 ? -1 : word.indexOfChar (firstQuote + 1, '\'');
 

@@ -30,8 +30,10 @@ juce::String noteName (int note);
 // The word's notes as names joined by single blanks; "" when it sounds none.
 juce::String notesText (const juce::String& word, const HelpContext& context);
 
-// Every completion candidate for the typed word, in offering order, uncapped.
-std::vector<PatternEditor::Suggestion> completionsFor (const juce::String& word, const HelpContext& context);
+// Every completion candidate for the typed word, in offering order, uncapped: after '%' the
+// arpeggio's modes, where only a number can stand none.
+std::vector<PatternEditor::Suggestion> completionsFor (const juce::String& word, const HelpContext& context,
+                                                       WordPlace place = WordPlace::step);
 
 // Whether the word is complete as typed: a name the text defines, or a word that sounds notes.
 bool readsAsCompleteWord (const juce::String& word, const HelpContext& context);

@@ -134,7 +134,8 @@ void OstinelEditor::bindCallbacks()
     patternEditor.onChange = [this] { commitText(); };
     patternEditor.onUndo = [this] { undoRecordedChange(); };
     patternEditor.describeWord = [this] (const juce::String& word) { return explainWord (word, helpContext); };
-    patternEditor.suggest = [this] (const juce::String& word) { return completionsFor (word, helpContext); };
+    patternEditor.suggest = [this] (const juce::String& word, WordPlace place)
+    { return completionsFor (word, helpContext, place); };
     patternEditor.isCompleteWord = [this] (const juce::String& word)
     { return readsAsCompleteWord (word, helpContext); };
 

@@ -66,7 +66,7 @@ public:
     // Ctrl+Z (Cmd+Z) or the Undo button once the typing since the text last came from outside is
     // undone: the step back is then the processor's.
     std::function<void()> onUndo;
-    std::function<std::vector<Suggestion> (const juce::String& word)> suggest;
+    std::function<std::vector<Suggestion> (const juce::String& word, WordPlace place)> suggest;
     std::function<juce::String (const juce::String& word)> describeWord;
     std::function<bool (const juce::String& word)> isCompleteWord;
 

@@ -46,7 +46,7 @@ void PatternEditor::updateCompletion()
         return;
     }
 
-    auto list = suggest (word);
+    auto list = suggest (word, placeOfWord (getText(), start));
     list.erase (std::remove_if (list.begin(), list.end(), [&] (const Suggestion& s) { return s.word == word; }),
                 list.end());
     if (list.empty())
@@ -141,7 +141,12 @@ bool PatternEditor::typedWordIsComplete() const
 {
     int start = 0;
     const auto word = wordBeforeCaret (start);
-    return word.isNotEmpty() && isCompleteWord && isCompleteWord (word);
+    if (word.isEmpty())
+        return false;
+    // Letters after '%' are a mode as typed: u is up, which Return keeps rather than taking ud.
+    if (placeOfWord (getText(), start) == WordPlace::arpeggioMode)
+        return true;
+    return isCompleteWord && isCompleteWord (word);
 }
 
 int PatternEditor::Completion::shownRows() const

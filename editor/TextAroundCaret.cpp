@@ -25,6 +25,48 @@ juce::Array<juce::juce_wchar> charactersOf (const juce::String& text)
         characters.add (p.getAndAdvance());
     return characters;
 }
+
+// Marks the parser reads a number straight after: a letter there is an error, not a new step.
+bool takesNumber (juce::juce_wchar c)
+{
+    return c == '*' || c == '/' || c == ':' || c == '@';
+}
+
+// Whether the innermost bracket open before end, on its line, is the '(' of a Euclidean block:
+// one that no function word stands right before.
+bool insideEuclideanBlock (const juce::String& text, const juce::Array<juce::juce_wchar>& characters, int end)
+{
+    int depth = 0;
+    for (int i = end - 1; i >= 0; --i)
+    {
+        const auto c = characters[i];
+        if (c == '\n')
+            return false;
+        if (c == ')' || c == ']' || c == '>')
+        {
+            ++depth;
+        }
+        else if (c == '[' || c == '<')
+        {
+            if (depth == 0)
+                return false;
+            --depth;
+        }
+        else if (c == '(')
+        {
+            if (depth > 0)
+            {
+                --depth;
+                continue;
+            }
+            int nameStart = i;
+            while (nameStart > 0 && isWordCharacter (characters[nameStart - 1]))
+                --nameStart;
+            return quillmere::functionWordKind (text.substring (nameStart, i).toStdString()) == 0;
+        }
+    }
+    return false;
+}
 } // namespace
 
 juce::String wordBeforeCaret (const juce::String& text, int caret, int& start)
@@ -39,6 +81,19 @@ juce::String wordBeforeCaret (const juce::String& text, int caret, int& start)
     while (start > 0 && isWordCharacter (characters[start - 1]))
         --start;
     return text.substring (start, p);
+}
+
+WordPlace placeOfWord (const juce::String& text, int start)
+{
+    const auto characters = charactersOf (text);
+    const auto p = juce::jlimit (0, characters.size(), start);
+    const auto mark = p > 0 ? characters[p - 1] : juce::juce_wchar (0);
+
+    if (mark == '%')
+        return WordPlace::arpeggioMode;
+    if (takesNumber (mark) || insideEuclideanBlock (text, characters, p))
+        return WordPlace::number;
+    return WordPlace::step;
 }
 
 CallAtCaret callAroundCaret (const juce::String& text, int caret)

@@ -8,6 +8,17 @@
 // inside a word gives "" (nothing is being typed at its end).
 juce::String wordBeforeCaret (const juce::String& text, int caret, int& start);
 
+// What the notation reads in a word that begins where the last mark left off.
+enum class WordPlace
+{
+    step,         // a word of its own: a note, a drum, a name, a function word
+    arpeggioMode, // right after '%': the arpeggio's mode letters and count
+    number,       // right after * / : @, or inside a Euclidean block: only a number
+};
+
+// The place of the word that begins at start, on the caret's line.
+WordPlace placeOfWord (const juce::String& text, int start);
+
 // The function-word call whose parentheses hold the caret, on the caret's line.
 struct CallAtCaret
 {

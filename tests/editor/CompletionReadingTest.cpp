@@ -105,6 +105,25 @@ TEST_F (CompletionReadingTest, EveryCandidateReadsAsItsLabelSays)
     EXPECT_GT (offered, 200u);
 }
 
+// A mode the list offers after '%' is read as the arpeggio's mode, not as a step of its own:
+// the chord's four notes share its one step.
+TEST_F (CompletionReadingTest, EveryArpeggioModeOfferedSpreadsTheChord)
+{
+    const auto modes = completionsFor ("", editor->helpContext, WordPlace::arpeggioMode);
+    ASSERT_FALSE (modes.empty());
+    for (const auto& mode : modes)
+    {
+        const auto text = "c3'maj7%" + mode.word;
+        ASSERT_TRUE (processor->compileText (text).ok) << text;
+        processor->setPattern (text);
+        quillmere::EventList events (64);
+        processor->renderCycle (0, events);
+        ASSERT_EQ (events.count, 4u) << text;
+        for (size_t i = 0; i < events.count; ++i)
+            EXPECT_DOUBLE_EQ (events[i].length, 0.25) << text;
+    }
+}
+
 TEST_F (CompletionReadingTest, ANoteWithItsOctaveIsOfferedNoMoreOctaves)
 {
     for (const auto* complete : {"b4", "c3", "a1", "f#2"})

@@ -61,7 +61,7 @@ protected:
                 texts.push_back ({word + " " + argument.name, argument.text});
         }
         for (const juce::String typed : {"", "c3'", "c3'maj7'"})
-            for (const auto& suggestion : patternEditor.suggest (typed))
+            for (const auto& suggestion : patternEditor.suggest (typed, WordPlace::step))
                 texts.push_back ({"completion " + suggestion.word, suggestion.description});
         for (const auto& row : editor->notationPanel.rows)
             texts.push_back ({"notation row " + row.syntax, row.meaning});

@@ -1,8 +1,10 @@
 #include "editor/LanguageHelp.h"
+#include "editor/WordNotationRows.h"
 #include "vocabulary/Vocabulary.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <utility>
@@ -148,6 +150,36 @@ TEST (Completion, OffersTheUsersDefinitionsFirst)
                                                               {"Ride", "yours: a very long value that runs on pas"},
                                                               {"rim", "a rimshot, C#1"},
                                                               {"ride", "a ride, D#2"}}));
+}
+
+// After '%' the list holds the arpeggio's modes as the notation card shows them, with the
+// meaning of the card's row; after a mark that takes a number it holds nothing.
+TEST (Completion, AfterAMarkOffersOnlyWhatCanStandThere)
+{
+    FixedContext context;
+    context.text = "rim = bd\nrim";
+
+    EXPECT_EQ (wordsOf (completionsFor ("", context, WordPlace::arpeggioMode)),
+               (std::vector<std::string>{"d", "ud", "o", "i", "a", "p", "w", "r", "s"}));
+    EXPECT_EQ (wordsOf (completionsFor ("u", context, WordPlace::arpeggioMode)), (std::vector<std::string>{"ud"}));
+    EXPECT_EQ (wordsOf (completionsFor ("r", context, WordPlace::arpeggioMode)), (std::vector<std::string>{"r"}));
+    for (const auto* typed : {"x", "ud8", "8", "re", "rev"})
+        EXPECT_TRUE (completionsFor (typed, context, WordPlace::arpeggioMode).empty()) << typed;
+
+    for (const auto& mode : completionsFor ("", context, WordPlace::arpeggioMode))
+    {
+        const auto& rows = wordNotationRows();
+        const auto row = std::find_if (rows.begin(), rows.end(),
+                                       [&] (const NotationRow& r) { return r.syntax.contains ("%" + mode.word); });
+        ASSERT_NE (row, rows.end()) << mode.word;
+        EXPECT_EQ (mode.description, row->meaning) << mode.word;
+    }
+
+    for (const auto* typed : {"r", "rim", "bd", "c3'm", "c3'maj7'"})
+    {
+        EXPECT_FALSE (completionsFor (typed, context).empty()) << typed;
+        EXPECT_TRUE (completionsFor (typed, context, WordPlace::number).empty()) << typed;
+    }
 }
 
 // Return keeps such a word as typed instead of taking the list's first row.

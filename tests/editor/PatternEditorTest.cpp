@@ -281,7 +281,7 @@ TEST_F (PatternEditorTest, SnapshotModeOffersCompletionsWithoutTheFocus)
 {
     if (std::getenv ("OSTINEL_SNAPSHOT") == nullptr)
         GTEST_SKIP() << "runs inside SnapshotMode.OffersCompletionsWithoutTheFocus";
-    patternEditor.suggest = [] (const juce::String& word) {
+    patternEditor.suggest = [] (const juce::String& word, WordPlace) {
         return std::vector<PatternEditor::Suggestion>{{word + "1", "one"}, {word, "the typed word"}};
     };
     ASSERT_FALSE (patternEditor.hasEditorFocus());

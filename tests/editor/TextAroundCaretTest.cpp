@@ -37,6 +37,50 @@ TEST (TextAroundCaret, WordBeforeCaretEndsAtTheCaret)
     }
 }
 
+// What the parser reads in a word begun at the end of each text.
+TEST (TextAroundCaret, PlaceOfWordFollowsTheMarkBeforeIt)
+{
+    const std::pair<const char*, WordPlace> cases[] = {
+        {"", WordPlace::step},
+        {"c3 ", WordPlace::step},
+        {"c3'maj7%", WordPlace::arpeggioMode},
+        {"[c3, e3]%", WordPlace::arpeggioMode},
+        {"bd*", WordPlace::number},
+        {"bd/", WordPlace::number},
+        {"bd:", WordPlace::number},
+        {"bd@", WordPlace::number},
+        {"bd(", WordPlace::number},       // Euclidean: hits come first
+        {"bd(3,", WordPlace::number},     // then steps
+        {"bd(3, 8, ", WordPlace::number}, // and a rotation, blanks allowed
+        {"[bd sn](", WordPlace::number},
+        {"riff = c3\nriff(", WordPlace::number}, // a name of one's own takes no arguments
+        {"rev(", WordPlace::step},
+        {"every(4, ", WordPlace::step},
+        {"every(4, bd(3,8) ", WordPlace::step},
+        {"every(4, [bd(3,8), ", WordPlace::step},
+        {"bd(3,\n", WordPlace::step}, // only the caret's line is read
+        // After these a letter starts the next step.
+        {"bd^", WordPlace::step},
+        {"bd.", WordPlace::step},
+        {"bd&", WordPlace::step},
+        {"bd!", WordPlace::step},
+        {"bd?", WordPlace::step},
+        {"bd~", WordPlace::step},
+        {"bd_", WordPlace::step},
+        {"[bd]", WordPlace::step},
+        {"<bd sn>", WordPlace::step},
+        {"[bd | ", WordPlace::step},
+        {"riff = ", WordPlace::step},
+    };
+    for (const auto& [text, place] : cases)
+    {
+        const juce::String t (text);
+        EXPECT_EQ (placeOfWord (t, t.length()), place) << text;
+    }
+    EXPECT_EQ (placeOfWord ("bd*2 c3'maj%ud", 3), WordPlace::number) << "the word's own start decides";
+    EXPECT_EQ (placeOfWord ("bd*2 c3'maj%ud", 12), WordPlace::arpeggioMode);
+}
+
 struct CallCase
 {
     const char* text; // the caret stands at its end

@@ -23,7 +23,8 @@ public:
     PatternEditorWindowTest()
     {
         juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
-        patternEditor.suggest = [this] (const juce::String& word) { return completionsFor (word, context); };
+        patternEditor.suggest = [this] (const juce::String& word, WordPlace place)
+        { return completionsFor (word, context, place); };
         patternEditor.describeWord = [this] (const juce::String& word) { return explainWord (word, context); };
         patternEditor.isCompleteWord = [this] (const juce::String& word)
         { return readsAsCompleteWord (word, context); };
@@ -173,6 +174,73 @@ TEST_F (PatternEditorWindowTest, ReturnAfterACompleteWordStartsANewLine)
         EXPECT_EQ (patternEditor.document.getNumLines(), c.lines);
         EXPECT_FALSE (patternEditor.completion->isVisible());
     }
+}
+
+// After a mark the list offers only what the notation reads there: after '%' the arpeggio's
+// modes, after a mark that takes a number nothing. Return then starts a new line where nothing
+// is offered, and after a mode as typed.
+TEST_F (PatternEditorWindowTest, AfterAMarkTheListOffersOnlyWhatCanStandThere)
+{
+    using Words = std::vector<juce::String>;
+    const Words wordsForO{"off(", "oh", "open"};
+    const struct
+    {
+        const char* typed;
+        Words rows;
+        const char* afterReturn; // the text after Return; nullptr for the typed text on a line of its own
+        bool compiles;           // the text after Return
+    } cases[] = {
+        {"c3'maj7%", {}, nullptr, true},
+        {"c3'maj7%r", {}, nullptr, true},
+        {"c3'maj7%u", {"ud"}, nullptr, true}, // up as typed, not up and down
+        {"c3'maj7%ud8", {}, nullptr, true},
+        {"[c3, e3, g3]%d", {}, nullptr, true},
+        {"bd*", {}, nullptr, false},
+        {"bd*2", {}, nullptr, true},
+        {"bd*r", {}, nullptr, false},
+        {"bd/r", {}, nullptr, false},
+        {"bd:r", {}, nullptr, false},
+        {"bd@r", {}, nullptr, false},
+        {"bd(r", {}, nullptr, false},
+        {"bd(3,r", {}, nullptr, false},
+        {"bd(3, 8, r", {}, nullptr, false},
+        // Where a word can stand, the words as anywhere else, and Return takes the first.
+        {"c3 r", {"rev(", "ramp(", "rim", "rs", "rd", "ride"}, "c3 rev(", false},
+        {"o", wordsForO, "off(", false},
+        {"bd^o", wordsForO, "bd^off(", false},
+        {"bd(3,8)o", wordsForO, "bd(3,8)off(", false},
+        {"rev(o", wordsForO, "rev(off(", false},
+        {"every(4, o", wordsForO, "every(4, off(", false},
+        {"c3'maj7%u o", wordsForO, "c3'maj7%u off(", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.typed);
+        patternEditor.setText ({});
+        type (c.typed);
+        EXPECT_EQ (patternEditor.completion->isVisible(), ! c.rows.empty());
+        if (patternEditor.completion->isVisible())
+            EXPECT_EQ (rowWords(), c.rows);
+
+        EXPECT_TRUE (press (juce::KeyPress::returnKey));
+        const auto expected = c.afterReturn == nullptr ? juce::String (c.typed) + "\r\n" : juce::String (c.afterReturn);
+        EXPECT_EQ (patternEditor.getText(), expected);
+        EXPECT_EQ (caret(), expected.length());
+        EXPECT_EQ (processor.compileText (patternEditor.getText()).ok, c.compiles)
+            << processor.compileText (patternEditor.getText()).message;
+        EXPECT_FALSE (patternEditor.completion->isVisible());
+    }
+
+    // Tab, or a row picked with the arrows, still takes a mode the list offers.
+    patternEditor.setText ({});
+    type ("c3'maj7%u");
+    press (juce::KeyPress::tabKey);
+    EXPECT_EQ (patternEditor.getText(), "c3'maj7%ud");
+    patternEditor.setText ({});
+    type ("c3'maj7%u");
+    press (juce::KeyPress::downKey);
+    press (juce::KeyPress::returnKey);
+    EXPECT_EQ (patternEditor.getText(), "c3'maj7%ud");
 }
 
 // The word a row put in is what the user chose: the list does not open again offering the
