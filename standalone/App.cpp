@@ -4,6 +4,7 @@
 #include "processor/OstinelProcessor.h"
 #include "standalone/MidiOutputChoice.h"
 #include "standalone/MidiSequencer.h"
+#include "standalone/RefreshStatusStrings.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -57,11 +58,7 @@ void App::openMidiOutput (juce::StandalonePluginHolder& holder)
 {
     if (midiSequencerAvailable())
         midiPort = juce::MidiOutput::createNewDevice (getApplicationName());
-    juce::String defaultOutput;
-    if (auto* output = holder.deviceManager.getDefaultMidiOutput())
-        defaultOutput = output->getName();
-
-    const auto choice = chooseMidiOutput (midiPort != nullptr, getApplicationName(), defaultOutput);
+    const auto choice = chooseMidiOutput (midiPort != nullptr, getApplicationName(), holder.deviceManager);
     midiOutputStatus() = choice.status;
 
     // The processor leaves its MIDI in a queue for this program's own thread, and hands the
@@ -80,8 +77,7 @@ void App::timerCallback()
 {
     if (mainWindow == nullptr)
         return;
-    auto* device = mainWindow->getHolder().deviceManager.getCurrentAudioDevice();
-    audioDeviceStatus() = device != nullptr ? device->getName() : juce::String (noAudioDevice);
+    refreshStatusStrings (mainWindow->getHolder(), midiPort != nullptr, getApplicationName());
 }
 
 void App::systemRequestedQuit()

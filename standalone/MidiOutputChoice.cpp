@@ -6,3 +6,10 @@ MidiOutputChoice chooseMidiOutput (bool ownPortCreated, const juce::String& port
         return { portName, true };
     return { defaultOutputName, false };
 }
+
+MidiOutputChoice chooseMidiOutput (bool ownPortCreated, const juce::String& portName,
+                                   const juce::AudioDeviceManager& devices)
+{
+    const auto* output = devices.getDefaultMidiOutput();
+    return chooseMidiOutput (ownPortCreated, portName, output != nullptr ? output->getName() : juce::String());
+}

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include <juce_audio_devices/juce_audio_devices.h>
 
 // Where the program's MIDI goes: its own virtual port when the system could make one, else the
 // default output the device manager names, else nowhere.
@@ -11,3 +11,8 @@ struct MidiOutputChoice
 };
 
 MidiOutputChoice chooseMidiOutput (bool ownPortCreated, const juce::String& portName, const juce::String& defaultOutputName);
+
+// The same with the default output the device manager has open now, which the user may change
+// in the audio settings at any time.
+MidiOutputChoice chooseMidiOutput (bool ownPortCreated, const juce::String& portName,
+                                   const juce::AudioDeviceManager& devices);
