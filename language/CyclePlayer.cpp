@@ -48,6 +48,7 @@ void CyclePlayer::prepare (double newSampleRate) noexcept
     followedHost = false;
     freePpq = 0.0;
     lastPpq = 0.0;
+    lastHostEnd = 0.0;
     lastSamplePpq = 0.0;
     renderedCycle = nothingRendered;
     // The clock starts again in cycle 0: an empty block may count as playing before the next one
@@ -137,8 +138,11 @@ void CyclePlayer::process (int numSamples, const PlayPosition& position, const P
     if (followHost && numSamples > 0)
         pace = hostPace.judge (position.ppq, numSamples, toldBeatsPerSample, running && followedHost, tolerance);
     const double beatsPerSample = pace.beatsPerSample;
-    // A block goes on from the last one where the host put it or where it is placed on a loop.
-    const bool playsOn = followHost && running && pace.goesOn (position.ppq - lastPpq);
+    // A block goes on from the last one where the host put it or where it is placed on a loop. A block
+    // placed to end on a loop's end that the host did not cut there is followed by the piece it left,
+    // where the host's position put its end.
+    const bool playsOn = followHost && running
+                         && (pace.goesOn (position.ppq - lastPpq) || (followedHost && pace.goesOn (position.ppq - lastHostEnd)));
     double ppq = followHost ? placedOnTheLoop (position, numSamples, pace, playsOn) : freePpq;
     const bool continuous = playsOn || (running && pace.goesOn (ppq - lastPpq));
     const int32_t restart = restartSample;
@@ -283,6 +287,7 @@ void CyclePlayer::process (int numSamples, const PlayPosition& position, const P
         lastSamplePpq = blockPpq + double (numSamples - 1) * beatsPerSample;
         ppq = blockPpq + double (numSamples) * beatsPerSample;
         lastPpq = ppq;
+        lastHostEnd = followHost ? position.ppq + double (numSamples) * beatsPerSample : ppq;
         // Also while following the host, so that a change to the own clock carries on
         // from here instead of replaying the last block.
         freePpq = ppq;

@@ -140,6 +140,7 @@ private:
     int64_t previousCycle = 0;  // cycle of the last sample played
     size_t nextEvent = 0;
     double lastPpq = 0.0;
+    double lastHostEnd = 0.0;  // where the host's position put the last block's end, before any placing
     double lastSamplePpq = 0.0;  // position of the last sample played
     double playedCycleBeats = 0.0;
     bool running = false;

@@ -20,11 +20,14 @@ constexpr double shortestHalf = 1.0 / 16.0;
 // length away from where it ended and still go on from it: a ramp steep enough to outrun the pace
 // measured changes it less than that from one block to the next.
 constexpr double paceDrift = 1.0 / 8.0;
+// A pace measured, or shown by ground played before, may part from the one a block moves at by
+// twice what the last few blocks' starts showed of it, and by this share at least.
+constexpr double leastPaceError = 1.0 / 128.0;
 } // namespace
 
 HostPace::Judgement HostPace::Judgement::steady (double toldBeatsPerSample, double tolerance) noexcept
 {
-    return { toldBeatsPerSample, toldBeatsPerSample, 0.0, tolerance, 0.0, 0.0, 0.0, tolerance, tolerance };
+    return { toldBeatsPerSample, toldBeatsPerSample, 0.0, tolerance, 0.0, 0.0, tolerance, tolerance, tolerance, tolerance, true };
 }
 
 bool HostPace::Judgement::goesOn (double moved) const noexcept
@@ -35,13 +38,12 @@ bool HostPace::Judgement::goesOn (double moved) const noexcept
 
 bool HostPace::Judgement::endsOn (double start, int numSamples, double point) const noexcept
 {
-    const auto near = [&] (double beatsPerSample, double within)
-    { return beatsPerSample > 0.0 && std::abs (start + numSamples * beatsPerSample - point) <= within; };
+    const auto near = [&] (double pace) { return pace > 0.0 && std::abs (start + numSamples * pace - point) <= endReach; };
     // A host that ends its blocks on the point never moves past it within a block: a block from before
     // it that would pass it, by less than the pace can part from the one played at, ends there.
     const double past = start + numSamples * beatsPerSample - point;
-    const bool passes = start < point && past > 0.0 && past <= tolerance + paceDrift * numSamples * beatsPerSample;
-    return near (told, tolerance) || near (measured, tolerance) || near (beatsPerSample, tolerance + endSlack) || passes;
+    const bool passes = start < point && past > 0.0 && past <= passReach;
+    return near (beatsPerSample) || (toldCounts && (near (told) || near (measured))) || passes;
 }
 
 void HostPace::reset() noexcept
@@ -55,6 +57,8 @@ HostPace::Judgement HostPace::judge (double ppq, int numSamples, double toldBeat
     judgedPpq = ppq;
     judgedSamples = numSamples;
     judgedTempo = toldBeatsPerSample;
+    judgedTolerance = tolerance;
+    judgedError = 0.0;
     const bool playedOn = playingOn && count > 0;
     const bool newTempo = toldBeatsPerSample != runTempo;
     judgedNewRun = ! playedOn || newTempo;
@@ -65,7 +69,14 @@ HostPace::Judgement HostPace::judge (double ppq, int numSamples, double toldBeat
         judgement = fromTheLastBlock (toldBeatsPerSample, tolerance);
         const double lastEnd = starts[static_cast<size_t> (count - 1)].ppq + lastSamples * lastPace;
         // Nothing is measured across a jump.
-        judgedNewRun = ! judgement.goesOn (ppq - lastEnd);
+        const double moved = ppq - lastEnd;
+        judgedNewRun = ! judgement.goesOn (moved);
+        // Ground that put the last block's end elsewhere than where the host goes on no longer holds:
+        // the song's tempo changed since it was played.
+        if (! judgedNewRun && lastFromGround && std::abs (moved) > tolerance)
+            ground.clear();
+        // How far the pace the last block played at was off, beyond what rounded positions explain.
+        judgedError = std::max (0.0, std::abs (moved) - 0.5 * tolerance) / std::max (lastSamples * lastPace, 1e-12);
     }
 
     if (judgedNewRun)
@@ -80,18 +91,40 @@ HostPace::Judgement HostPace::judge (double ppq, int numSamples, double toldBeat
             judgement.behind = last.behind;
             judgement.ahead = last.ahead;
         }
-        // A new tempo is taken as told; under the same one a pace measured before a jump still holds.
+        // A new tempo is taken as told; under the same one a pace measured before a jump still holds,
+        // unless the ground the block lands on was played before.
         fromStarts = fromStarts && ! newTempo;
         pace = fromStarts ? lastPace : toldBeatsPerSample;
         measured = 0.0;
+        const auto shown = ground.over (ppq, numSamples, toldBeatsPerSample, tolerance);
+        if (shown.beatsPerSample > 0.0)
+            pace = shown.beatsPerSample;
+        fromGround = shown.samplesCovered >= numSamples - 0.5;
+        groundParted = fromGround && shown.parted;
         judgement.beatsPerSample = pace;
+        // No pace is seen yet, unless the ground shows it.
+        judgement.passReach = tolerance + (fromGround ? leastPaceError : paceDrift) * numSamples * pace;
+        judgement.toldCounts = ! shown.parted;
         return judgement;
     }
 
     measure (ppq, toldBeatsPerSample, tolerance);
+    const auto shown = ground.over (ppq, numSamples, toldBeatsPerSample, tolerance);
+    fromGround = shown.samplesCovered >= numSamples - 0.5;
+    groundParted = fromGround && shown.parted;
+    if (fromGround)
+        pace = shown.beatsPerSample;
     judgement.beatsPerSample = pace;
     judgement.measured = measured;
-    judgement.endSlack = fromStarts ? paceDrift * numSamples * pace : 0.0;
+    // A block whose end at its pace lies within how far that pace may be off from a loop's end, or
+    // past it, ends there; a whole block ending further short of it is one the host did not cut,
+    // and a piece follows.
+    const bool paceShown = fromStarts || groundParted;
+    const double largestError = *std::max_element (errors.begin(), errors.end());
+    const double error = std::clamp (2.0 * largestError, paceShown ? leastPaceError : 0.0, paceDrift) * numSamples * pace;
+    judgement.endReach = judgement.passReach = tolerance + error;
+    // Where the positions part from the tempo told, that tempo says nothing of where a block ends.
+    judgement.toldCounts = ! paceShown;
     return judgement;
 }
 
@@ -102,12 +135,14 @@ HostPace::Judgement HostPace::fromTheLastBlock (double toldBeatsPerSample, doubl
     judgement.toldOffset = lastSamples * (toldBeatsPerSample - lastPace);
     judgement.measuredOffset = lastMeasured > 0.0 ? lastSamples * (lastMeasured - lastPace) : judgement.toldOffset;
     const double lastBeats = lastSamples * lastPace;
-    if (lastMeasured <= 0.0)
+    // Where neither the starts nor ground played before showed the last block's pace, it may have
+    // been anything from half to twice the one played.
+    if (lastMeasured <= 0.0 && ! lastFromGround)
     {
         judgement.behind = tolerance + 0.5 * lastBeats;
         judgement.ahead = tolerance + lastBeats;
     }
-    else if (fromStarts)
+    else if (fromStarts || lastGroundParted)
     {
         judgement.behind = judgement.ahead = tolerance + paceDrift * lastBeats;
     }
@@ -133,7 +168,7 @@ void HostPace::measure (double ppq, double toldBeatsPerSample, double tolerance)
         pace = lastPace;
     else if (! fromStarts)
         pace = toldBeatsPerSample;
-    else if (const double ahead = paceAhead (from, now, toldBeatsPerSample); likely (ahead, toldBeatsPerSample))
+    else if (const double ahead = paceAhead (from, now); likely (ahead, toldBeatsPerSample))
         pace = ahead;
     else
         pace = measured;
@@ -148,7 +183,7 @@ bool HostPace::likely (double beatsPerSample, double toldBeatsPerSample) noexcep
 // the starts since `from` shows the pace in its own middle, and the block lies further on. The pace
 // of the whole span lags the block by half the span and half the block, which a steep ramp makes
 // worth many samples; rounded positions tell each half's pace to a few parts in a thousand.
-double HostPace::paceAhead (int from, const Start& now, double toldBeatsPerSample) const noexcept
+double HostPace::paceAhead (int from, const Start& now) const noexcept
 {
     if (from + 1 >= count)
         return 0.0;
@@ -163,7 +198,8 @@ double HostPace::paceAhead (int from, const Start& now, double toldBeatsPerSampl
     const Start& half = starts[static_cast<size_t> (mid)];
     const auto before = static_cast<double> (half.sample - first.sample);
     const auto after = static_cast<double> (now.sample - half.sample);
-    if (std::min (before, after) * toldBeatsPerSample < shortestHalf)
+    // The song's own positions say how long each half is: inside a ramp the tempo told may be far off.
+    if (std::min (half.ppq - first.ppq, now.ppq - half.ppq) < shortestHalf)
         return 0.0;
     const double earlier = (half.ppq - first.ppq) / before;
     const double later = (now.ppq - half.ppq) / after;
@@ -174,8 +210,16 @@ double HostPace::paceAhead (int from, const Start& now, double toldBeatsPerSampl
 
 void HostPace::played (bool wentOn) noexcept
 {
-    if (! wentOn || judgedNewRun)
+    const bool runStarts = ! wentOn || judgedNewRun;
+    // A block taken to go on from the last one only within the room left for a pace not seen yet
+    // shows nothing of how fast the song moved between them.
+    const bool groundBreaks = runStarts || judgedError > paceDrift;
+    ground.mark (judgedPpq, runStarts ? 0 : samplesInRun, judgedTempo, groundBreaks, judgedTolerance);
+    errors[static_cast<size_t> (nextError)] = runStarts ? 0.0 : judgedError;
+    nextError = (nextError + 1) % errorsKept;
+    if (runStarts)
     {
+        errors.fill (0.0);
         count = 0;
         samplesInRun = 0;
         runTempo = judgedTempo;
@@ -190,6 +234,8 @@ void HostPace::played (bool wentOn) noexcept
     lastSamples = judgedSamples;
     lastPace = pace;
     lastMeasured = measured;
+    lastFromGround = fromGround;
+    lastGroundParted = groundParted;
 }
 
 // The oldest start of the run within the measured span before `ppq`, else the newest.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "language/PlayedGround.h"
+
 #include <array>
 #include <cstdint>
 
@@ -37,11 +39,13 @@ public:
         double told;
         double measured;        // what the blocks' starts showed; 0 for nothing
         double tolerance;       // how far a position a host reports may stray, in quarter notes
-        double endSlack;        // how far further a block's end may lie at a measured pace
         double toldOffset;      // where the tempo told put the block, from where the last one ended
         double measuredOffset;  // where the pace measured before it put the block
         double behind;          // a wider range, where one applies
         double ahead;
+        double endReach;        // how far from a point a block's end may lie and end on it
+        double passReach;       // how far past a point a block from before it may reach and end on it
+        bool toldCounts;        // the tempo told and the pace measured may put a block's end there too
     };
 
     // A block that follows the host from `ppq` as reported, `numSamples` long, at the reported
@@ -65,7 +69,7 @@ private:
     Judgement fromTheLastBlock (double toldBeatsPerSample, double tolerance) const noexcept;
     void measure (double ppq, double toldBeatsPerSample, double tolerance) noexcept;
     static bool likely (double beatsPerSample, double toldBeatsPerSample) noexcept;
-    double paceAhead (int from, const Start& now, double toldBeatsPerSample) const noexcept;
+    double paceAhead (int from, const Start& now) const noexcept;
     int reference (double ppq) const noexcept;
 
     // The starts of the blocks that went on from each other at one reported tempo, oldest first.
@@ -77,6 +81,7 @@ private:
     double judgedPpq = 0.0;
     int judgedSamples = 0;
     double judgedTempo = 0.0;
+    double judgedTolerance = 0.0;
     bool judgedNewRun = true;
 
     double pace = 0.0;       // of the block judged last
@@ -85,6 +90,19 @@ private:
     int lastSamples = 0;
     double lastPace = 0.0;   // of the last block played
     double lastMeasured = 0.0;
+
+    // How far the pace of each of the last blocks of the run was off, as a share of the block: a
+    // ramp that steepens changes it over a few blocks.
+    static constexpr int errorsKept = 4;
+    std::array<double, errorsKept> errors {};
+    int nextError = 0;
+    double judgedError = 0.0;
+
+    PlayedGround ground;
+    bool fromGround = false;    // the block judged last lies wholly on ground played before
+    bool groundParted = false;  // and the host's positions parted from its tempo there
+    bool lastFromGround = false;
+    bool lastGroundParted = false;
 };
 
 } // namespace quillmere

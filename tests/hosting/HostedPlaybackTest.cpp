@@ -525,3 +525,79 @@ TEST (HostedPlayback, ANoteWhereASteepRampBeginsOrEndsPlaysOnceWhereverItsBlockE
                     }
                 }
 }
+
+// A loop inside a steep ramp, told as Ardour tells it: its first tempo until it ends. Wherever the
+// loop's end lies after a note, and in every pass, each note plays once within 64 samples of where
+// the host telling its tempo truly has it played; after each jump back the first block moves at the
+// pace the last pass showed there, so the notes just after the loop's start keep their places too.
+TEST (HostedPlayback, ALoopInsideASteepRampPlaysEachNoteOnceInEveryPass)
+{
+    constexpr double tick = 1.0 / 1920.0;
+    constexpr double sampleRate = 48000.0;
+    constexpr int passes = 5;
+    struct Case
+    {
+        TempoRamp ramp;
+        const char* pattern;
+        double startPpq;               // where play starts, through the loop's start or on it
+        double loopStart;
+        double notePpq;                // the loop ends a little after the note on this beat
+        std::vector<int> samplesAfter; // how far after, at the tempo there
+        std::vector<int> blockSizes;
+    };
+    const char* drums = "bd ~ sn [~ bd] bd ~ sn ~";
+    const Case cases[] = {
+        {{230.0, 145.0, 2.0, 16.0}, drums, 15.0, 15.0, 17.75, {1, 40, 120, 200, 300, 517, 900}, {512, 1024}},
+        {{145.0, 230.0, 2.0, 16.0}, drums, 15.0, 15.0, 17.75, {1, 40, 300, 700}, {512, 1024}},
+        {{140.0, 100.0, 32.0, 0.0}, drums, 8.0, 8.0, 13.75, {22, 44, 66, 88, 110, 132, 200}, {1024}},
+        {{145.0, 230.0, 2.0, 16.0}, "hh*64", 15.0, 15.0, 18.0, {0}, {256, 1024}},
+        {{240.0, 120.0, 2.0, 16.0}, "hh*64", 15.0, 15.0, 18.0, {0}, {1024}},
+        {{230.0, 145.0, 2.0, 16.0}, "hh*64", 15.0, 16.5, 18.0, {0}, {1024}},
+    };
+
+    // How many samples the host plays from one place to another, each block at the tempo where it
+    // starts; small steps come close enough to count the passes.
+    const auto samplesBetween = [&] (const TempoRamp& ramp, double from, double to)
+    {
+        double samples = 0.0;
+        for (double ppq = from; ppq < to; ppq += 0.001)
+            samples += std::min (0.001, to - ppq) * 60.0 / ramp.tempoAt (ppq) * sampleRate;
+        return samples;
+    };
+
+    auto plugin = loadPlugin();
+    ASSERT_NE (plugin, nullptr);
+    for (const auto& c : cases)
+    {
+        loadPattern (*plugin, c.pattern);
+        for (const int after : c.samplesAfter)
+            for (const int blockSize : c.blockSizes)
+            {
+                // Half a sample off the grid, so that the note never lies on a piece's last sample.
+                const double loopEnd = c.notePpq + (after > 0 ? (after + 0.5) * c.ramp.tempoAt (c.notePpq) / 60.0 / sampleRate : 0.0);
+                const auto totalSamples = static_cast<int64_t> (samplesBetween (c.ramp, c.startPpq, c.loopStart)
+                                                                + passes * samplesBetween (c.ramp, c.loopStart, loopEnd));
+                const Transport transport{"4/4", sampleRate, c.ramp.tempoAt (c.startPpq), c.startPpq, 4, 4, 0};
+                HostBlocks told{{blockSize}};
+                told.ramp = c.ramp;
+                told.loopStart = c.loopStart;
+                told.loopEnd = loopEnd;
+                const auto expected = messagesWithStatus (play (*plugin, transport, totalSamples, {}, told).messages, 0x90);
+                ASSERT_GE (expected.size(), static_cast<size_t> (passes * 3));
+                for (const double roundTo : {0.0, tick})
+                {
+                    SCOPED_TRACE (std::string (c.pattern) + ", " + std::to_string (c.ramp.fromBpm) + " to "
+                                  + std::to_string (c.ramp.toBpm) + " bpm from beat " + std::to_string (c.ramp.fromPpq)
+                                  + ", loop " + std::to_string (c.loopStart) + " to " + std::to_string (after)
+                                  + " samples after beat " + std::to_string (c.notePpq) + ", blocks of "
+                                  + std::to_string (blockSize) + (roundTo > 0.0 ? ", rounded to ticks" : ", exact"));
+                    auto lagging = told;
+                    lagging.tempoLags = true;
+                    lagging.tick = roundTo;
+                    const auto played = messagesWithStatus (play (*plugin, transport, totalSamples, {}, lagging).messages, 0x90);
+                    const auto end = totalSamples - blockSize;
+                    ASSERT_TRUE (sameMessagesWithin (before (played, end), before (expected, end), 64));
+                }
+            }
+    }
+}

@@ -69,8 +69,21 @@ Played play (juce::AudioPluginInstance& plugin, const Transport& transport, int6
         if (bufferLeft == 0)
             bufferLeft = blocks.sizes[block++ % blocks.sizes.size()];
         auto n = std::min<int64_t> (bufferLeft, totalSamples - position);
-        if (looping && hostSample < hostSampleAt (blocks.loopEnd))
+        bool wraps = false;
+        if (looping && blocks.ramp)
+        {
+            // Inside a ramp the loop's end lies where the song's positions reach it.
+            const double beatsPerSampleNow = blocks.ramp->tempoAt (rampPpq) / 60.0 / transport.sampleRate;
+            const auto untilEnd = std::max<int64_t> (1, static_cast<int64_t> (std::ceil ((blocks.loopEnd - rampPpq) / beatsPerSampleNow - 1e-6)));
+            wraps = rampPpq < blocks.loopEnd && untilEnd <= n;
+            if (wraps)
+                n = untilEnd;
+        }
+        else if (looping && hostSample < hostSampleAt (blocks.loopEnd))
+        {
             n = std::min<int64_t> (n, hostSampleAt (blocks.loopEnd) - hostSample);
+            wraps = hostSample + n == hostSampleAt (blocks.loopEnd);
+        }
         bufferLeft -= n;
         const double ppq = blocks.ramp ? rampPpq : transport.startPpq + static_cast<double> (hostSample) * beatsPerSample;
         if (blocks.ramp)
@@ -96,8 +109,8 @@ Played play (juce::AudioPluginInstance& plugin, const Transport& transport, int6
         position += n;
         hostSample += n;
         if (blocks.ramp)
-            rampPpq += static_cast<double> (n) * blocks.ramp->tempoAt (ppq) / 60.0 / transport.sampleRate;
-        if (looping && hostSample == hostSampleAt (blocks.loopEnd))
+            rampPpq = wraps ? blocks.loopStart : rampPpq + static_cast<double> (n) * blocks.ramp->tempoAt (ppq) / 60.0 / transport.sampleRate;
+        if (wraps)
             hostSample = hostSampleAt (blocks.loopStart);
         if (afterBlock)
             afterBlock (position);

@@ -71,7 +71,8 @@ struct HostBlocks
     BarReport barReport = BarReport::none;
     // A tempo ramp from the transport's start, played in steps between blocks, each block moving at
     // the tempo where it starts; the host tells that tempo, or, when it lags, the ramp's first until
-    // the ramp ends. Not with a loop.
+    // the ramp ends. A loop ends where the song's positions reach its end, and goes on from its start
+    // at the tempo there.
     std::optional<TempoRamp> ramp{};
     bool tempoLags = false;
 };

@@ -35,6 +35,8 @@ struct RampingHost
     double loopEnd = 0.0;
     // How many beats to play; none for the ramp and four bars after it.
     double beats = 0.0;
+    // Even steps in a four-beat cycle.
+    int steps = 16;
 };
 
 double beatsOf (const RampingHost& host)
@@ -62,7 +64,7 @@ Heard playRamp (const RampingHost& host, double more = 0.0)
 {
     PlayerHarness h;
     h.player.prepare (sampleRate);
-    h.play (evenSteps (16, 0.03));
+    h.play (evenSteps (host.steps, 0.48 / host.steps));
     const bool looping = host.loopEnd > host.loopStart;
     double ppq = host.startPpq;
     for (double played = 0.0; played < beatsOf (host) + more;)
@@ -98,8 +100,8 @@ std::vector<NoteOn> toldTruly (const RampingHost& host)
 void expectPlaysAs (const RampingHost& host, const std::vector<NoteOn>& told, int64_t within = 64)
 {
     const auto played = playRamp (host);
-    const auto sixteenthsPlayed = static_cast<size_t> (4.0 * beatsOf (host));
-    ASSERT_GE (played.noteOns.size(), sixteenthsPlayed - 1) << nameOf (host);
+    const auto stepsPlayed = static_cast<size_t> (host.steps / 4.0 * beatsOf (host));
+    ASSERT_GE (played.noteOns.size(), stepsPlayed - 1) << nameOf (host);
     ASSERT_LE (played.noteOns.size(), told.size()) << nameOf (host);
     for (size_t i = 0; i < played.noteOns.size(); ++i)
     {
@@ -221,4 +223,58 @@ TEST (PlayerRamp, AStartJustBeforeASteepRampsEndPlaysItsLastNoteOnce)
                     if (HasFatalFailure())
                         return;
                 }
+}
+
+// A loop inside a steep ramp, from a beat before it or from its middle, whose end lies anywhere up
+// to a block after the note a quarter beat before the ramp's end, so that the last piece of a pass
+// takes any length: the whole block before that piece ends short of the loop's end, however near
+// it the pace puts its end, and each note plays once in every pass, near its place.
+TEST (PlayerRamp, ALoopInsideASteepRampPlaysEachNoteOnceInEveryPassWhereverItsEndLies)
+{
+    const TempoRamp steep[] { { 145.0, 230.0, 2.0, 2.0 }, { 230.0, 145.0, 2.0, 2.0 }, { 120.0, 240.0, 2.0, 2.0 },
+                              { 240.0, 120.0, 2.0, 2.0 } };
+    constexpr double note = 3.75;
+    for (const auto& ramp : steep)
+        for (const double loopStart : { 1.0, 2.5 })
+            for (const int blockSize : { 256, 512, 1024 })
+                for (int after = 1; after <= blockSize + 64; after += blockSize / 12 + 1)
+                {
+                    // Half a sample off the grid, so that the note never lies on a piece's last sample.
+                    const double loopEnd = note + (after + 0.5) * ramp.tempoAt (note) / 60.0 / sampleRate;
+                    RampingHost host { ramp, blockSize, true, false, 1.0, loopStart, loopEnd };
+                    host.beats = loopStart - 1.0 + 4.0 * (loopEnd - loopStart);
+                    const auto told = toldTruly (host);
+                    for (const bool lags : { true, false })
+                        for (const bool rounded : { false, true })
+                        {
+                            host.lags = lags;
+                            host.rounded = rounded;
+                            expectPlaysAs (host, told);
+                            if (HasFatalFailure())
+                                return;
+                        }
+                }
+}
+
+// A loop from the steady tempo before a steep ramp, or from inside it, to the ramp's end, with a
+// note every sixteenth: after each jump the first block moves at the pace the last pass showed where
+// it lands, not at the pace the ramp ended on, so the notes right after the loop's start keep their
+// places in every pass.
+TEST (PlayerRamp, TheFirstBlockAfterALoopsJumpMovesAtThePaceTheLastPassShowedThere)
+{
+    const TempoRamp steep[] { { 145.0, 230.0, 2.0, 2.0 }, { 230.0, 145.0, 2.0, 2.0 }, { 120.0, 240.0, 2.0, 2.0 },
+                              { 240.0, 120.0, 2.0, 2.0 } };
+    for (const auto& ramp : steep)
+        for (const double loopStart : { 1.0, 2.5 })
+            for (const int blockSize : { 256, 512, 1024 })
+                for (const bool lags : { true, false })
+                    for (const bool rounded : { false, true })
+                    {
+                        RampingHost host { ramp, blockSize, lags, rounded, 1.0, loopStart, ramp.endPpq() };
+                        host.steps = 64;
+                        host.beats = loopStart - 1.0 + 4.0 * (ramp.endPpq() - loopStart);
+                        expectPlaysAsTheTempoTold (host);
+                        if (HasFatalFailure())
+                            return;
+                    }
 }

@@ -18,6 +18,7 @@ struct BlockClock
     bool runs = false;  // following a playing host, or on its own clock
     bool followsHost = false;
     double start = 0.0;  // quarter notes at the block's first sample
+    double hostStart = 0.0;  // where the host put it, before it is placed on a loop
     bool playsOn = false;  // where the host put it, before it is placed on a loop, the block goes on
     double beatsPerSample = 0.0;
     double cycleBeats = 4.0;
@@ -69,7 +70,8 @@ public:
             clock.beatsPerSample = clock.judgement.beatsPerSample;
             // A block that a looping host ends at its loop's end plays as ending there exactly, and one
             // that jumps to within a tick of the loop's start as starting there.
-            clock.playsOn = continues (clock);
+            clock.hostStart = clock.start;
+            clock.playsOn = continues (clock) || (ran && followedHost && clock.judgement.goesOn (clock.start - lastHostEnd));
             const auto loop = host.getLoopPoints();
             if (host.getIsLooping() && loop && clock.judgement.endsOn (clock.start, samples, loop->ppqEnd))
                 clock.start = loop->ppqEnd - samples * clock.beatsPerSample;
@@ -119,6 +121,9 @@ public:
             restarted = true;
         }
         lastEnd = ownPpq = clock.end();
+        // A block placed to end on a loop's end that the host did not cut there leaves a piece, which
+        // starts where the host's position put its end.
+        lastHostEnd = clock.followsHost ? clock.hostStart + clock.samples * clock.beatsPerSample : lastEnd;
     }
 
     // A block the host bypassed: the next one does not go on from the last one played.
@@ -137,6 +142,7 @@ private:
     double ownPpq = 0.0;
     double anchor = 0.0;  // of the last restart
     double lastEnd = 0.0;
+    double lastHostEnd = 0.0;
     bool ran = false;
     bool restarted = false;
     bool followedHost = false;
