@@ -74,9 +74,11 @@ HostPace::Judgement HostPace::judge (double ppq, int numSamples, double toldBeat
         // Ground that put the last block's end elsewhere than where the host goes on no longer holds:
         // the song's tempo changed since it was played.
         if (! judgedNewRun && lastFromGround && std::abs (moved) > tolerance)
-            ground.clear();
-        // How far the pace the last block played at was off, beyond what rounded positions explain.
-        judgedError = std::max (0.0, std::abs (moved) - 0.5 * tolerance) / std::max (lastSamples * lastPace, 1e-12);
+            ground.forgetFrom (starts[static_cast<size_t> (count - 1)].ppq);
+        // How far the pace the last block played at, or the tempo told or the pace measured if either
+        // came closer, was off, beyond what rounded positions explain.
+        const double off = std::min ({ std::abs (moved), std::abs (moved - judgement.toldOffset), std::abs (moved - judgement.measuredOffset) });
+        judgedError = std::max (0.0, off - 0.5 * tolerance) / std::max (lastSamples * lastPace, 1e-12);
     }
 
     if (judgedNewRun)

@@ -12,10 +12,15 @@ namespace
 constexpr double closest = 1.0 / 32.0;
 } // namespace
 
-void PlayedGround::clear() noexcept
+void PlayedGround::forgetFrom (double ppq) noexcept
 {
-    oldest = 0;
-    count = 0;
+    int latestRun = count - 1;
+    while (latestRun > 0 && ! at (latestRun).runStarts)
+        --latestRun;
+    // A place forgotten ends every stretch that reaches it.
+    for (int i = 0; i < latestRun; ++i)
+        if (at (i).ppq >= ppq)
+            at (i) = { at (i).ppq, at (i).sample, 0.0, true };
 }
 
 const PlayedGround::Point& PlayedGround::at (int i) const noexcept

@@ -15,7 +15,9 @@ namespace quillmere
 class PlayedGround
 {
 public:
-    void clear() noexcept;
+    // Forgets the ground from `ppq` on that runs before the latest went over: where the song's tempo
+    // changed since, it no longer holds, while the latest run went over it as it is now.
+    void forgetFrom (double ppq) noexcept;
 
     // The start of a block that went on from the last one, or began a run, `sample` samples into
     // that run, which the host told `toldBeatsPerSample` all along. `tolerance` is how far a position

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,8 @@ struct RampingHost
     double beats = 0.0;
     // Even steps in a four-beat cycle.
     int steps = 16;
+    // From the loop's second jump back on, the song ramps this way instead, under the same tempo told.
+    std::optional<TempoRamp> changedRamp {};
 };
 
 double beatsOf (const RampingHost& host)
@@ -57,6 +60,7 @@ struct Heard
 {
     std::vector<NoteOn> noteOns;
     int64_t end = 0;  // samples played
+    std::vector<int64_t> jumps;  // where each pass of a loop after the first began
 };
 
 // Plays the host's beats, and `more`, from its start.
@@ -67,9 +71,11 @@ Heard playRamp (const RampingHost& host, double more = 0.0)
     h.play (evenSteps (host.steps, 0.48 / host.steps));
     const bool looping = host.loopEnd > host.loopStart;
     double ppq = host.startPpq;
+    std::vector<int64_t> jumps;
     for (double played = 0.0; played < beatsOf (host) + more;)
     {
-        const double beatsPerSample = host.ramp.tempoAt (ppq) / 60.0 / sampleRate;
+        const auto& ramp = host.changedRamp && jumps.size() >= 2 ? *host.changedRamp : host.ramp;
+        const double beatsPerSample = ramp.tempoAt (ppq) / 60.0 / sampleRate;
         int samples = host.blockSize;
         // A rounding error short of a whole sample still counts as that sample.
         const bool wraps = looping && ppq < host.loopEnd
@@ -77,15 +83,17 @@ Heard playRamp (const RampingHost& host, double more = 0.0)
         if (wraps)
             samples = std::max (1, static_cast<int> (std::ceil ((host.loopEnd - ppq) / beatsPerSample - 1e-6)));
         const double reported = host.rounded ? std::round (ppq / tick) * tick : ppq;
-        quillmere::PlayPosition position { host.ramp.toldAt (ppq, host.lags), reported, true, true };
+        quillmere::PlayPosition position { ramp.toldAt (ppq, host.lags), reported, true, true };
         position.looping = looping;
         position.loopStartPpq = host.loopStart;
         position.loopEndPpq = host.loopEnd;
         h.block (samples, position);
         played += samples * beatsPerSample;
         ppq = wraps ? host.loopStart : ppq + samples * beatsPerSample;
+        if (wraps)
+            jumps.push_back (h.clock);
     }
-    return { noteOns (h), h.clock };
+    return { noteOns (h), h.clock, jumps };
 }
 
 // The song told truly, a little longer, for the notes near the end.
@@ -277,4 +285,39 @@ TEST (PlayerRamp, TheFirstBlockAfterALoopsJumpMovesAtThePaceTheLastPassShowedThe
                         if (HasFatalFailure())
                             return;
                     }
+}
+
+// The song's ramp changes while a loop inside it plays, under the same tempo told, as when its end
+// tempo is edited: the ground the earlier passes showed no longer holds there. No note is dropped or
+// played twice, and from the pass after the one the change came in, every note lies near its place.
+TEST (PlayerRamp, ARampChangedWhileALoopPlaysInsideItIsFollowedFromThePassAfter)
+{
+    struct Change
+    {
+        TempoRamp before, after;
+    };
+    const Change changes[] { { { 230.0, 145.0, 2.0, 2.0 }, { 230.0, 100.0, 2.0, 2.0 } },
+                             { { 145.0, 230.0, 2.0, 2.0 }, { 145.0, 280.0, 2.0, 2.0 } } };
+    for (const auto& change : changes)
+        for (const int blockSize : { 512, 1024 })
+            for (const bool rounded : { false, true })
+            {
+                RampingHost host { change.before, blockSize, true, rounded, 1.0, 1.0, 3.9 };
+                host.steps = 64;
+                host.changedRamp = change.after;
+                // Two passes before the change, four after.
+                host.beats = 6.0 * (host.loopEnd - host.loopStart) - 0.01;
+                const auto told = playRamp ([&] { auto truly = host; truly.lags = truly.rounded = false; return truly; }());
+                const auto played = playRamp (host);
+                ASSERT_EQ (played.noteOns.size(), told.noteOns.size()) << nameOf (host);
+                ASSERT_GE (played.jumps.size(), 4u) << nameOf (host);
+                for (size_t i = 0; i < played.noteOns.size(); ++i)
+                {
+                    const auto& p = played.noteOns[i];
+                    const auto& t = told.noteOns[i];
+                    ASSERT_EQ (p.pitch, t.pitch) << nameOf (host) << ": " << p << " played, " << t << " where the tempo is told";
+                    if (t.sample >= played.jumps[2])
+                        ASSERT_LE (std::abs (p.sample - t.sample), 64) << nameOf (host) << ": " << p << " played, " << t << " where the tempo is told";
+                }
+            }
 }

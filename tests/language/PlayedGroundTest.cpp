@@ -83,3 +83,14 @@ TEST (PlayedGround, TheLatestPassOverAPlaceTellsItsPaceAndTheOldestGroundGivesWa
         playOver (ground, 2.0, 4.0, 64, ramp);
     EXPECT_NEAR (ground.over (2.1, 512, told, tolerance).beatsPerSample, ramp (2.1) / 120.0 * told, 0.01 * told);
 }
+
+TEST (PlayedGround, GroundForgottenFromAPlaceOnTellsNothingThereButTheLatestRunStillDoes)
+{
+    PlayedGround ground;
+    playOver (ground, 0.0, 4.0, 512, ramp);
+    playOver (ground, 0.0, 2.5, 512, ramp);  // the latest run, not yet past 2.5
+    ground.forgetFrom (2.2);
+    EXPECT_GT (ground.over (1.0, 512, told, tolerance).beatsPerSample, 0.0);
+    EXPECT_GT (ground.over (2.3, 512, told, tolerance).beatsPerSample, 0.0);  // the latest run went there
+    EXPECT_EQ (ground.over (3.0, 512, told, tolerance).beatsPerSample, 0.0);
+}
