@@ -32,40 +32,48 @@ bool takesNumber (juce::juce_wchar c)
     return c == '*' || c == '/' || c == ':' || c == '@';
 }
 
+// The '(' of the innermost bracket open before end, on its line, and the commas between them; -1
+// when that bracket is a group's or an alternation's, or there is none.
+int openParenthesisBefore (const juce::Array<juce::juce_wchar>& characters, int end, int& commas)
+{
+    int depth = 0;
+    commas = 0;
+    for (int i = juce::jmin (end, characters.size()) - 1; i >= 0; --i)
+    {
+        const auto c = characters[i];
+        if (c == '\n')
+            return -1;
+        if (c == ')' || c == ']' || c == '>')
+            ++depth;
+        else if (c == ',' && depth == 0)
+            ++commas;
+        else if (c == '(' || c == '[' || c == '<')
+        {
+            if (depth == 0)
+                return c == '(' ? i : -1;
+            --depth;
+        }
+    }
+    return -1;
+}
+
+template <typename IsNameCharacter>
+juce::String nameBefore (const juce::String& text, const juce::Array<juce::juce_wchar>& characters, int end,
+                         IsNameCharacter isName)
+{
+    int start = end;
+    while (start > 0 && isName (characters[start - 1]))
+        --start;
+    return text.substring (start, end);
+}
+
 // Whether the innermost bracket open before end, on its line, is the '(' of a Euclidean block:
 // one that no function word stands right before.
 bool insideEuclideanBlock (const juce::String& text, const juce::Array<juce::juce_wchar>& characters, int end)
 {
-    int depth = 0;
-    for (int i = end - 1; i >= 0; --i)
-    {
-        const auto c = characters[i];
-        if (c == '\n')
-            return false;
-        if (c == ')' || c == ']' || c == '>')
-        {
-            ++depth;
-        }
-        else if (c == '[' || c == '<')
-        {
-            if (depth == 0)
-                return false;
-            --depth;
-        }
-        else if (c == '(')
-        {
-            if (depth > 0)
-            {
-                --depth;
-                continue;
-            }
-            int nameStart = i;
-            while (nameStart > 0 && isWordCharacter (characters[nameStart - 1]))
-                --nameStart;
-            return quillmere::functionWordKind (text.substring (nameStart, i).toStdString()) == 0;
-        }
-    }
-    return false;
+    int commas = 0;
+    const int open = openParenthesisBefore (characters, end, commas);
+    return open >= 0 && quillmere::functionWordKind (nameBefore (text, characters, open, isWordCharacter).toStdString()) == 0;
 }
 } // namespace
 
@@ -99,48 +107,14 @@ WordPlace placeOfWord (const juce::String& text, int start)
 CallAtCaret callAroundCaret (const juce::String& text, int caret)
 {
     const auto characters = charactersOf (text);
-    int depth = 0;
+    // Inside a group or an alternation of an argument the call's help would mislead.
     int argument = 0;
-
-    for (int i = juce::jmin (caret, characters.size()) - 1; i >= 0; --i)
-    {
-        const auto c = characters[i];
-        if (c == ')' || c == '>' || c == ']')
-        {
-            ++depth;
-        }
-        else if (c == '(')
-        {
-            if (depth > 0)
-            {
-                --depth;
-                continue;
-            }
-            int nameStart = i;
-            while (nameStart > 0 && isNameCharacter (characters[nameStart - 1]))
-                --nameStart;
-            const auto name = text.substring (nameStart, i);
-            if (quillmere::functionWordKind (name.toStdString()) > 0)
-                return {name, argument};
-            return {};
-        }
-        else if (c == ',')
-        {
-            if (depth == 0)
-                ++argument;
-        }
-        else if (c == '<' || c == '[')
-        {
-            // Inside a group or an alternation of an argument: the call's help would mislead.
-            if (depth == 0)
-                return {};
-            --depth;
-        }
-        else if (c == '\n')
-        {
-            return {};
-        }
-    }
+    const int open = openParenthesisBefore (characters, caret, argument);
+    if (open < 0)
+        return {};
+    const auto name = nameBefore (text, characters, open, isNameCharacter);
+    if (quillmere::functionWordKind (name.toStdString()) > 0)
+        return {name, argument};
     return {};
 }
 

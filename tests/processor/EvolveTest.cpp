@@ -28,6 +28,19 @@ public:
         return block;
     }
 
+    // A fresh processor with one-beat cycles, evolving every cycle, played until it scheduled an
+    // evolution.
+    void restartUntilAnEvolutionIsScheduled()
+    {
+        restart();
+        processor->random.setSeed (7);
+        setParameter ("cycle", 0.0f);
+        processor->setPattern (userText);
+        setParameter ("evolve", everyCycle);
+        while (! processor->scheduledEvolveCycle())
+            step();
+    }
+
     static constexpr const char* userText = "c3 e3 g3 [e3 c3]";
 };
 
@@ -157,13 +170,7 @@ TEST_F (EvolveTest, AChangeJustAfterTheEvolutionTookOverKeepsIt)
 {
     for (const bool newText : { false, true })
     {
-        restart();
-        processor->random.setSeed (7);
-        setParameter ("cycle", 0.0f);
-        processor->setPattern (userText);
-        setParameter ("evolve", everyCycle);
-        while (! processor->scheduledEvolveCycle())
-            step();
+        restartUntilAnEvolutionIsScheduled();
         const auto candidate = processor->evolvedText.get();
         while (processor->player.cycle.load() < *processor->scheduledEvolveCycle())
             process();
@@ -262,13 +269,7 @@ TEST_F (EvolveTest, AfterLoadingATextThatDoesNotCompileTheCyclesPlayWhatIsShown)
 
     for (const bool tookOver : { false, true })
     {
-        restart();
-        processor->random.setSeed (7);
-        setParameter ("cycle", 0.0f);
-        processor->setPattern (userText);
-        setParameter ("evolve", everyCycle);
-        while (! processor->scheduledEvolveCycle())
-            step();
+        restartUntilAnEvolutionIsScheduled();
         if (tookOver)
             while (processor->player.cycle.load() < *processor->scheduledEvolveCycle())
                 process();
