@@ -22,8 +22,9 @@ suites="ostinel_language_tests ostinel_mutation_tests ostinel_vocabulary_tests o
 TARGETS="$suites $fuzzers" \
   bash scripts/build.sh build/asan Debug -DOSTINEL_BENCHMARKS=OFF -DOSTINEL_FUZZ=ON -DOSTINEL_ONE_PROCESS_PER_SUITE=ON \
   -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
-# The soak's other seeds play in the Debug run above; here its usual session does.
-GTEST_FILTER='-Seeds/RandomBlocksSoakSeed.*' ctest --test-dir build/asan --output-on-failure --no-tests=error -j "$(nproc)" \
+# The soak's other seeds and the player's long tempo-ramp sweeps play in the Debug run above; here the
+# soak's usual session and the shorter ramp tests do, over the same code.
+GTEST_FILTER='-Seeds/RandomBlocksSoakSeed.*:PlayerRampSweep.*' ctest --test-dir build/asan --output-on-failure --no-tests=error -j "$(nproc)" \
   -L '^(language|mutation|vocabulary|processor|editor|windows|standalone|hosting)$'
 
 # The fuzz targets, a smoke run: each reader takes its seed corpus and a fixed number of inputs

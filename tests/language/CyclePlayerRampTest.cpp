@@ -154,7 +154,7 @@ TEST (PlayerRamp, RoundedPositionsWithTheTempoToldTrulyPlayAsExactOnes)
 
 // Where the host starts inside the ramp or loops in it, the first block after the start or the jump
 // moves at a pace not yet seen; the notes still play once each, where the positions put them.
-TEST (PlayerRamp, AStartOrALoopInsideTheRampPlaysEveryNoteOnce)
+TEST (PlayerRampSweep, AStartOrALoopInsideTheRampPlaysEveryNoteOnce)
 {
     struct Place { double startPpq, loopStart, loopEnd; };
     const Place places[] { { 17.0, 0.0, 0.0 }, { 5.5, 0.0, 0.0 }, { 0.0, 4.0, 12.0 }, { 8.0, 10.0, 14.0 }, { 0.0, 2.5, 6.5 } };
@@ -184,7 +184,7 @@ TEST (PlayerRamp, ASteepRampBegunWhilePlayingPlaysEveryNoteOnce)
 // A steep ramp two beats into the song: the host tells its first tempo until it ends and then the one
 // it ends on. The pace the blocks' starts showed lags the positions most where the ramp begins and
 // where it ends; wherever the block holding a note there ends, the note plays once, near its place.
-TEST (PlayerRamp, ANoteWhereASteepRampBeginsOrEndsPlaysOnceWhereverItsBlockEnds)
+TEST (PlayerRampSweep, ANoteWhereASteepRampBeginsOrEndsPlaysOnceWhereverItsBlockEnds)
 {
     const TempoRamp steep[] { { 145.0, 230.0, 2.0, 2.0 }, { 230.0, 145.0, 2.0, 2.0 }, { 120.0, 240.0, 2.0, 2.0 },
                               { 240.0, 120.0, 2.0, 2.0 }, { 120.0, 60.0, 2.0, 2.0 } };
@@ -237,7 +237,7 @@ TEST (PlayerRamp, AStartJustBeforeASteepRampsEndPlaysItsLastNoteOnce)
 // to a block after the note a quarter beat before the ramp's end, so that the last piece of a pass
 // takes any length: the whole block before that piece ends short of the loop's end, however near
 // it the pace puts its end, and each note plays once in every pass, near its place.
-TEST (PlayerRamp, ALoopInsideASteepRampPlaysEachNoteOnceInEveryPassWhereverItsEndLies)
+TEST (PlayerRampSweep, ALoopInsideASteepRampPlaysEachNoteOnceInEveryPassWhereverItsEndLies)
 {
     const TempoRamp steep[] { { 145.0, 230.0, 2.0, 2.0 }, { 230.0, 145.0, 2.0, 2.0 }, { 120.0, 240.0, 2.0, 2.0 },
                               { 240.0, 120.0, 2.0, 2.0 } };
