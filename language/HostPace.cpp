@@ -81,6 +81,9 @@ HostPace::Judgement HostPace::judge (double ppq, int numSamples, double toldBeat
         judgedError = std::max (0.0, off - 0.5 * tolerance) / std::max (lastSamples * lastPace, 1e-12);
     }
 
+    const auto shown = ground.over (ppq, numSamples, toldBeatsPerSample, tolerance);
+    fromGround = shown.samplesCovered >= numSamples - 0.5;
+    groundParted = fromGround && shown.parted;
     if (judgedNewRun)
     {
         judgement = Judgement::steady (toldBeatsPerSample, tolerance);
@@ -98,11 +101,8 @@ HostPace::Judgement HostPace::judge (double ppq, int numSamples, double toldBeat
         fromStarts = fromStarts && ! newTempo;
         pace = fromStarts ? lastPace : toldBeatsPerSample;
         measured = 0.0;
-        const auto shown = ground.over (ppq, numSamples, toldBeatsPerSample, tolerance);
         if (shown.beatsPerSample > 0.0)
             pace = shown.beatsPerSample;
-        fromGround = shown.samplesCovered >= numSamples - 0.5;
-        groundParted = fromGround && shown.parted;
         judgement.beatsPerSample = pace;
         // No pace is seen yet, unless the ground shows it.
         judgement.passReach = tolerance + (fromGround ? leastPaceError : paceDrift) * numSamples * pace;
@@ -111,9 +111,6 @@ HostPace::Judgement HostPace::judge (double ppq, int numSamples, double toldBeat
     }
 
     measure (ppq, toldBeatsPerSample, tolerance);
-    const auto shown = ground.over (ppq, numSamples, toldBeatsPerSample, tolerance);
-    fromGround = shown.samplesCovered >= numSamples - 0.5;
-    groundParted = fromGround && shown.parted;
     if (fromGround)
         pace = shown.beatsPerSample;
     judgement.beatsPerSample = pace;
@@ -217,7 +214,7 @@ void HostPace::played (bool wentOn) noexcept
     // shows nothing of how fast the song moved between them.
     const bool groundBreaks = runStarts || judgedError > paceDrift;
     ground.mark (judgedPpq, runStarts ? 0 : samplesInRun, judgedTempo, groundBreaks, judgedTolerance);
-    errors[static_cast<size_t> (nextError)] = runStarts ? 0.0 : judgedError;
+    errors[static_cast<size_t> (nextError)] = judgedError;
     nextError = (nextError + 1) % errorsKept;
     if (runStarts)
     {

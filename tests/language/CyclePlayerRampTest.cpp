@@ -134,6 +134,10 @@ const TempoRamp ramps[] {
     { 150.0, 90.0, 8.0 },
 };
 
+// Steep ramps over the two beats from beat 2 on, up and down, by three fifths and by twice.
+const TempoRamp steepBothWays[] { { 145.0, 230.0, 2.0, 2.0 }, { 230.0, 145.0, 2.0, 2.0 }, { 120.0, 240.0, 2.0, 2.0 },
+                                  { 240.0, 120.0, 2.0, 2.0 } };
+
 } // namespace
 
 TEST (PlayerRamp, PlaysEveryNoteOnceWhereThePositionsPutItWhenTheToldTempoLags)
@@ -239,10 +243,8 @@ TEST (PlayerRamp, AStartJustBeforeASteepRampsEndPlaysItsLastNoteOnce)
 // it the pace puts its end, and each note plays once in every pass, near its place.
 TEST (PlayerRampSweep, ALoopInsideASteepRampPlaysEachNoteOnceInEveryPassWhereverItsEndLies)
 {
-    const TempoRamp steep[] { { 145.0, 230.0, 2.0, 2.0 }, { 230.0, 145.0, 2.0, 2.0 }, { 120.0, 240.0, 2.0, 2.0 },
-                              { 240.0, 120.0, 2.0, 2.0 } };
     constexpr double note = 3.75;
-    for (const auto& ramp : steep)
+    for (const auto& ramp : steepBothWays)
         for (const double loopStart : { 1.0, 2.5 })
             for (const int blockSize : { 256, 512, 1024 })
                 for (int after = 1; after <= blockSize + 64; after += blockSize / 12 + 1)
@@ -270,9 +272,7 @@ TEST (PlayerRampSweep, ALoopInsideASteepRampPlaysEachNoteOnceInEveryPassWherever
 // places in every pass.
 TEST (PlayerRamp, TheFirstBlockAfterALoopsJumpMovesAtThePaceTheLastPassShowedThere)
 {
-    const TempoRamp steep[] { { 145.0, 230.0, 2.0, 2.0 }, { 230.0, 145.0, 2.0, 2.0 }, { 120.0, 240.0, 2.0, 2.0 },
-                              { 240.0, 120.0, 2.0, 2.0 } };
-    for (const auto& ramp : steep)
+    for (const auto& ramp : steepBothWays)
         for (const double loopStart : { 1.0, 2.5 })
             for (const int blockSize : { 256, 512, 1024 })
                 for (const bool lags : { true, false })

@@ -672,12 +672,8 @@ TEST (RandomBlocksSoak, PlaysWhatTheCyclesHoldOnceAndEndsSilentWithoutAllocating
 class RandomBlocksSoakSeed : public ::testing::TestWithParam<uint32_t>
 {
 public:
-    static int blocksOf (uint32_t seed)
-    {
-        const std::map<uint32_t, int> longer { { 141u, 80400 } };
-        const auto found = longer.find (seed);
-        return found != longer.end() ? found->second : ciBlocks;
-    }
+    // Seed 141's silence lay at block 80,313.
+    static int blocksOf (uint32_t seed) { return seed == 141u ? 80400 : ciBlocks; }
 };
 
 TEST_P (RandomBlocksSoakSeed, PlaysWhatTheCyclesHoldOnceAndEndsSilentWithoutAllocating)
