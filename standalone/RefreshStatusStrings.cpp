@@ -6,7 +6,10 @@
 void refreshStatusStrings (juce::StandalonePluginHolder& holder, bool ownPortCreated, const juce::String& portName)
 {
     auto* device = holder.deviceManager.getCurrentAudioDevice();
-    audioDeviceStatus() = device != nullptr ? device->getName() : juce::String (noAudioDevice);
+    // A device that closed on its own, as a JACK client does when its server goes away, stays the
+    // current one, and nothing plays.
+    const bool open = device != nullptr && device->isOpen();
+    audioDeviceStatus() = open ? device->getName() : juce::String (noAudioDevice);
     // Without a port of its own the program sends to the default output, which the user may
     // change in the audio settings at any time.
     if (holder.processor->producesMidi())

@@ -1,4 +1,5 @@
 #include "HolderFixture.h"
+#include "TestAudioDevice.h"
 
 #include "processor/OstinelProcessor.h"
 #include "standalone/MidiSender.h"
@@ -14,34 +15,6 @@ namespace
 {
 constexpr int blockSize = 512;
 constexpr double rate = 44100.0;
-
-// An audio device that only tells how it runs, so that the holder's player is prepared as a
-// device that starts prepares it; the test then makes its callbacks.
-class DeviceForTheCallbacks : public juce::AudioIODevice
-{
-public:
-    DeviceForTheCallbacks() : juce::AudioIODevice ("test", "test") {}
-
-    juce::StringArray getOutputChannelNames() override { return { "left", "right" }; }
-    juce::StringArray getInputChannelNames() override { return {}; }
-    juce::Array<double> getAvailableSampleRates() override { return { rate }; }
-    juce::Array<int> getAvailableBufferSizes() override { return { blockSize }; }
-    int getDefaultBufferSize() override { return blockSize; }
-    juce::String open (const juce::BigInteger&, const juce::BigInteger&, double, int) override { return {}; }
-    void close() override {}
-    bool isOpen() override { return true; }
-    void start (juce::AudioIODeviceCallback*) override {}
-    void stop() override {}
-    bool isPlaying() override { return true; }
-    juce::String getLastError() override { return {}; }
-    int getCurrentBufferSizeSamples() override { return blockSize; }
-    double getCurrentSampleRate() override { return rate; }
-    int getCurrentBitDepth() override { return 32; }
-    juce::BigInteger getActiveOutputChannels() const override { return 3; }
-    juce::BigInteger getActiveInputChannels() const override { return 0; }
-    int getOutputLatencyInSamples() override { return 0; }
-    int getInputLatencyInSamples() override { return 0; }
-};
 
 using StandaloneMidiOutput = HolderFixture;
 
@@ -67,7 +40,7 @@ TEST_F (StandaloneMidiOutput, TheProgramsOwnThreadSendsWhatTheBlocksPlay)
                 noteOnsSent.fetch_add (1, std::memory_order_release);
         });
 
-    DeviceForTheCallbacks device;
+    TestAudioDevice device ("test", rate, blockSize);
     holder.player.audioDeviceAboutToStart (&device);
 
     constexpr int blocks = 300;
