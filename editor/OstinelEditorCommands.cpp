@@ -127,9 +127,9 @@ void OstinelEditor::selectSlot (int slot)
     processor.selectSlot (slot, true);
     refreshFromProcessor();
     flash = 1.0f;
-    setHint (processor.isSlotEmpty (slot)
-                 ? "Slot " + juce::String (slot + 1) + ": empty. Type a line, and // a comment names it"
-                 : processor.slotName (slot),
+    setHint (processor.isSlotEmpty (slot) ? "Slot " + juce::String (slot + 1) +
+                                                ": empty. Type a line; a // comment on a line of its own names it"
+                                          : processor.slotName (slot),
              1800);
 }
 

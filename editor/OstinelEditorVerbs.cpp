@@ -8,25 +8,55 @@ namespace
 const juce::String separator = juce::String::fromUTF8 ("  \xc2\xb7  ");
 constexpr int previewLength = 72;
 
-// The verb's call around a line, with ready-made arguments.
-juce::String wrapped (const juce::String& verb, const juce::String& line)
+// Each verb's ready-made arguments, written before the wrapped line; every one lies in its word's range.
+struct VerbTemplate
 {
-    static const std::pair<const char*, const char*> leadingArguments[] = {
-        {"off", "0.125, "}, {"every", "4, rev, "}, {"transpose", "2, "}, {"iter", "4, "},
-        {"ply", "2, "},     {"chunk", "4, rev, "}, {"channel", "1, "},
-    };
-    juce::String arguments;
-    for (const auto& [word, leading] : leadingArguments)
-        if (verb == word)
-            arguments = leading;
-    return verb + "(" + arguments + line + ")";
+    const char* verb;
+    const char* leading;
+};
+
+constexpr VerbTemplate templates[] = {
+    {"rev", ""},     {"off", "0.125, "},    {"every", "4, rev, "}, {"transpose", "2, "}, {"invert", ""},
+    {"iter", "4, "}, {"ply", "2, "},        {"chunk", "4, rev, "}, {"palindrome", ""},   {"channel", "1, "},
+    {"cc", "1, "},   {"ramp", "30, 120, "}, {"swing", "0.6, "},    {"accel", "2, "},
+};
+
+juce::String wrapped (const juce::String& verb, const juce::String& code)
+{
+    juce::String leading;
+    for (const auto& row : templates)
+        if (verb == row.verb)
+            leading = row.leading;
+    return verb + "(" + leading + code + ")";
 }
 
-// Blank lines, comments and definitions are never wrapped.
+// A line's code and its comment, which runs from the line's first "//" to its end, as the compiler reads it.
+struct LineParts
+{
+    juce::String code; // trimmed
+    juce::String comment;
+};
+
+LineParts partsOf (const juce::String& line)
+{
+    const auto commentStart = line.indexOf ("//");
+    if (commentStart < 0)
+        return {line.trim(), {}};
+    return {line.substring (0, commentStart).trim(), line.substring (commentStart)};
+}
+
+// Lines without code and definitions are never wrapped.
 bool isWrappable (const juce::String& line)
 {
-    const auto trimmed = line.trim();
-    return trimmed.isNotEmpty() && ! trimmed.startsWith ("//") && ! trimmed.containsChar ('=');
+    const auto code = partsOf (line).code;
+    return code.isNotEmpty() && ! code.containsChar ('=');
+}
+
+// The comment stays after the call, so that it cannot swallow the closing parenthesis.
+juce::String wrappedLine (const juce::String& verb, const juce::String& line)
+{
+    const auto [code, comment] = partsOf (line);
+    return wrapped (verb, code) + (comment.isEmpty() ? juce::String() : " " + comment);
 }
 } // namespace
 
@@ -39,7 +69,7 @@ VerbWrap OstinelEditor::wrapLastLine (const juce::String& verb) const
     if (chosen < 0)
         return {{}, {}, "needs a pattern to wrap: type a line first"};
 
-    const auto line = wrapped (verb, lines[chosen].trim());
+    const auto line = wrappedLine (verb, lines[chosen]);
     lines.set (chosen, line);
     const auto program = lines.joinIntoString ("\n");
     if (! processor.compileText (program).ok)

@@ -2,6 +2,7 @@
 
 #include "editor/Palette.h"
 #include "editor/WidgetTesting.h"
+#include "language/EventList.h"
 #include "language/FunctionWords.h"
 #include "processor/PresetStore.h"
 
@@ -384,7 +385,7 @@ TEST_F (EditorCommandsTest, ASlotClickSwitchesWithAHintAndTheCurrentSlotDoesNoth
     EXPECT_EQ (processor->currentSlot(), 2);
     EXPECT_EQ (editor->patternEditor.getText(), "");
     EXPECT_EQ (editor->flash, 1.0f);
-    EXPECT_EQ (editor->hint, "Slot 3: empty. Type a line, and // a comment names it");
+    EXPECT_EQ (editor->hint, "Slot 3: empty. Type a line; a // comment on a line of its own names it");
     EXPECT_GT (hintLeft(), 1500);
     EXPECT_LE (hintLeft(), 1800);
     EXPECT_EQ (processor->undoHistory.entries().back().slot, 0);
@@ -541,11 +542,15 @@ TEST_F (EditorCommandsTest, AVerbWrapsTheLastPatternLineAndMustStillCompile)
         {"", "rev", "", "needs a pattern to wrap: type a line first"},
         {"// just a comment\nA = x ~", "rev", "", "needs a pattern to wrap: type a line first"},
         {"riff = c3 d3 e3 g3\nriff\n\n  ", "every", "riff = c3 d3 e3 g3\nevery(4, rev, riff)\n\n  ", ""},
-        {"x ~ x // four", "rev", "", "would not parse around that line"},
-        {"x ~ x", "swing", "", "would not parse around that line"},
-        {"x ~ x", "cc", "", "would not parse around that line"},
-        {"x ~ x", "ramp", "", "would not parse around that line"},
-        {"x ~ x", "accel", "", "would not parse around that line"},
+        {"x ~ x // four", "rev", "rev(x ~ x) // four", ""},
+        {"x ~ x//four\n// a = b", "ply", "ply(2, x ~ x) //four\n// a = b", ""},
+        {"x ~ x // a = b", "rev", "rev(x ~ x) // a = b", ""},
+        {"a = x // riff\n  // just a comment", "rev", "", "needs a pattern to wrap: type a line first"},
+        {"x ~ x [", "rev", "", "would not parse around that line"},
+        {"x ~ x", "swing", "swing(0.6, x ~ x)", ""},
+        {"x ~ x", "cc", "cc(1, x ~ x)", ""},
+        {"x ~ x", "ramp", "ramp(30, 120, x ~ x)", ""},
+        {"x ~ x", "accel", "accel(2, x ~ x)", ""},
         {"rev(c3 e3)", "rev", "rev(rev(c3 e3))", ""},
         {"x x\r\n  c3 e3  \r\n", "off", "x x\noff(0.125, c3 e3)\n", ""},
         {"c3 e3", "transpose", "transpose(2, c3 e3)", ""},
@@ -563,6 +568,57 @@ TEST_F (EditorCommandsTest, AVerbWrapsTheLastPatternLineAndMustStillCompile)
         EXPECT_EQ (wrap.text, c.program) << c.text << " / " << c.verb;
         EXPECT_EQ (wrap.error, c.error) << c.text << " / " << c.verb;
     }
+}
+
+// Every word of the bar, clicked or hovered, wraps the code of the last pattern line in a call
+// that compiles, and leaves its comment after the call and the lines around it as they were.
+TEST_F (EditorCommandsTest, EveryVerbOfTheBarWrapsPlainCommentedAndDefinedLinesIntoACallThatCompiles)
+{
+    const struct
+    {
+        const char* before; // the lines above the wrapped one
+        const char* code;
+        const char* comment; // "" for none
+        const char* after;   // the lines below it
+    } lines[] = {
+        {"", "c3 d3 e3 f3", "", ""},
+        {"", "c3 d3 e3 f3", "// slot two", ""},
+        {"// slot two\n", "  c3 d3 e3 f3  ", "", "\n"},
+        {"a = c3 e3\n", "a a", "", ""},
+        {"a = c3 e3 // riff\n", "a ~ a", "//twice", "\n// the end\n"},
+    };
+    ASSERT_EQ (editor->verbBar.verbs.size(), 14);
+    for (const auto& verb : editor->verbBar.verbs)
+        for (const auto& l : lines)
+        {
+            const auto comment = juce::String (l.comment);
+            const auto text = l.before + juce::String (l.code) + (comment.isEmpty() ? "" : " " + comment) + l.after;
+            const auto context = verb + " on " + text.quoted();
+            type (text);
+
+            const auto wrap = editor->wrapLastLine (verb);
+            EXPECT_EQ (wrap.error, juce::String()) << context;
+            const auto call = wrap.line.upToLastOccurrenceOf (")", true, false);
+            EXPECT_TRUE (call.startsWith (verb + "(")) << context << ": " << wrap.line;
+            EXPECT_TRUE (call.endsWith (juce::String (l.code).trim() + ")")) << context << ": " << wrap.line;
+            EXPECT_EQ (wrap.line.substring (call.length()), comment.isEmpty() ? "" : " " + comment) << context;
+            EXPECT_EQ (wrap.text, l.before + wrap.line + l.after) << context;
+            const auto compiled = processor->compileText (wrap.text);
+            EXPECT_TRUE (compiled.ok) << context << ": " << compiled.message;
+            quillmere::EventList events (64);
+            compiled.pattern.render (0, events);
+            EXPECT_GT (events.offered(), 0u) << context << " makes no event";
+
+            editor->previewVerb (verb);
+            EXPECT_TRUE (editor->hint.endsWith (separator + wrap.line.substring (0, 72)))
+                << context << ": " << editor->hint;
+            EXPECT_EQ (processor->getPattern(), text) << context;
+
+            editor->applyVerb (verb);
+            EXPECT_EQ (editor->hint, verb + " applied. Undo steps back") << context;
+            EXPECT_EQ (processor->getPattern(), wrap.text) << context;
+            EXPECT_EQ (editor->patternEditor.getText(), wrap.text) << context;
+        }
 }
 
 TEST_F (EditorCommandsTest, AnAppliedVerbCanBeUndoneByTheUndoButtonAndByCtrlZ)
@@ -594,6 +650,7 @@ TEST_F (EditorCommandsTest, AnAppliedVerbCanBeUndoneByTheUndoButtonAndByCtrlZ)
     editor->patternEditor.timerCallback();
     EXPECT_EQ (processor->getPattern(), "c3 e3");
 
+    type ("c3 e3 [");
     const auto before = processor->getPattern();
     editor->applyVerb ("swing");
     EXPECT_EQ (editor->hint, "swing: would not parse around that line");
