@@ -58,6 +58,8 @@ public:
     CallAtCaret callAroundCaret() const;
     void updateCompletion();
     void updateSignature();
+    // Lays out whichever of the two popups show; together they lie apart and off the caret's line.
+    void placePopups();
     void acceptCompletion();
     // Whether the word before the caret already reads as a complete word, which Return keeps.
     bool typedWordIsComplete() const;
