@@ -136,6 +136,8 @@ public:
 
     // The rows the popup's height holds; the list scrolls through the rest.
     int shownRows() const;
+    // The width of the column of words, in which each row's word shows whole.
+    int wordColumnWidth (const juce::Font& wordFont) const;
     // Moves the selection by `step` rows, round the end, and scrolls it into view.
     void moveSelection (int step);
 

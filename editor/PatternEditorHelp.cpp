@@ -7,6 +7,7 @@
 #include "language/FunctionWords.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 
@@ -225,13 +226,26 @@ void PatternEditor::Completion::mouseWheelMove (const juce::MouseEvent&, const j
     repaint();
 }
 
+int PatternEditor::Completion::wordColumnWidth (const juce::Font& wordFont) const
+{
+    // Words that begin alike, such as c3'maj7'spread and c3'maj7'shell, are told apart only by
+    // their ends: the column holds the longest word whole, and the description keeps a third.
+    constexpr int narrowest = 92, gap = 8;
+    float widest = 0.0f;
+    for (const auto& row : rows)
+        widest = juce::jmax (widest, wordFont.getStringWidthFloat (row.word));
+    const auto room = juce::jmax (0, getWidth() - 16);
+    const auto wanted = juce::jmax (narrowest, static_cast<int> (std::ceil (widest)) + gap);
+    return juce::jmin (wanted, juce::jmax (juce::jmin (narrowest, room), room * 2 / 3));
+}
+
 void PatternEditor::Completion::paint (juce::Graphics& g)
 {
     paintPopupFrame (g, *this);
 
     const auto w = getWidth();
-    const auto wordWidth = juce::jmin (92, juce::jmax (0, w - 16));
     const auto wordFont = monospacedFont (14.0f);
+    const auto wordWidth = wordColumnWidth (wordFont);
     const juce::Font descriptionFont (12.0f);
 
     const auto shown = shownRows();
