@@ -131,6 +131,15 @@ void addVoicingsAndInversions (const juce::String& head, const juce::String& res
     }
 }
 
+// The words that can stand as a call's change, as the compiler reads them; they take no '(' there.
+void addChangeWords (const juce::String& word, std::vector<PatternEditor::Suggestion>& list)
+{
+    const auto prefix = word.toLowerCase();
+    for (const auto& function : quillmere::functionWords())
+        if (quillmere::isChangeWord (function) && juce::String (function).startsWith (prefix))
+            list.push_back ({function, quillmere::describeFunctionWord (function)});
+}
+
 // The modes the notation card shows, each with its row's meaning: "a%o a%i a%a" gives o, i and a.
 void addArpeggioModes (const juce::String& word, std::vector<PatternEditor::Suggestion>& list)
 {
@@ -170,6 +179,11 @@ std::vector<PatternEditor::Suggestion> completionsFor (const juce::String& word,
     if (place == WordPlace::arpeggioMode)
     {
         addArpeggioModes (word, list);
+        return list;
+    }
+    if (place == WordPlace::changeWord)
+    {
+        addChangeWords (word, list);
         return list;
     }
 

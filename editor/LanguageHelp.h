@@ -31,7 +31,8 @@ juce::String noteName (int note);
 juce::String notesText (const juce::String& word, const HelpContext& context);
 
 // Every completion candidate for the typed word, in offering order, uncapped: after '%' the
-// arpeggio's modes, where only a number can stand none.
+// arpeggio's modes, in a call's change argument the change words, where only a number can stand
+// none.
 std::vector<PatternEditor::Suggestion> completionsFor (const juce::String& word, const HelpContext& context,
                                                        WordPlace place = WordPlace::step);
 

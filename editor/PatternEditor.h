@@ -58,6 +58,8 @@ public:
     CallAtCaret callAroundCaret() const;
     void updateCompletion();
     void updateSignature();
+    // Lays out whichever of the two popups show; together they lie apart and off the caret's line.
+    void placePopups();
     void acceptCompletion();
     // Whether the word before the caret already reads as a complete word, which Return keeps.
     bool typedWordIsComplete() const;
@@ -134,6 +136,8 @@ public:
 
     // The rows the popup's height holds; the list scrolls through the rest.
     int shownRows() const;
+    // The width of the column of words, in which each row's word shows whole.
+    int wordColumnWidth (const juce::Font& wordFont) const;
     // Moves the selection by `step` rows, round the end, and scrolls it into view.
     void moveSelection (int step);
 

@@ -7,6 +7,7 @@
 #include "language/FunctionWords.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 
@@ -19,6 +20,77 @@ bool snapshotMode()
 {
     static const bool on = std::getenv ("OSTINEL_SNAPSHOT") != nullptr;
     return on;
+}
+
+struct PopupPlaces
+{
+    juce::Rectangle<int> list;
+    juce::Rectangle<int> signature;
+};
+
+// Where the completion list of `rows` rows and the call help go around the caret's line, in an
+// area of size W x H. Alone, the list opens below the line, or above it where it would run past
+// the bottom, and scrolls through the rows the area cannot hold. With the call help the two lie
+// apart and off the line: the list keeps to one side of it and scrolls through the rows that do
+// not fit there, and the help goes to the line's other side, or past the list. The way that
+// shows the most rows wins, the list below the line first.
+PopupPlaces placesAroundLine (juce::Rectangle<int> line, int W, int H, int rows, bool withSignature)
+{
+    constexpr int gap = 4;
+    constexpr int rowHeight = PatternEditor::Completion::rowHeight;
+    constexpr int helpHeight = PatternEditor::Signature::height;
+    const auto within = [] (int length, int size, int at)
+    { return juce::jlimit (0, juce::jmax (0, length - size), at); };
+    const auto roomAbove = line.getY();
+    const auto roomBelow = H - line.getBottom();
+
+    PopupPlaces places;
+    places.list.setBounds (within (W, PatternEditor::Completion::width, line.getX()), 0,
+                           PatternEditor::Completion::width, 0);
+    places.signature.setBounds (within (W, PatternEditor::Signature::width, line.getX() - 20), 0,
+                                PatternEditor::Signature::width, helpHeight);
+
+    if (! withSignature)
+    {
+        const auto height = juce::jmin (rows, juce::jmax (1, H / rowHeight)) * rowHeight;
+        places.list.setY (roomBelow < gap + height ? juce::jmax (0, line.getY() - gap - height)
+                                                   : line.getBottom() + gap);
+        places.list.setHeight (height);
+        return places;
+    }
+    if (rows == 0)
+    {
+        places.signature.setY (roomBelow >= gap + helpHeight ? line.getBottom() + gap
+                                                             : juce::jmax (0, line.getY() - gap - helpHeight));
+        return places;
+    }
+
+    int bestShown = -1;
+    bool bestBelow = true, bestPast = false;
+    for (const bool below : {true, false})
+        for (const bool past : {false, true})
+        {
+            if (! past && (below ? roomAbove : roomBelow) < gap + helpHeight)
+                continue;
+            const auto room = (below ? roomBelow : roomAbove) - gap - (past ? gap + helpHeight : 0);
+            const auto shown = juce::jlimit (0, rows, room / rowHeight);
+            if (shown > bestShown)
+            {
+                bestShown = shown;
+                bestBelow = below;
+                bestPast = past;
+            }
+        }
+
+    // An area too low for even one row keeps it inside, over whatever lies there.
+    const auto height = juce::jmax (1, bestShown) * rowHeight;
+    places.list.setY (within (H, height, bestBelow ? line.getBottom() + gap : line.getY() - gap - height));
+    places.list.setHeight (height);
+
+    const auto helpY = bestPast ? (bestBelow ? places.list.getBottom() + gap : places.list.getY() - gap - helpHeight)
+                                : (bestBelow ? line.getY() - gap - helpHeight : line.getBottom() + gap);
+    places.signature.setY (within (H, helpHeight, helpY));
+    return places;
 }
 
 void paintPopupFrame (juce::Graphics& g, const juce::Component& popup)
@@ -40,84 +112,55 @@ void PatternEditor::updateCompletion()
     // The word just accepted is what the user chose: the list does not open again to offer more.
     const bool justAccepted = word.isNotEmpty() && word == std::exchange (acceptedWord, {});
 
-    if (word.isEmpty() || justAccepted || ! suggest || (! hasEditorFocus() && ! snapshotMode()))
+    std::vector<Suggestion> list;
+    if (word.isNotEmpty() && ! justAccepted && suggest && (hasEditorFocus() || snapshotMode()))
     {
-        completion->setVisible (false);
-        return;
+        list = suggest (word, placeOfWord (getText(), start));
+        list.erase (std::remove_if (list.begin(), list.end(), [&] (const Suggestion& s) { return s.word == word; }),
+                    list.end());
+        if (list.size() > maxRows)
+            list.resize (maxRows);
     }
 
-    auto list = suggest (word, placeOfWord (getText(), start));
-    list.erase (std::remove_if (list.begin(), list.end(), [&] (const Suggestion& s) { return s.word == word; }),
-                list.end());
-    if (list.empty())
+    completion->setVisible (! list.empty());
+    if (! list.empty())
     {
-        completion->setVisible (false);
-        return;
+        completion->rows = std::move (list);
+        completion->selected = 0;
+        completion->firstShown = 0;
+        completion->picked = false;
     }
-    if (list.size() > maxRows)
-        list.resize (maxRows);
-
-    completion->rows = std::move (list);
-    completion->selected = 0;
-    completion->firstShown = 0;
-    completion->picked = false;
-
-    // A list taller than the pattern editor would be cut at its edge: it shows the rows that fit
-    // and scrolls through the others.
-    const auto r = editor->getCharacterBounds (editor->getCaretPos());
-    const auto fitting = juce::jmax (1, getHeight() / Completion::rowHeight);
-    const auto height = juce::jmin (static_cast<int> (completion->rows.size()), fitting) * Completion::rowHeight;
-    const auto x = juce::jlimit (0, juce::jmax (0, getWidth() - Completion::width), editor->getX() + r.getX());
-    const auto below = editor->getY() + r.getBottom();
-    const auto y =
-        below + 4 + height > getHeight() ? juce::jmax (0, editor->getY() + r.getY() - 4 - height) : below + 4;
-
-    completion->setBounds (x, y, Completion::width, height);
-    completion->setVisible (true);
-    completion->toFront (false);
-    completion->repaint();
+    placePopups();
 }
 
 void PatternEditor::updateSignature()
 {
     const auto call = callAroundCaret();
-    if (call.verb.isEmpty())
+    signature->setVisible (call.verb.isNotEmpty());
+    if (call.verb.isNotEmpty())
     {
-        signature->setVisible (false);
-        return;
+        signature->verb = call.verb;
+        signature->argument = call.argument;
     }
+    placePopups();
+}
 
-    signature->verb = call.verb;
-    signature->argument = call.argument;
+void PatternEditor::placePopups()
+{
+    const auto r = editor->getCharacterBounds (editor->getCaretPos()).translated (editor->getX(), editor->getY());
+    const auto rows = completion->isVisible() ? static_cast<int> (completion->rows.size()) : 0;
+    const auto places = placesAroundLine (r, getWidth(), getHeight(), rows, signature->isVisible());
 
-    const auto r = editor->getCharacterBounds (editor->getCaretPos());
-    const auto x = juce::jlimit (0, juce::jmax (0, getWidth() - Signature::width), editor->getX() + r.getX() - 20);
-    const auto top = editor->getY() + r.getY();
-    const auto bottom = top + r.getHeight();
-    auto y = getHeight() >= bottom + 44 ? bottom + 4 : juce::jmax (0, top - 44);
-
-    // Over the completion list it would hide the row that Return takes: it moves to the caret
-    // line's other side, or past the list, where there is room.
-    if (completion->isVisible())
+    const auto show = [] (juce::Component& popup, juce::Rectangle<int> bounds)
     {
-        const auto list = completion->getBounds();
-        const auto clear = [&] (int candidate)
-        {
-            const juce::Rectangle<int> placed (x, candidate, Signature::width, Signature::height);
-            return candidate >= 0 && placed.getBottom() <= getHeight() && ! list.intersects (placed);
-        };
-        for (const auto candidate : { y, y > top ? top - 44 : bottom + 4, list.getBottom() + 4, list.getY() - 44 })
-            if (clear (candidate))
-            {
-                y = candidate;
-                break;
-            }
-    }
-
-    signature->setBounds (x, y, Signature::width, Signature::height);
-    signature->setVisible (true);
-    signature->toFront (false);
-    signature->repaint();
+        if (! popup.isVisible())
+            return;
+        popup.setBounds (bounds);
+        popup.toFront (false);
+        popup.repaint();
+    };
+    show (*completion, places.list);
+    show (*signature, places.signature);
 }
 
 void PatternEditor::acceptCompletion()
@@ -183,13 +226,26 @@ void PatternEditor::Completion::mouseWheelMove (const juce::MouseEvent&, const j
     repaint();
 }
 
+int PatternEditor::Completion::wordColumnWidth (const juce::Font& wordFont) const
+{
+    // Words that begin alike, such as c3'maj7'spread and c3'maj7'shell, are told apart only by
+    // their ends: the column holds the longest word whole, and the description keeps a third.
+    constexpr int narrowest = 92, gap = 8;
+    float widest = 0.0f;
+    for (const auto& row : rows)
+        widest = juce::jmax (widest, wordFont.getStringWidthFloat (row.word));
+    const auto room = juce::jmax (0, getWidth() - 16);
+    const auto wanted = juce::jmax (narrowest, static_cast<int> (std::ceil (widest)) + gap);
+    return juce::jmin (wanted, juce::jmax (juce::jmin (narrowest, room), room * 2 / 3));
+}
+
 void PatternEditor::Completion::paint (juce::Graphics& g)
 {
     paintPopupFrame (g, *this);
 
     const auto w = getWidth();
-    const auto wordWidth = juce::jmin (92, juce::jmax (0, w - 16));
     const auto wordFont = monospacedFont (14.0f);
+    const auto wordWidth = wordColumnWidth (wordFont);
     const juce::Font descriptionFont (12.0f);
 
     const auto shown = shownRows();

@@ -101,6 +101,9 @@ WordPlace placeOfWord (const juce::String& text, int start)
         return WordPlace::arpeggioMode;
     if (takesNumber (mark) || insideEuclideanBlock (text, characters, p))
         return WordPlace::number;
+    const auto call = callAroundCaret (text, p);
+    if (quillmere::takesOnlyChangeWord (call.verb.toStdString(), call.argument))
+        return WordPlace::changeWord;
     return WordPlace::step;
 }
 

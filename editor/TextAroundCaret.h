@@ -14,6 +14,7 @@ enum class WordPlace
     step,         // a word of its own: a note, a drum, a name, a function word
     arpeggioMode, // right after '%': the arpeggio's mode letters and count
     number,       // right after * / : @, or inside a Euclidean block: only a number
+    changeWord,   // an argument such as every's second: only a change word, rev, invert or palindrome
 };
 
 // The place of the word that begins at start, on the caret's line.

@@ -101,7 +101,7 @@ BuiltNode Parser::parseCall (std::string_view word, size_t wordStart)
         expectComma (word);
         const size_t changeAt = position;
         const std::string_view change = readWordRun();
-        if (functionWordKind (change) != 1)
+        if (! isChangeWord (change))
             failAt (std::string (word) + "() takes one of rev, invert or palindrome as its second argument", changeAt);
         expectComma (word);
         const BuiltNode a = parseArgument();
@@ -157,7 +157,7 @@ std::string_view Parser::readChangeWord (std::string_view word)
     const size_t remembered = position;
     const std::string_view run = readWordRun();
     skipBlanks();
-    if (functionWordKind (run) == 1 && ! atEnd() && current() == ',')
+    if (isChangeWord (run) && ! atEnd() && current() == ',')
     {
         expectComma (word);
         return run;

@@ -14,6 +14,9 @@ struct FunctionWord
     std::vector<ArgumentHelp> arguments;
 };
 
+// The name of an argument that takes a change word.
+constexpr const char* changeArgument = "change";
+
 const std::vector<FunctionWord>& table()
 {
     static const ArgumentHelp pattern { "pattern", "the notes to change", false };
@@ -22,11 +25,11 @@ const std::vector<FunctionWord>& table()
         { "rev", 1, "the same cycle, backwards", { pattern } },
         { "off", 3, "and again, a fraction of a cycle later, over the top",
           { { "shift", "how far later, as a fraction of a cycle: 0.125 is an eighth", false },
-            { "change", "rev, invert or palindrome, done to the copy", true },
+            { changeArgument, "rev, invert or palindrome, done to the copy", true },
             { "pattern", "the notes to double", false } } },
         { "every", 3, "do something to it every nth cycle",
           { { "cycles", "how often: 4 means every fourth cycle", false },
-            { "change", "rev, invert or palindrome", false },
+            { changeArgument, "rev, invert or palindrome", false },
             pattern } },
         { "transpose", 2, "move it up or down the scale",
           { { "steps", "how far up the scale, and negative goes down", false },
@@ -40,7 +43,7 @@ const std::vector<FunctionWord>& table()
             { "pattern", "the notes to repeat", false } } },
         { "chunk", 3, "change a different part of each cycle",
           { { "parts", "how many pieces to cut the cycle into", false },
-            { "change", "rev, invert or palindrome", false },
+            { changeArgument, "rev, invert or palindrome", false },
             pattern } },
         { "palindrome", 1, "there one cycle, back the next", { pattern } },
         { "channel", 2, "send it out on its own MIDI channel",
@@ -104,6 +107,20 @@ const std::vector<ArgumentHelp>& signatureHelp (std::string_view word)
     static const std::vector<ArgumentHelp> none;
     const auto* w = find (word);
     return w != nullptr ? w->arguments : none;
+}
+
+bool isChangeWord (std::string_view word)
+{
+    return functionWordKind (word) == 1;
+}
+
+bool takesOnlyChangeWord (std::string_view verb, int argument)
+{
+    const auto& arguments = signatureHelp (verb);
+    if (argument < 0 || static_cast<size_t> (argument) >= arguments.size())
+        return false;
+    const auto& a = arguments[static_cast<size_t> (argument)];
+    return std::string_view (a.name) == changeArgument && ! a.optional;
 }
 
 } // namespace quillmere

@@ -25,4 +25,12 @@ const char* describeFunctionWord (std::string_view word);
 
 const std::vector<ArgumentHelp>& signatureHelp (std::string_view word);
 
+// Whether the word can stand as another call's change: a word that takes one pattern (rev,
+// invert, palindrome).
+bool isChangeWord (std::string_view word);
+
+// Whether the call's argument at this index takes a change word and nothing else, as every's
+// and chunk's second do; off's may be left out, so a pattern can stand there too.
+bool takesOnlyChangeWord (std::string_view verb, int argument);
+
 } // namespace quillmere

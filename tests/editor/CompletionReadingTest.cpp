@@ -124,6 +124,41 @@ TEST_F (CompletionReadingTest, EveryArpeggioModeOfferedSpreadsTheChord)
     }
 }
 
+// Every change word offered compiles in each argument that takes one, and the list offers every
+// word the compiler takes there.
+TEST_F (CompletionReadingTest, EveryChangeWordOfferedStandsInItsCall)
+{
+    const std::pair<std::string, int> changeArguments[] = {{"every", 1}, {"chunk", 1}};
+    for (const auto& verb : quillmere::functionWords())
+        for (int argument = 0; argument < 4; ++argument)
+            EXPECT_EQ (quillmere::takesOnlyChangeWord (verb, argument),
+                       std::find (std::begin (changeArguments), std::end (changeArguments),
+                                  std::make_pair (verb, argument))
+                           != std::end (changeArguments))
+                << verb << " " << argument;
+
+    juce::StringArray offered;
+    for (char letter = 'a'; letter <= 'z'; ++letter)
+        for (const auto& change :
+             completionsFor (juce::String::charToString (letter), editor->helpContext, WordPlace::changeWord))
+        {
+            offered.addIfNotAlreadyThere (change.word);
+            for (const auto& [verb, argument] : changeArguments)
+            {
+                const auto text = juce::String (verb) + "(2, " + change.word + ", c3 e3 g3)";
+                EXPECT_TRUE (processor->compileText (text).ok) << text;
+            }
+        }
+
+    juce::StringArray taken;
+    for (const auto& word : quillmere::functionWords())
+        if (processor->compileText ("every(2, " + juce::String (word) + ", c3 e3 g3)").ok)
+            taken.add (word);
+    offered.sort (false);
+    taken.sort (false);
+    EXPECT_EQ (offered.joinIntoString (" "), taken.joinIntoString (" "));
+}
+
 TEST_F (CompletionReadingTest, ANoteWithItsOctaveIsOfferedNoMoreOctaves)
 {
     for (const auto* complete : {"b4", "c3", "a1", "f#2"})

@@ -1,5 +1,6 @@
 #include "editor/LanguageHelp.h"
 #include "editor/WordNotationRows.h"
+#include "language/FunctionWords.h"
 #include "vocabulary/Vocabulary.h"
 
 #include <gtest/gtest.h>
@@ -180,6 +181,31 @@ TEST (Completion, AfterAMarkOffersOnlyWhatCanStandThere)
         EXPECT_FALSE (completionsFor (typed, context).empty()) << typed;
         EXPECT_TRUE (completionsFor (typed, context, WordPlace::number).empty()) << typed;
     }
+}
+
+// In a call's change argument the list holds the words that can stand there, each put in
+// without a '(' and described as anywhere else; no drum, note or name.
+TEST (Completion, InAChangeArgumentOffersOnlyTheChangeWords)
+{
+    FixedContext context;
+    context.text = "rim = bd\nrim";
+
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"", {"rev", "invert", "palindrome"}},
+        {"r", {"rev"}},
+        {"I", {"invert"}},
+        {"pal", {"palindrome"}},
+        {"rev", {"rev"}},
+        {"rim", {}},
+        {"s", {}},
+        {"o", {}},
+        {"c3", {}},
+    };
+    for (const auto& [typed, words] : cases)
+        EXPECT_EQ (wordsOf (completionsFor (typed, context, WordPlace::changeWord)), words) << typed;
+
+    for (const auto& change : completionsFor ("", context, WordPlace::changeWord))
+        EXPECT_EQ (change.description, quillmere::describeFunctionWord (change.word.toStdString())) << change.word;
 }
 
 // Return keeps such a word as typed instead of taking the list's first row.

@@ -1,6 +1,7 @@
 #include "EditorFixture.h"
 #include "PatternEditorFixture.h"
 
+#include "editor/MonospacedFont.h"
 #include "editor/NotationColours.h"
 #include "editor/Palette.h"
 #include "editor/QuillmereLookAndFeel.h"
@@ -207,6 +208,60 @@ TEST_F (PatternEditorTest, ThePendingNoteSaysTheChangeWaitsForTheNextCycle)
     const auto width = juce::Font (11.0f).getStringWidthFloat ("at the next cycle");
     EXPECT_NEAR (drawn.getEnd(), patternEditor.overlay->getWidth() - 10, 2);
     EXPECT_NEAR (drawn.getLength(), width, 3) << "the ink spans the words, not those of a shorter note";
+}
+
+// Each row of the completion list shows the whole word it puts in, with room before its
+// description, so that words that begin alike can be told apart.
+TEST_F (PatternEditorTest, EachCompletionRowShowsTheWholeWordItPutsIn)
+{
+    using Rows = std::vector<PatternEditor::Suggestion>;
+    // The first row, the selected one, is drawn on another ground; the rest are compared.
+    const Rows lists[] = {
+        {{"c3'maj7'", ""}, {"c3'maj7'spread", "spread: C2 G3 B3 E4"}, {"c3'maj7'shell", "shell: C3 E3 B3"}},
+        {{"c3'maj7'", ""}, {"c3'maj7'drop2", "drop 2: G2 C3 E3 B3"}, {"c3'maj7'drop3", "drop 3: E2 C3 G3 B3"},
+         {"c3'maj7'drop24", "drop 2+4: E2 G2 C3 B3"}},
+        {{"c#3'maj7'rootless", "rootless: F3 G#3 C4"}, {"c#3'maj7'inv1", "first inversion: F3 G#3 C4 C#4"},
+         {"c#3'maj7'inv2", "second inversion: G#3 C4 C#4 F4"}},
+        {{"every(", "do something to it every nth cycle"}, {"e1", "the note E1"}, {"e2", "the note E2"}},
+    };
+    const auto wordFont = monospacedFont (14.0f);
+    const auto rowHeight = PatternEditor::Completion::rowHeight;
+    for (const auto& rows : lists)
+    {
+        auto& popup = *patternEditor.completion;
+        popup.rows = rows;
+        popup.selected = 0;
+        popup.firstShown = 0;
+        popup.setSize (PatternEditor::Completion::width, static_cast<int> (rows.size()) * rowHeight);
+        const auto image = render (popup);
+
+        float widest = 0.0f;
+        for (size_t i = 0; i < rows.size(); ++i)
+        {
+            const auto& word = rows[i].word;
+            SCOPED_TRACE (word);
+            widest = juce::jmax (widest, wordFont.getStringWidthFloat (word));
+            const auto top = static_cast<int> (i) * rowHeight + 1;
+            const auto backdrop = image.getPixelAt (8, top + 11);
+            const auto textEnd = 12 + juce::roundToInt (wordFont.getStringWidthFloat (word));
+            EXPECT_GE (inkColumns (image, {12, top, textEnd - 12, 22}, backdrop).getEnd(), textEnd - 3);
+            EXPECT_TRUE (inkColumns (image, {textEnd + 1, top, 6, 22}, backdrop).isEmpty())
+                << "the description begins after the word";
+        }
+
+        const auto cell = [&] (size_t i)
+        { return image.getClippedImage ({12, static_cast<int> (i) * rowHeight + 1, juce::roundToInt (widest), 22}); };
+        for (size_t i = 1; i < rows.size(); ++i)
+            for (size_t j = i + 1; j < rows.size(); ++j)
+            {
+                const auto a = cell (i), b = cell (j);
+                int differing = 0;
+                for (int y = 0; y < a.getHeight(); ++y)
+                    for (int x = 0; x < a.getWidth(); ++x)
+                        differing += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+                EXPECT_GT (differing, 0) << rows[i].word << " and " << rows[j].word << " look alike";
+            }
+    }
 }
 
 TEST_F (PatternEditorTest, HoverExplainsTheWholeWordUnderTheMouse)

@@ -55,8 +55,13 @@ TEST (TextAroundCaret, PlaceOfWordFollowsTheMarkBeforeIt)
         {"[bd sn](", WordPlace::number},
         {"riff = c3\nriff(", WordPlace::number}, // a name of one's own takes no arguments
         {"rev(", WordPlace::step},
-        {"every(4, ", WordPlace::step},
-        {"every(4, bd(3,8) ", WordPlace::step},
+        {"ply(2, bd(3,8) ", WordPlace::step},
+        // A call's change argument takes a change word only; off's may be a pattern instead.
+        {"every(4, ", WordPlace::changeWord},
+        {"chunk(4,", WordPlace::changeWord},
+        {"every(4, rev, ", WordPlace::step},
+        {"every(4, rev, bd(3,8) ", WordPlace::step},
+        {"off(0.25, ", WordPlace::step},
         {"every(4, [bd(3,8), ", WordPlace::step},
         {"bd(3,\n", WordPlace::step}, // only the caret's line is read
         // After these a letter starts the next step.

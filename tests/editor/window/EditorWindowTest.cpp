@@ -261,6 +261,55 @@ TEST_F (EditorWindowTest, TheCompletionListKeepsWithinThePatternEditorAtTheFirst
     picture ("standalone-1240x640-completion-scrolled");
 }
 
+// Inside a call both popups show: the list and the call's help lie apart, inside the pattern
+// editor and off the line being typed, wherever that line is, at the first and the smallest size.
+TEST_F (EditorWindowTest, TheCompletionListAndTheCallHelpNeverCoverEachOther)
+{
+    const juce::String longLine = "ply(2, " + juce::String::repeatedString ("bd sn hh ", 7) + "s";
+    const struct
+    {
+        const char* where;
+        juce::String text;
+    } cases[] = {
+        {"top", "every(2, rev, s"},
+        {"top-change", "every(2, r"},
+        {"second", "bd sn\nply(2, s"},
+        {"third", "bd\nbd\nply(2, s"},
+        {"bottom", "bd\nbd\nbd\nbd\nbd\nply(2, s"},
+        {"right", longLine},
+        {"bottom-right", "bd\nbd\nbd\nbd\nbd\n" + longLine},
+    };
+
+    auto& patternEditor = editor->patternEditor;
+    for (const auto& size : {juce::Point<int> (1240, 640), juce::Point<int> (1140, 580)})
+    {
+        editor->setSize (size.x, size.y);
+        for (const auto& c : cases)
+        {
+            const auto name = juce::String (size.x) + "x" + juce::String (size.y) + "-" + c.where;
+            SCOPED_TRACE (name);
+            typeOver (c.text);
+            const auto& list = *patternEditor.completion;
+            const auto& help = *patternEditor.signature;
+            ASSERT_TRUE (list.isVisible());
+            ASSERT_TRUE (help.isVisible());
+
+            const auto line = patternEditor.editor->getCharacterBounds (patternEditor.editor->getCaretPos())
+                                  .translated (patternEditor.editor->getX(), patternEditor.editor->getY());
+            const auto inside = patternEditor.getLocalBounds();
+            EXPECT_FALSE (list.getBounds().intersects (help.getBounds()))
+                << list.getBounds().toString() << " and " << help.getBounds().toString();
+            EXPECT_TRUE (inside.contains (list.getBounds())) << list.getBounds().toString();
+            EXPECT_TRUE (inside.contains (help.getBounds())) << help.getBounds().toString();
+            EXPECT_FALSE (list.getBounds().intersects (line)) << line.toString();
+            EXPECT_FALSE (help.getBounds().intersects (line)) << line.toString();
+            EXPECT_GE (list.shownRows(), 1);
+            EXPECT_EQ (list.getHeight(), list.shownRows() * PatternEditor::Completion::rowHeight);
+            picture ("standalone-" + name + "-list-and-call-help");
+        }
+    }
+}
+
 TEST_F (EditorWindowTest, EscapeClosesThePresetBrowserThatTookTheFocus)
 {
     editor->presetsButton.onClick();

@@ -2,6 +2,7 @@
 // help bound to a processor as the editor window binds it.
 
 #include "editor/LanguageHelp.h"
+#include "editor/MonospacedFont.h"
 #include "editor/Palette.h"
 #include "editor/PatternEditor.h"
 #include "editor/ProcessorHelpContext.h"
@@ -210,7 +211,14 @@ TEST_F (PatternEditorWindowTest, AfterAMarkTheListOffersOnlyWhatCanStandThere)
         {"bd^o", wordsForO, "bd^off(", false},
         {"bd(3,8)o", wordsForO, "bd(3,8)off(", false},
         {"rev(o", wordsForO, "rev(off(", false},
-        {"every(4, o", wordsForO, "every(4, off(", false},
+        {"every(4, rev, o", wordsForO, "every(4, rev, off(", false},
+        {"off(0.25, r", {"rev(", "ramp(", "rim", "rs", "rd", "ride"}, "off(0.25, rev(", false},
+        // A change argument takes rev, invert or palindrome, written without a '('.
+        {"every(4, r", {"rev"}, "every(4, rev", false},
+        {"every(4,p", {"palindrome"}, "every(4,palindrome", false},
+        {"chunk(4, i", {"invert"}, "chunk(4, invert", false},
+        {"every(4, o", {}, nullptr, false},
+        {"every(4, s", {}, nullptr, false},
         {"c3'maj7%u o", wordsForO, "c3'maj7%u off(", false},
     };
     for (const auto& c : cases)
@@ -315,6 +323,20 @@ TEST_F (PatternEditorWindowTest, AClickAnywhereOutsideTheListClosesItAndOneOnItT
     EXPECT_FALSE (patternEditor.completion->isVisible());
 }
 
+// The two voicings that begin with s are offered each under its own whole word.
+TEST_F (PatternEditorWindowTest, VoicingRowsShowTheWordsTheyPutIn)
+{
+    type ("c3'maj7's");
+    ASSERT_TRUE (patternEditor.completion->isVisible());
+    EXPECT_EQ (rowWords(), (std::vector<juce::String>{"c3'maj7'spread", "c3'maj7'shell"}));
+    const auto& popup = *patternEditor.completion;
+    const auto wordFont = monospacedFont (14.0f);
+    for (const auto& row : popup.rows)
+        EXPECT_LE (wordFont.getStringWidthFloat (row.word), static_cast<float> (popup.wordColumnWidth (wordFont)))
+            << row.word;
+    saveSnapshot (picture(), "window-completion-voicings");
+}
+
 TEST_F (PatternEditorWindowTest, SignatureFollowsTheArgumentUnderTheCaret)
 {
     type ("every(");
@@ -325,7 +347,7 @@ TEST_F (PatternEditorWindowTest, SignatureFollowsTheArgumentUnderTheCaret)
     type ("4, r");
     EXPECT_EQ (patternEditor.signature->argument, 1);
     ASSERT_TRUE (patternEditor.completion->isVisible());
-    EXPECT_EQ (rowWords().front(), "rev(");
+    EXPECT_EQ (rowWords(), std::vector<juce::String>{"rev"}); // the change alone, no call
     saveSnapshot (picture(), "window-completion-and-signature");
 
     // The list opens below the caret line; the signature keeps clear of it, so the row that
