@@ -157,8 +157,12 @@ void OstinelEditor::writeHostLine()
         text = *snapshotDevice();
     else if (inHost())
         text = hostHint.line;
+    else if (audioDeviceOpen() && ! auditionToggle.getToggleState() && ! bypassToggle.getToggleState())
+        // Only then is the pattern's MIDI all that goes out: without a device nothing plays at all,
+        // and Bypass keeps the pattern from the port too.
+        text = "audition off: MIDI only";
     else
-        text = auditionToggle.getToggleState() ? audioDeviceStatus() : juce::String ("audition off: MIDI only");
+        text = audioDeviceStatus();
     hostLine.setText (text, juce::dontSendNotification);
 }
 

@@ -13,7 +13,7 @@ const std::vector<NotationRow>& wordNotationRows()
         {"a%  a%d  a%ud8", "spread a chord into a run: up, down, up and down", "c3'maj% ~ f3'maj%ud6 ~"},
         {"a%o a%i a%a", "spread it outside in, inside out, or as an Alberti figure", "c3'maj7%o8 ~ f3'maj7%a8 ~"},
         {"a%p a%w", "the lowest note between every other one, or a step at a time", "c3'maj7%p8 ~ c3'maj7%w8 ~"},
-        {"a%r  a%s", "a new order every cycle, or one scramble that repeats", "c3'maj7%r8 ~ c3'maj7%s8 ~"},
+        {"a%r  a%s", "any of its notes at random each step, or one scramble that repeats", "c3'maj7%r8 ~ c3'maj7%s8 ~"},
         {"a^  a.  a^100", "louder, quieter, or an exact velocity", "x^ x. x x^100"},
         {"a:n", "hold it n steps", "c3:2 ~ e3:0.5 x"},
         {"a&", "slide into it from the note before", "c3 g3& ~ e3 c4&"},

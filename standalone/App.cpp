@@ -2,6 +2,7 @@
 
 #include "editor/StatusStrings.h"
 #include "processor/OstinelProcessor.h"
+#include "standalone/LetGoOfClosedAudioDevice.h"
 #include "standalone/MidiOutputChoice.h"
 #include "standalone/MidiSequencer.h"
 #include "standalone/RefreshStatusStrings.h"
@@ -77,7 +78,9 @@ void App::timerCallback()
 {
     if (mainWindow == nullptr)
         return;
-    refreshStatusStrings (mainWindow->getHolder(), midiPort != nullptr, getApplicationName());
+    auto& holder = mainWindow->getHolder();
+    letGoOfClosedAudioDevice (holder.deviceManager);
+    refreshStatusStrings (holder, midiPort != nullptr, getApplicationName());
 }
 
 void App::systemRequestedQuit()

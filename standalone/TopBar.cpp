@@ -29,6 +29,9 @@ juce::String TopBar::statusText (const Status& status)
     if (! status.audioDeviceOpen)
         return text + "Nothing plays without an audio device: choose one in Audio settings."
                + (status.auditionOn ? "" : "  Audition is off.");
+    // Bypass lets only what comes in through: the pattern reaches neither the port nor the synth.
+    if (status.bypassOn)
+        return text + "Bypass is on, so the pattern is silent.";
     if (! status.auditionOn)
         return text + (port ? "Point a synth at it; Audition is off, so the built-in one is silent."
                             : "Audition is off, so nothing sounds.");
@@ -43,8 +46,10 @@ juce::Colour TopBar::statusDotColour (const Status& status)
 TopBar::Status TopBar::currentStatus() const
 {
     const auto* processor = dynamic_cast<const OstinelProcessor*> (holder.processor.get());
-    const auto auditionOn = processor != nullptr && ParameterValues::flag (processor->values.audition);
-    return { midiOutputStatus(), audioDeviceOpen(), auditionOn };
+    if (processor == nullptr)
+        return { midiOutputStatus(), audioDeviceOpen() };
+    return { midiOutputStatus(), audioDeviceOpen(), ParameterValues::flag (processor->values.audition),
+             ParameterValues::flag (processor->values.bypass) };
 }
 
 void TopBar::refreshStatus()

@@ -34,11 +34,12 @@ public:
         juce::String midiOutput; // empty: no port
         bool audioDeviceOpen = false;
         bool auditionOn = false;
+        bool bypassOn = false;
 
         bool operator== (const Status& other) const
         {
             return midiOutput == other.midiOutput && audioDeviceOpen == other.audioDeviceOpen
-                   && auditionOn == other.auditionOn;
+                   && auditionOn == other.auditionOn && bypassOn == other.bypassOn;
         }
     };
 

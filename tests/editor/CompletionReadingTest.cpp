@@ -9,6 +9,8 @@
 #include "vocabulary/Vocabulary.h"
 
 #include <algorithm>
+#include <set>
+#include <utility>
 
 namespace
 {
@@ -157,6 +159,50 @@ TEST_F (CompletionReadingTest, EveryChangeWordOfferedStandsInItsCall)
     offered.sort (false);
     taken.sort (false);
     EXPECT_EQ (offered.joinIntoString (" "), taken.joinIntoString (" "));
+}
+
+// The orders the two chance modes play over many cycles, against what the list says of each:
+// `r` draws every step anew, repeats included; `s` keeps one scramble of the chord.
+TEST_F (CompletionReadingTest, TheChanceModesPlayWhatTheirLabelSays)
+{
+    struct Case
+    {
+        const char* mode;
+        const char* said;
+        bool repeatsWithinACycle, changesAcrossCycles;
+    };
+    const Case cases[] = {
+        {"r", "any of its notes at random each step", true, true},
+        {"s", "one scramble that repeats", false, false},
+    };
+    for (const auto& c : cases)
+    {
+        const auto offered = completionsFor (c.mode, editor->helpContext, WordPlace::arpeggioMode);
+        ASSERT_EQ (offered.size(), 1u) << c.mode;
+        EXPECT_TRUE (offered.front().description.contains (c.said)) << c.mode << ": " << offered.front().description;
+
+        const auto text = juce::String ("c3'maj7%") + c.mode + "4";
+        processor->setPattern (text);
+        std::set<std::vector<int>> orders;
+        bool repeats = false;
+        for (int64_t cycle = 0; cycle < 16; ++cycle)
+        {
+            quillmere::EventList events (64);
+            processor->renderCycle (cycle, events);
+            std::vector<std::pair<double, int>> steps;
+            for (size_t i = 0; i < events.count; ++i)
+                steps.emplace_back (events[i].start, processor->noteForCode (events[i].pitch));
+            std::sort (steps.begin(), steps.end());
+            std::vector<int> order;
+            for (const auto& step : steps)
+                order.push_back (step.second);
+            ASSERT_EQ (order.size(), 4u) << text;
+            repeats = repeats || std::set<int> (order.begin(), order.end()).size() < order.size();
+            orders.insert (order);
+        }
+        EXPECT_EQ (repeats, c.repeatsWithinACycle) << text;
+        EXPECT_EQ (orders.size() > 1, c.changesAcrossCycles) << text;
+    }
 }
 
 TEST_F (CompletionReadingTest, ANoteWithItsOctaveIsOfferedNoMoreOctaves)

@@ -287,6 +287,8 @@ TEST_F (EditorTimerTest, TheMeterTakesThePeakWhileAuditionIsOnAndDecays)
     EXPECT_FLOAT_EQ (editor->levelMeter.level, 0.43f * 0.86f);
 }
 
+// "MIDI only" holds only while a device runs the pattern and Bypass lets its MIDI out; without a
+// device nothing plays at all.
 TEST_F (EditorTimerTest, TheStandaloneHeaderLineShowsTheDeviceOrSaysAuditionIsOff)
 {
     if (std::getenv ("OSTINEL_SNAPSHOT_DEVICE") != nullptr)
@@ -296,14 +298,29 @@ TEST_F (EditorTimerTest, TheStandaloneHeaderLineShowsTheDeviceOrSaysAuditionIsOf
     EXPECT_TRUE (coloursNear (editor->hostLine.findColour (juce::Label::textColourId), Palette::muted));
     EXPECT_TRUE (editor->hostLine.getTooltip().isEmpty());
 
+    struct Case
+    {
+        const char* device;
+        bool auditionOn, bypassOn;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"Dummy output, 48000 Hz", true, false, "Dummy output, 48000 Hz"},
+        {"Dummy output, 48000 Hz", false, false, "audition off: MIDI only"},
+        {"Dummy output, 48000 Hz", false, true, "Dummy output, 48000 Hz"},
+        {noAudioDevice, false, false, noAudioDevice},
+        {noAudioDevice, false, true, noAudioDevice},
+    };
     const auto saved = audioDeviceStatus();
-    audioDeviceStatus() = "Dummy output, 48000 Hz";
-    setParameter ("audition", 1.0f);
-    tick();
-    EXPECT_EQ (editor->hostLine.getText(), "Dummy output, 48000 Hz");
-    setParameter ("audition", 0.0f);
-    tick();
-    EXPECT_EQ (editor->hostLine.getText(), "audition off: MIDI only");
+    for (const auto& c : cases)
+    {
+        audioDeviceStatus() = c.device;
+        setParameter ("audition", c.auditionOn ? 1.0f : 0.0f);
+        setParameter ("bypass", c.bypassOn ? 1.0f : 0.0f);
+        tick();
+        EXPECT_EQ (editor->hostLine.getText(), juce::String (c.line))
+            << c.device << (c.auditionOn ? ", audition on" : ", audition off") << (c.bypassOn ? ", bypass on" : "");
+    }
     audioDeviceStatus() = saved;
 }
 

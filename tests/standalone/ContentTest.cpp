@@ -101,7 +101,7 @@ TEST_F (ContentTest, TheConstrainersOwnLimitsAreTheEditorsWithTheBorder)
     EXPECT_EQ (constrainer.getMaximumHeight(), 1500 + border.getTopAndBottom());
     EXPECT_GE (border.getTop(), TopBar::height);
 }
-TEST_F (ContentTest, TheTopBarFollowsTheAuditionToggleAndTheAudioDeviceOnItsOwn)
+TEST_F (ContentTest, TheTopBarFollowsTheAuditionAndBypassTogglesAndTheAudioDeviceOnItsOwn)
 {
     ProgramStatus program (holder);
     program.set ("Ostinel", true, true);
@@ -109,9 +109,12 @@ TEST_F (ContentTest, TheTopBarFollowsTheAuditionToggleAndTheAudioDeviceOnItsOwn)
     auto* editor = dynamic_cast<OstinelEditor*> (content.editor.get());
     ASSERT_NE (editor, nullptr);
     ASSERT_TRUE (content.topBar.shownStatus().auditionOn);
+    ASSERT_FALSE (content.topBar.shownStatus().bypassOn);
 
     editor->auditionToggle.triggerClick();
     EXPECT_TRUE (deliverMessagesUntil ([&] { return ! content.topBar.shownStatus().auditionOn; }));
+    editor->bypassToggle.triggerClick();
+    EXPECT_TRUE (deliverMessagesUntil ([&] { return content.topBar.shownStatus().bypassOn; }));
 
     audioDeviceStatus() = noAudioDevice;
     EXPECT_TRUE (deliverMessagesUntil ([&] { return ! content.topBar.shownStatus().audioDeviceOpen; }));
@@ -129,23 +132,26 @@ TEST_F (ContentTest, EveryTopBarStatusFitsLeftOfTheButtonsAtTheNarrowestWindow)
     for (const auto* port : { "Ostinel", "" })
         for (const auto deviceOpen : { true, false })
             for (const auto auditionOn : { true, false })
-            {
-                program.set (port, deviceOpen, auditionOn);
-                bar.refreshStatus();
-                const auto text = TopBar::statusText (bar.shownStatus());
-                saveSnapshot (bar.createComponentSnapshot (bar.getLocalBounds()),
-                              juce::String ("top-bar-") + (*port != 0 ? "port" : "no-port")
-                                  + (deviceOpen ? "-device" : "-no-device") + (auditionOn ? "-audition" : "-no-audition"));
+                for (const auto bypassOn : { false, true })
+                {
+                    program.set (port, deviceOpen, auditionOn, bypassOn);
+                    bar.refreshStatus();
+                    const auto text = TopBar::statusText (bar.shownStatus());
+                    saveSnapshot (bar.createComponentSnapshot (bar.getLocalBounds()),
+                                  juce::String ("top-bar-") + (*port != 0 ? "port" : "no-port")
+                                      + (deviceOpen ? "-device" : "-no-device")
+                                      + (auditionOn ? "-audition" : "-no-audition") + (bypassOn ? "-bypass" : ""));
 
-                bar.audioSettingsButton.setVisible (false);
-                bar.optionsButton.setVisible (false);
-                const auto image = bar.createComponentSnapshot (bar.getLocalBounds());
-                const auto ink = inkColumns (image, { 36, 0, bar.getWidth() - 36, TopBar::height - 1 }, Palette::background);
-                EXPECT_FALSE (ink.isEmpty()) << text;
-                EXPECT_LT (ink.getEnd(), bar.audioSettingsButton.getX()) << text;
-                bar.audioSettingsButton.setVisible (true);
-                bar.optionsButton.setVisible (true);
-            }
+                    bar.audioSettingsButton.setVisible (false);
+                    bar.optionsButton.setVisible (false);
+                    const auto image = bar.createComponentSnapshot (bar.getLocalBounds());
+                    const auto ink =
+                        inkColumns (image, { 36, 0, bar.getWidth() - 36, TopBar::height - 1 }, Palette::background);
+                    EXPECT_FALSE (ink.isEmpty()) << text;
+                    EXPECT_LT (ink.getEnd(), bar.audioSettingsButton.getX()) << text;
+                    bar.audioSettingsButton.setVisible (true);
+                    bar.optionsButton.setVisible (true);
+                }
 }
 } // namespace
 } // namespace ostinel::test

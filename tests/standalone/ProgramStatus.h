@@ -6,8 +6,8 @@
 
 namespace ostinel::test
 {
-// What the top bar reports on: the MIDI output, the audio device as the program names it, and
-// Audition. The status strings are the process's own and are put back as they were.
+// What the top bar reports on: the MIDI output, the audio device as the program names it,
+// Audition and Bypass. The status strings are the process's own and are put back as they were.
 class ProgramStatus
 {
 public:
@@ -22,11 +22,12 @@ public:
         audioDeviceStatus() = savedDevice;
     }
 
-    void set (const juce::String& port, bool deviceOpen, bool auditionOn)
+    void set (const juce::String& port, bool deviceOpen, bool auditionOn, bool bypassOn = false)
     {
         midiOutputStatus() = port;
         audioDeviceStatus() = deviceOpen ? juce::String ("Dummy output") : juce::String (noAudioDevice);
         processor.setPlainParameterValue ("audition", auditionOn ? 1.0f : 0.0f);
+        processor.setPlainParameterValue ("bypass", bypassOn ? 1.0f : 0.0f);
     }
 
     OstinelProcessor& processor;

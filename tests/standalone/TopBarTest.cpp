@@ -46,8 +46,8 @@ TEST_F (TopBarTest, ButtonsSitAtTheRightOfTheInnerArea)
     }
 }
 
-// Notes reach the port and the built-in synth only while an audio device runs the processor,
-// and the synth only with Audition on.
+// Notes reach the port and the built-in synth only while an audio device runs the processor
+// and Bypass is off, and the synth only with Audition on.
 TEST_F (TopBarTest, StatusSaysWhereTheNotesGoAndWhyNothingSoundsWhenNothingDoes)
 {
     struct Case
@@ -56,6 +56,7 @@ TEST_F (TopBarTest, StatusSaysWhereTheNotesGoAndWhyNothingSoundsWhenNothingDoes)
         bool deviceOpen, auditionOn;
         const char* text;
         juce::Colour dot;
+        bool bypassOn = false;
     };
     const Case cases[] = {
         { "Ostinel", true, true, "MIDI out: Ostinel.  Point a synth at it, or use the built-in one.", Palette::violet },
@@ -73,13 +74,17 @@ TEST_F (TopBarTest, StatusSaysWhereTheNotesGoAndWhyNothingSoundsWhenNothingDoes)
         { "", false, false,
           "MIDI out: no port.  Nothing plays without an audio device: choose one in Audio settings.  Audition is off.",
           Palette::muted },
+        { "Ostinel", true, true, "MIDI out: Ostinel.  Bypass is on, so the pattern is silent.", Palette::violet, true },
+        { "Ostinel", true, false, "MIDI out: Ostinel.  Bypass is on, so the pattern is silent.", Palette::violet, true },
+        { "", true, true, "MIDI out: no port.  Bypass is on, so the pattern is silent.", Palette::muted, true },
+        { "", true, false, "MIDI out: no port.  Bypass is on, so the pattern is silent.", Palette::muted, true },
     };
     ProgramStatus program (holder);
     TopBar bar (holder);
     bar.setSize (900, TopBar::height);
     for (const auto& c : cases)
     {
-        program.set (c.port, c.deviceOpen, c.auditionOn);
+        program.set (c.port, c.deviceOpen, c.auditionOn, c.bypassOn);
         bar.refreshStatus();
         EXPECT_EQ (TopBar::statusText (bar.shownStatus()), juce::String (c.text));
         EXPECT_TRUE (near (colourAt (bar, 25, 22), c.dot)) << c.text;
@@ -104,6 +109,7 @@ TEST_F (TopBarTest, RepaintsWithTheNewStatusWhenAnyOfItsSourcesChanges)
         [&] { program.set ("Ostinel", false, false); },
         [&] { program.set ("", false, false); },
         [&] { program.set ("", true, true); },
+        [&] { program.set ("", true, true, true); },
     };
     for (const auto& change : changes)
     {

@@ -4,6 +4,8 @@
 #include "editor/WidgetTesting.h"
 #include "processor/OstinelProcessor.h"
 #include "standalone/Content.h"
+#include "standalone/LetGoOfClosedAudioDevice.h"
+#include "standalone/TestAudioDevice.h"
 #include "support/ScopedEnvironment.h"
 
 namespace
@@ -83,6 +85,59 @@ TEST_F (StandaloneDialogsTest, TheAudioSettingsAndStateDialogsDrawWithTheWindows
         auto* chooser = opened (command == TopBar::saveState ? "save-state-dialog" : "load-state-dialog");
         ASSERT_NE (dynamic_cast<juce::FileChooserDialogBox*> (chooser), nullptr);
         close (chooser);
+    }
+}
+
+// After the server of the chosen device stops and starts again, choosing the device in Audio
+// settings opens it anew: in the dialog opened again once the server runs, and in one left open.
+TEST_F (StandaloneDialogsTest, ChoosingTheDeviceAgainOpensItOnceItsServerRunsAgain)
+{
+    auto& server = openDeviceOfAServer (holder.deviceManager);
+    const juce::String device (DevicesOfAServer::deviceName);
+    const auto openSettings = [this]
+    {
+        content.topBar.showAudioSettings();
+        deliverMessagesUntil ([] { return ! noModalLeft(); });
+        return juce::ModalComponentManager::getInstance()->getModalComponent (0);
+    };
+
+    for (const auto leftOpen : {false, true})
+    {
+        SCOPED_TRACE (leftOpen ? "the dialog left open" : "the dialog opened again");
+        ASSERT_NE (holder.deviceManager.getCurrentAudioDevice(), nullptr);
+        juce::Component* settings = leftOpen ? openSettings() : nullptr;
+
+        server.stopServer();
+        // The program's next look at its devices.
+        letGoOfClosedAudioDevice (holder.deviceManager);
+        server.startServer();
+        if (! leftOpen)
+            settings = openSettings();
+        ASSERT_NE (settings, nullptr);
+
+        const auto outputBox = [settings, &device]
+        {
+            return findInside<juce::ComboBox> (*settings, [&device] (juce::ComboBox& box)
+                                               { return box.getNumItems() > 0 && box.getItemText (0) == device; });
+        };
+        EXPECT_TRUE (deliverMessagesUntil (
+            [&outputBox]
+            {
+                auto* box = outputBox();
+                return box != nullptr && box->getSelectedId() < 0;
+            }))
+            << "the dialog shows the device chosen";
+        auto* box = outputBox();
+        ASSERT_NE (box, nullptr);
+        box->setSelectedId (box->getItemId (0), juce::sendNotificationSync);
+
+        auto* current = holder.deviceManager.getCurrentAudioDevice();
+        ASSERT_NE (current, nullptr);
+        EXPECT_TRUE (current->isOpen());
+        EXPECT_EQ (box->getText(), device);
+        saveSnapshot (settings->createComponentSnapshot (settings->getLocalBounds()),
+                      leftOpen ? "audio-settings-reopened-device-left-open" : "audio-settings-reopened-device");
+        close (settings);
     }
 }
 
