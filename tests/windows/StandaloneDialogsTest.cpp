@@ -259,6 +259,9 @@ TEST_F (StandaloneDialogsTest, ALoadedStateWhoseTextDoesNotCompileShowsItsErrorA
     EXPECT_EQ (editor.statusLabel.getText(), juce::String (expected.message));
     EXPECT_EQ (editor.patternEditor.errorPosition, 0);
     EXPECT_EQ (playback.noteOns (DevicePlayback::twoBars), std::vector<int>());
+    // The code editor lays out the new text on a message of its own.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    saveSnapshot (content.createComponentSnapshot (content.getLocalBounds()), "load-state-text-does-not-compile");
 }
 
 // The Options menu's questions and messages lie inside the window, not half above it around the
