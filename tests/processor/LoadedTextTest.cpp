@@ -14,17 +14,6 @@ constexpr int bassDrum = 36;
 class LoadedTextTest : public TimerFixture
 {
 public:
-    // A state saved by another instance with one-beat cycles and the text given.
-    static juce::MemoryBlock savedStateWith (const juce::String& text)
-    {
-        OstinelProcessor other;
-        setParameterOf (other, "cycle", 0.0f);
-        other.setPattern (text);
-        juce::MemoryBlock state;
-        other.getStateInformation (state);
-        return state;
-    }
-
     void load (const juce::MemoryBlock& state)
     {
         processor->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
@@ -35,7 +24,7 @@ public:
 // editor shows is the loaded text's error.
 TEST_F (LoadedTextTest, ATextThatDoesNotCompilePlaysNothingOfWhatPlayedBeforeTheLoad)
 {
-    const auto state = savedStateWith (brokenText);
+    const auto state = stateSavedWith (brokenText);
     const auto expected = processor->compileText (brokenText);
     ASSERT_FALSE (expected.ok);
 
@@ -113,7 +102,7 @@ TEST_F (LoadedTextTest, OnceMendedTheLoadedTextPlaysAndEditsGoBackToTheUsualRule
 {
     playTickingUntil (1);
     processFor (5000);
-    load (savedStateWith (brokenText));
+    load (stateSavedWith (brokenText));
     auto played = playTickingUntil (3);
 
     processFor (5000);

@@ -68,14 +68,7 @@ TEST_F (TimerThreadsTest, KeyAutomatedOnTheAudioThreadSoundsFromTheNextCycle)
 // mended.
 TEST_F (TimerThreadsTest, AStateLoadedBesideTheAudioThreadWithATextThatDoesNotCompilePlaysNothing)
 {
-    juce::MemoryBlock broken;
-    {
-        OstinelProcessor other;
-        setParameterOf (other, "cycle", 0.0f);
-        setParameterOf (other, "evolve", 1.0f);
-        other.setPattern ("c3 [e3");
-        other.getStateInformation (broken);
-    }
+    const auto broken = stateSavedWith ("c3 [e3");
     setParameter ("evolve", 1.0f);
     processor->random.setSeed (99);
     processor->setPattern ("c3 e3 g3 [e3 c3]");
