@@ -138,7 +138,7 @@ void OstinelProcessor::holdPattern (const juce::String& text)
     evolveAnchor.set (text);
 }
 
-void OstinelProcessor::compileAndPublish (bool immediate)
+bool OstinelProcessor::compileAndPublish (bool immediate)
 {
     const juce::ScopedLock lock (messageLock);
     const auto text = getPattern();
@@ -151,7 +151,7 @@ void OstinelProcessor::compileAndPublish (bool immediate)
     {
         compiled.errorMessage = juce::String::fromUTF8 (result.message.data(), static_cast<int> (result.message.size()));
         compiled.errorPosition = static_cast<int32_t> (result.errorPosition);
-        return;
+        return false;
     }
 
     compiled.errorMessage.clear();
@@ -161,12 +161,29 @@ void OstinelProcessor::compileAndPublish (bool immediate)
     auto chordsPattern = compileChordsInReading (text, reading);
     compiled.flags = scanReadout (utf8, definedNames (utf8));
     compiled.flags.playsChords = chordsInFirstCycles (result.pattern, chordsPattern, reading);
+    publish (result.pattern, chordsPattern, reading, immediate);
+    return true;
+}
 
+void OstinelProcessor::compileAndPublishLoaded()
+{
+    const juce::ScopedLock lock (messageLock);
+    if (compileAndPublish (true))
+        return;
+
+    // The last good source is from before the load, and neither the text nor any slot shows it:
+    // nothing plays, as for an empty text, until the loaded text compiles.
+    compiled.flags = {};
+    publish ({}, {}, compiledReading, true);
+}
+
+void OstinelProcessor::publish (const Pattern& main, const Pattern& chordsPattern, const Reading& reading, bool immediate)
+{
     if (evolutionSounding())
         showSoundingEvolution();
-    auto newPattern = std::make_shared<const Pattern> (result.pattern);
+    auto newPattern = std::make_shared<const Pattern> (main);
     compiled.chords = std::make_shared<const Pattern> (chordsPattern);
-    auto source = std::make_unique<VoicedSource> (result.pattern, reading, chordsPattern);
+    auto source = std::make_unique<VoicedSource> (main, reading, chordsPattern);
 
     if (immediate || ! player.sounding.load())
     {

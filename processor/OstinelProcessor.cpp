@@ -226,7 +226,7 @@ void OstinelProcessor::applyState (const juce::ValueTree& saved)
                      });
 
     // Compiled once the parameters' readers have their values, with the key the state holds.
-    compileAndPublish (true);
+    compileAndPublishLoaded();
 }
 
 OstinelProcessor::ParameterSettings OstinelProcessor::plainSettings (

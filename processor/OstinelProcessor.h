@@ -82,7 +82,8 @@ public:
     ostinel::Reading currentReading() const;
     juce::String getPattern() const;
     void setPattern (const juce::String& text);
-    void compileAndPublish (bool immediate);
+    // False, publishing nothing, when the text does not compile: the last good source plays on.
+    bool compileAndPublish (bool immediate);
     quillmere::CompileResult compileText (const juce::String& text) const;
     quillmere::Pattern compileChords (const juce::String& text) const;
 
@@ -215,6 +216,12 @@ private:
     // may save on another thread and wait for it. Until then the raw values that the readouts
     // and the compile read keep the old settings.
     void changeInOneStep (const ParameterSettings& settings, Telling telling, const std::function<void()>& alsoUnderLock);
+    // Compiles a loaded text, which takes over at once; one that does not compile silences the
+    // pattern the load replaced.
+    void compileAndPublishLoaded();
+    // Makes the compiled pattern what plays and shows, from the next cycle while playing or at once.
+    void publish (const quillmere::Pattern& main, const quillmere::Pattern& chordsPattern,
+                  const ostinel::Reading& reading, bool immediate);
     // Makes the text the live pattern and evolve's anchor without compiling it; under messageLock.
     void holdPattern (const juce::String& text);
     // Makes the slot current, keeping the live text in the slot left, and returns the text the

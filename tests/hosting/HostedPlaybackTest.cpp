@@ -230,6 +230,62 @@ TEST (HostedPlayback, StoppedTransportPlaysNothing)
     EXPECT_EQ (sent, 0);
 }
 
+// A state whose text does not compile plays no note at all, neither the pattern a new instance
+// starts with nor the one that played before the load, until a text that compiles is loaded.
+TEST (HostedPlayback, AStateWhoseTextDoesNotCompilePlaysNothingOfWhatPlayedBefore)
+{
+    const Transport transport{"4/4 at 120 bpm", 48000.0, 120.0, 0.0, 4, 4, 2};
+    constexpr int64_t bar = 96000;
+    const char* const broken = "bd*8 [";
+    struct Case
+    {
+        const char* name;
+        const char* before; // played for two bars before the load; none for a new instance
+        bool whilePlaying;  // loaded half-way through the first of those bars, the blocks going on
+    };
+    const Case cases[] = {
+        {"into a new instance", nullptr, false},
+        {"after a pattern played", "c3 e3 g3 e3", false},
+        {"while a pattern plays", "c3 e3 g3 e3", true},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto plugin = loadPlugin();
+        ASSERT_NE (plugin, nullptr);
+        int64_t loadedAt = 0;
+        if (c.before != nullptr)
+        {
+            loadPattern (*plugin, c.before);
+            const auto loadOnce = [&] (int64_t position)
+            {
+                if (c.whilePlaying && loadedAt == 0 && position >= bar / 2)
+                {
+                    loadPattern (*plugin, broken);
+                    loadedAt = position;
+                }
+            };
+            const auto played = play (*plugin, transport, 2 * bar, loadOnce).messages;
+            const auto ons = noteOnSamples (played);
+            ASSERT_FALSE (ons.empty());
+            EXPECT_EQ (std::count_if (ons.begin(), ons.end(), [&] (int64_t at) { return at >= loadedAt; }),
+                       c.whilePlaying ? 0 : static_cast<std::ptrdiff_t> (ons.size()));
+        }
+        if (! c.whilePlaying)
+            loadPattern (*plugin, broken);
+
+        EXPECT_EQ (messagesWithStatus (play (*plugin, transport, 2 * bar).messages, 0x90),
+                   std::vector<TimedMessage>());
+
+        loadPattern (*plugin, "bd*8");
+        const auto mended = messagesWithStatus (play (*plugin, transport, 2 * bar).messages, 0x90);
+        EXPECT_EQ (mended.size(), 16u);
+        for (const auto& m : mended)
+            EXPECT_EQ (std::make_pair (m.status, m.data1), std::make_pair (0x99, 36));
+    }
+}
+
 TEST (HostedPlayback, SlotChainAlternatesTheSlotsFromTheCycleAfterTheTimerPickedThem)
 {
     auto plugin = loadPlugin();

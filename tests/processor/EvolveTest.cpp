@@ -259,13 +259,7 @@ TEST_F (EvolveTest, LoadingAStateMakesItsTextTheAnchor)
 // took over already is what the display shows.
 TEST_F (EvolveTest, AfterLoadingATextThatDoesNotCompileTheCyclesPlayWhatIsShown)
 {
-    juce::MemoryBlock broken;
-    {
-        OstinelProcessor other;
-        setParameterOf (other, "cycle", 0.0f);
-        other.setPattern ("c3 [e3");
-        other.getStateInformation (broken);
-    }
+    const auto broken = stateSavedWith ("c3 [e3");
 
     for (const bool tookOver : { false, true })
     {

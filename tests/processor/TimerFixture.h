@@ -41,6 +41,17 @@ public:
         return notes;
     }
 
+    // A state saved by another instance with one-beat cycles, holding the text given.
+    static juce::MemoryBlock stateSavedWith (const juce::String& text)
+    {
+        OstinelProcessor other;
+        setParameterOf (other, "cycle", 0.0f);
+        other.setPattern (text);
+        juce::MemoryBlock state;
+        other.getStateInformation (state);
+        return state;
+    }
+
     void setState (const char* property, const juce::var& value)
     {
         processor->stateProperties.setProperty (property, value, nullptr);

@@ -62,5 +62,39 @@ TEST_F (TimerThreadsTest, KeyAutomatedOnTheAudioThreadSoundsFromTheNextCycle)
     EXPECT_EQ (notes[3], (std::vector<int>{62, 62}));
     EXPECT_EQ (notes[4], (std::vector<int>{62, 62}));
 }
+
+// A host loads a state whose text does not compile beside the audio thread, while the chain and
+// evolve have sources waiting: from the block after the load nothing plays until the text is
+// mended.
+TEST_F (TimerThreadsTest, AStateLoadedBesideTheAudioThreadWithATextThatDoesNotCompilePlaysNothing)
+{
+    const auto broken = stateSavedWith ("c3 [e3");
+    setParameter ("evolve", 1.0f);
+    processor->random.setSeed (99);
+    processor->setPattern ("c3 e3 g3 [e3 c3]");
+    setState ("slot1", "a3*4");
+    setState ("chain", "1 2");
+
+    constexpr int loadAt = 100, mendAt = 200, blocks = 300;
+    std::vector<size_t> notesPerBlock (blocks);
+    runInLockstep (
+        blocks, [&] (int block) { notesPerBlock[static_cast<size_t> (block)] = noteOns (process()).size(); },
+        [&] (int step)
+        {
+            if (step == loadAt)
+                processor->setStateInformation (broken.getData(), static_cast<int> (broken.getSize()));
+            if (step == mendAt)
+                processor->setPattern ("c3 e3");
+            tick();
+        });
+
+    // The block beside the load, or beside the mend, may play either side of it.
+    for (int block = loadAt + 2; block <= mendAt; ++block)
+        EXPECT_EQ (notesPerBlock[static_cast<size_t> (block)], 0u) << "block " << block;
+    size_t mended = 0;
+    for (int block = mendAt + 1; block < blocks; ++block)
+        mended += notesPerBlock[static_cast<size_t> (block)];
+    EXPECT_GT (mended, 0u);
+}
 } // namespace
 } // namespace ostinel::test

@@ -1,9 +1,11 @@
 #include "WindowTesting.h"
 
+#include "editor/OstinelEditor.h"
 #include "editor/Palette.h"
 #include "editor/WidgetTesting.h"
 #include "processor/OstinelProcessor.h"
 #include "standalone/Content.h"
+#include "standalone/DevicePlayback.h"
 #include "standalone/LetGoOfClosedAudioDevice.h"
 #include "standalone/TestAudioDevice.h"
 #include "support/ScopedEnvironment.h"
@@ -282,6 +284,41 @@ TEST_F (StandaloneDialogsTest, LoadStateSaysWhyAFileThatIsNoStateLoadsNothing)
     EXPECT_TRUE (noModalLeft());
     EXPECT_EQ (processor().getPattern(), "bd ~ sn ~");
 }
+// A state whose text does not compile loads as the program's next start loads it: the text shows
+// with its error, and what played before the load plays no more.
+TEST_F (StandaloneDialogsTest, ALoadedStateWhoseTextDoesNotCompileShowsItsErrorAndPlaysNothing)
+{
+    const ScratchFolder home ("HOME", "ostinel-home");
+    const juce::String broken = "] d3 ~ d3 ~";
+    const auto state = home.folder.getChildFile ("broken.ostinelstate");
+    processor().setPattern (broken);
+    {
+        juce::MemoryBlock block;
+        processor().getStateInformation (block);
+        state.replaceWithData (block.getData(), block.getSize());
+    }
+    processor().setPattern ("c3 e3 g3 e3");
+    DevicePlayback playback (holder);
+    ASSERT_FALSE (playback.noteOns (DevicePlayback::twoBars).empty());
+
+    auto* dialog = dialogOf (TopBar::loadState);
+    ASSERT_NE (dialog, nullptr);
+    chooseFile (*dialog, state, "Open");
+    EXPECT_TRUE (noModalLeft());
+    ASSERT_EQ (processor().getPattern(), broken);
+
+    auto& editor = dynamic_cast<OstinelEditor&> (*content.editor);
+    editor.timerCallback();
+    EXPECT_EQ (editor.patternEditor.document.getAllContent(), broken);
+    const auto expected = processor().compileText (broken);
+    EXPECT_EQ (editor.statusLabel.getText(), juce::String (expected.message));
+    EXPECT_EQ (editor.patternEditor.errorPosition, 0);
+    EXPECT_EQ (playback.noteOns (DevicePlayback::twoBars), std::vector<int>());
+    // The code editor lays out the new text on a message of its own.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    saveSnapshot (content.createComponentSnapshot (content.getLocalBounds()), "load-state-text-does-not-compile");
+}
+
 // The Options menu's questions and messages lie inside the window, not half above it around the
 // top bar whose menu asked.
 TEST_F (StandaloneDialogsTest, QuestionsAndMessagesLieInsideTheWindow)
