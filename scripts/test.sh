@@ -24,7 +24,7 @@ TARGETS="$suites $fuzzers" \
   -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 # The soak's other seeds and the player's long tempo-ramp sweeps play in the Debug run above; here the
 # soak's usual session and the shorter ramp tests do, over the same code.
-GTEST_FILTER='-Seeds/RandomBlocksSoakSeed.*:PlayerRampSweep.*' ctest --test-dir build/asan --output-on-failure --no-tests=error -j "$(nproc)" \
+GTEST_FILTER='-Seeds/RandomBlocksSoakSeed.*:PlayerRampSweep.*:HostedPlaybackSweep.*' ctest --test-dir build/asan --output-on-failure --no-tests=error -j "$(nproc)" \
   -L '^(language|mutation|vocabulary|processor|editor|windows|standalone|hosting)$'
 
 # The fuzz targets, a smoke run: each reader takes its seed corpus and a fixed number of inputs

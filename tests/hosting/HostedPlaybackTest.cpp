@@ -337,9 +337,12 @@ TEST (HostedPlayback, SlotChainAlternatesTheSlotsFromTheCycleAfterTheTimerPicked
     EXPECT_EQ (notes, expected);
 }
 
+// The HostedPlaybackSweep tables play many runs each and check only timing: the sanitizer run leaves
+// them out, and takes the player's code through its own shorter tests there.
+
 // Some hosts report each block's position rounded to a tick of 1/1920 of a quarter note, so a
 // block can start a few samples before or after where the last one ended.
-TEST (HostedPlayback, TickRoundedPositionsPlayEveryNoteOnceAsExactOnesDo)
+TEST (HostedPlaybackSweep, TickRoundedPositionsPlayEveryNoteOnceAsExactOnesDo)
 {
     struct Case
     {
@@ -438,7 +441,7 @@ TEST (HostedPlayback, ChangingTheCycleLengthWhilePlayingKeepsThePatternSounding)
 // A looping host splits the block that reaches the loop's end there, though it may report the piece's
 // start a tick off, or at the loop's end itself when the piece is shorter than half a tick; the note
 // at the loop's end then belongs to the loop's start.
-TEST (HostedPlayback, ALoopsEndPlaysItsNoteOnceAtTheLoopsStartWhereverTheHostRoundsTheBlocks)
+TEST (HostedPlaybackSweep, ALoopsEndPlaysItsNoteOnceAtTheLoopsStartWhereverTheHostRoundsTheBlocks)
 {
     constexpr double tick = 1.0 / 1920.0;
     constexpr int64_t hostBlocks = 3000;
@@ -491,7 +494,7 @@ TEST (HostedPlayback, ALoopsEndPlaysItsNoteOnceAtTheLoopsStartWhereverTheHostRou
 // A host whose positions follow a tempo ramp while it tells every block the tempo at the ramp's start,
 // as one does: the plug-in plays the same notes as where the host tells the tempo it moves at, each
 // within 64 samples, none twice.
-TEST (HostedPlayback, ATempoRampPlaysEveryNoteOnceWhereThePositionsPutItWhenTheToldTempoLags)
+TEST (HostedPlaybackSweep, ATempoRampPlaysEveryNoteOnceWhereThePositionsPutItWhenTheToldTempoLags)
 {
     constexpr double tick = 1.0 / 1920.0;
     const TempoRamp ramps[] = {{100.0, 140.0, 32.0}, {140.0, 100.0, 32.0}, {90.0, 150.0, 8.0}};
@@ -540,7 +543,7 @@ TEST (HostedPlayback, ATempoRampPlaysEveryNoteOnceWhereThePositionsPutItWhenTheT
 // the one it ends on. Wherever the block holding the bass drum on the beat the ramp begins or ends
 // on ends, up to 128 samples after it, the plug-in plays every note once, within 64 samples of where
 // the host telling its tempo truly has it played.
-TEST (HostedPlayback, ANoteWhereASteepRampBeginsOrEndsPlaysOnceWhereverItsBlockEnds)
+TEST (HostedPlaybackSweep, ANoteWhereASteepRampBeginsOrEndsPlaysOnceWhereverItsBlockEnds)
 {
     constexpr double tick = 1.0 / 1920.0;
     constexpr double sampleRate = 48000.0;
@@ -586,7 +589,7 @@ TEST (HostedPlayback, ANoteWhereASteepRampBeginsOrEndsPlaysOnceWhereverItsBlockE
 // loop's end lies after a note, and in every pass, each note plays once within 64 samples of where
 // the host telling its tempo truly has it played; after each jump back the first block moves at the
 // pace the last pass showed there, so the notes just after the loop's start keep their places too.
-TEST (HostedPlayback, ALoopInsideASteepRampPlaysEachNoteOnceInEveryPass)
+TEST (HostedPlaybackSweep, ALoopInsideASteepRampPlaysEachNoteOnceInEveryPass)
 {
     constexpr double tick = 1.0 / 1920.0;
     constexpr double sampleRate = 48000.0;
