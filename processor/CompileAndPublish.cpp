@@ -184,6 +184,9 @@ void OstinelProcessor::publish (const Pattern& main, const Pattern& chordsPatter
     auto newPattern = std::make_shared<const Pattern> (main);
     compiled.chords = std::make_shared<const Pattern> (chordsPattern);
     auto source = std::make_unique<VoicedSource> (main, reading, chordsPattern);
+    // The player takes a source only once the one it let go of is gone: left for the timer, it
+    // would hold this one back until the timer's next tick, which a busy message thread delays.
+    player.collectRetired();
 
     if (immediate || ! player.sounding.load())
     {

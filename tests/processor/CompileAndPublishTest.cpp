@@ -97,6 +97,25 @@ TEST_F (CompileAndPublishTest, WhilePlayingANewTextTakesOverAtTheNextCycle)
     EXPECT_EQ (processor->compileSnapshot().switchCycle, -1);
 }
 
+// A message thread busy elsewhere may not run the timer between two texts: the source the player
+// let go of for the first must not hold back the second.
+TEST_F (CompileAndPublishTest, EachNewTextTakesOverAtItsCycleThoughTheTimerHasNotRunSinceTheLast)
+{
+    setParameter ("cycle", 0.0f); // 22050 samples at 120 bpm
+    processor->setPattern ("c3 c3");
+    processFor (10000);
+    processor->setPattern ("e3 e3");
+    processFor (22050);
+    processor->setPattern ("g3 g3");
+
+    auto ons = noteOns (processFor (22050));
+    ons.erase (std::remove_if (ons.begin(), ons.end(), [] (const TimedMessage& m) { return m.time < 2 * 22050 - 1; }),
+               ons.end());
+    ASSERT_FALSE (ons.empty());
+    EXPECT_EQ (ons.front().message.getNoteNumber(), 67);
+    EXPECT_NEAR (static_cast<double> (ons.front().time), 2 * 22050.0, 1.0);
+}
+
 TEST_F (CompileAndPublishTest, AfterAJumpBackTheDisplayFollowsTheTextThatPlays)
 {
     setParameter ("cycle", 0.0f); // 22050 samples at 120 bpm
