@@ -663,6 +663,13 @@ TEST_F (StartScript, ASecondStartEndsWithTheProgramAndStopsItsServers)
     EXPECT_EQ (running.waitForExit (startTimeoutMs), 0) << running.output();
     EXPECT_TRUE (running.output().contains ("Ostinel is already running: its window was brought to the front.\n"))
         << running.output();
+    // A script still running with a program of its own is stopped as from its terminal, so that
+    // its servers go too.
+    if (running.waitForExit (0) < 0)
+    {
+        running.signal (SIGTERM);
+        running.waitForExit (startTimeoutMs);
+    }
     const auto display = displayOf (running);
     EXPECT_FALSE (juce::File ("/tmp/.X" + display.substring (1) + "-lock").exists()) << "the display server still runs";
     EXPECT_FALSE (jackRuns (server)) << "the JACK server still runs";
