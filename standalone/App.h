@@ -31,7 +31,7 @@ private:
     void logAudioDevice (juce::AudioDeviceManager& devices) const;
     void openMidiOutput (juce::StandalonePluginHolder& holder);
 
-    // Held until the settings are saved, the last time as the properties go.
+    // Let go of last, after the properties, which save once more as they go.
     std::unique_ptr<InstanceLock> instanceLock;
     juce::ApplicationProperties appProperties;
     std::unique_ptr<Window> mainWindow;

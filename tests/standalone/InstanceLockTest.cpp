@@ -12,7 +12,10 @@ class InstanceLockTest : public ::testing::Test
 protected:
     ~InstanceLockTest() override { folder.deleteRecursively(); }
 
-    juce::File settingsIn (const juce::String& home) const { return folder.getChildFile (home + "/.Ostinel/Ostinel.settings"); }
+    juce::File settingsIn (const juce::String& home) const
+    {
+        return folder.getChildFile (home + "/.Ostinel/Ostinel.settings");
+    }
 
     // Runs the message loop until `starts` has moved or five seconds have gone by.
     static void dispatchUntil (const int& starts)
@@ -32,12 +35,12 @@ TEST_F (InstanceLockTest, OneCopyRunsOnASettingsFileAndHearsOfEveryLaterStart)
 {
     int starts = 0;
     bool onMessageThread = false;
-    auto first = std::make_unique<InstanceLock> (settingsIn ("user"),
-                                                 [&]
-                                                 {
-                                                     ++starts;
-                                                     onMessageThread = juce::MessageManager::getInstance()->isThisTheMessageThread();
-                                                 });
+    const auto heard = [&]
+    {
+        ++starts;
+        onMessageThread = juce::MessageManager::getInstance()->isThisTheMessageThread();
+    };
+    auto first = std::make_unique<InstanceLock> (settingsIn ("user"), heard);
     EXPECT_FALSE (first->anotherCopyRuns());
 
     for (int start = 1; start <= 2; ++start)
@@ -65,7 +68,8 @@ TEST_F (InstanceLockTest, AProgramTheCopyStartedKeepsNoLockAfterIt)
 {
     auto first = std::make_unique<InstanceLock> (settingsIn ("user"), [] {});
     juce::ChildProcess started;
-    ASSERT_TRUE (started.start (juce::StringArray { "/bin/sh", "-c", "echo running; exec sleep 60" }, juce::ChildProcess::wantStdOut));
+    ASSERT_TRUE (started.start (juce::StringArray { "/bin/sh", "-c", "echo running; exec sleep 60" },
+                                juce::ChildProcess::wantStdOut));
     // It speaks once it runs a program of its own, no longer a copy of the test's process.
     char word[8] = {};
     ASSERT_GT (started.readProcessOutput (word, sizeof (word) - 1), 0);

@@ -190,8 +190,8 @@ protected:
     {
         const auto other = home.getChildFile ("another user");
         return std::make_unique<RunningProgram> (juce::StringArray {
-            "/usr/bin/env", "HOME=" + other.getFullPathName(), "XDG_CONFIG_HOME=" + other.getChildFile (".config").getFullPathName(),
-            OSTINEL_STANDALONE_PROGRAM });
+            "/usr/bin/env", "HOME=" + other.getFullPathName(),
+            "XDG_CONFIG_HOME=" + other.getChildFile (".config").getFullPathName(), OSTINEL_STANDALONE_PROGRAM });
     }
 
     // A second start in the test's home, which must end at once, saying that it brought the
@@ -199,7 +199,8 @@ protected:
     std::unique_ptr<RunningProgram> startASecondCopy()
     {
         auto second = start();
-        EXPECT_EQ (second->waitForExit (startTimeoutMs), 0) << "a second copy runs on the same settings:\n" << second->output();
+        EXPECT_EQ (second->waitForExit (startTimeoutMs), 0) << "a second copy runs on the same settings:\n"
+                                                             << second->output();
         EXPECT_TRUE (second->output().contains ("Ostinel is already running: its window was brought to the front.\n"))
             << second->output();
         return second;
@@ -658,8 +659,8 @@ TEST_F (StartScript, ASecondStartEndsWithTheProgramAndStopsItsServers)
     ASSERT_TRUE (window.has_value()) << first->output();
     typePattern (*window, typed);
 
-    RunningProgram running ({ "/usr/bin/env", "-u", "DISPLAY", "JACK_DEFAULT_SERVER=" + server, "/usr/bin/setsid", "/bin/bash",
-                              script.getFullPathName() });
+    RunningProgram running ({ "/usr/bin/env", "-u", "DISPLAY", "JACK_DEFAULT_SERVER=" + server, "/usr/bin/setsid",
+                              "/bin/bash", script.getFullPathName() });
     EXPECT_EQ (running.waitForExit (startTimeoutMs), 0) << running.output();
     EXPECT_TRUE (running.output().contains ("Ostinel is already running: its window was brought to the front.\n"))
         << running.output();

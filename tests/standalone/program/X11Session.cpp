@@ -31,7 +31,8 @@ X11Session::~X11Session()
         XCloseDisplay (display);
 }
 
-std::optional<X11Session::Window> X11Session::findWindow (Window root, const char* title, const std::vector<Window>& besides)
+std::optional<X11Session::Window> X11Session::findWindow (Window root, const char* title,
+                                                          const std::vector<Window>& besides)
 {
     Window rootReturn = 0, parent = 0;
     Window* children = nullptr;
@@ -62,7 +63,8 @@ std::optional<X11Session::Window> X11Session::findWindow (Window root, const cha
     return found;
 }
 
-std::optional<X11Session::Window> X11Session::waitForWindow (const char* title, int timeoutMs, const std::vector<Window>& besides)
+std::optional<X11Session::Window> X11Session::waitForWindow (const char* title, int timeoutMs,
+                                                             const std::vector<Window>& besides)
 {
     // The program maps its window and then settles its size and place: wait until the window
     // has stood still for a few polls, so that a move made now is not undone by the program.
