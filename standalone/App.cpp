@@ -27,6 +27,16 @@ App::App()
 
 void App::initialise (const juce::String&)
 {
+    // Before anything opens a device or reads the settings another copy is working on.
+    instanceLock = std::make_unique<InstanceLock> (appProperties.getStorageParameters().getDefaultFile(),
+                                                   [this] { anotherInstanceStarted ({}); });
+    if (instanceLock->anotherCopyRuns())
+    {
+        std::printf ("%s is already running: its window was brought to the front.\n", getApplicationName().toRawUTF8());
+        quit();
+        return;
+    }
+
     auto* settings = appProperties.getUserSettings();
     auto holder = std::make_unique<juce::StandalonePluginHolder> (settings, false, juce::String(), nullptr,
                                                                   juce::Array<juce::StandalonePluginHolder::PluginInOuts>(), false);
@@ -72,6 +82,15 @@ void App::openMidiOutput (juce::StandalonePluginHolder& holder)
         midiSender->sendTo ([port = midiPort.get()] (const juce::MidiMessage& message) { port->sendMessageNow (message); });
     else
         defaultMidiOutput = std::make_unique<DefaultMidiOutput> (holder.deviceManager, *midiSender);
+}
+
+void App::anotherInstanceStarted (const juce::String&)
+{
+    if (mainWindow == nullptr)
+        return;
+    if (mainWindow->isMinimised())
+        mainWindow->setMinimised (false);
+    mainWindow->toFront (true);
 }
 
 void App::timerCallback()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "standalone/DefaultMidiOutput.h"
+#include "standalone/InstanceLock.h"
 #include "standalone/MidiSender.h"
 #include "standalone/QuitOnSignals.h"
 #include "standalone/StandaloneHolder.h"
@@ -16,8 +17,10 @@ public:
 
     const juce::String getApplicationName() override { return "Ostinel"; }
     const juce::String getApplicationVersion() override { return "0.4.2"; }
+    // The framework's own check takes one lock for every user of the machine and, here, tells
+    // the running copy nothing: `instanceLock` keeps one copy to a settings file instead.
     bool moreThanOneInstanceAllowed() override { return true; }
-    void anotherInstanceStarted (const juce::String&) override {}
+    void anotherInstanceStarted (const juce::String& commandLine) override;
 
     void initialise (const juce::String& commandLine) override;
     void shutdown() override;
@@ -28,6 +31,8 @@ private:
     void logAudioDevice (juce::AudioDeviceManager& devices) const;
     void openMidiOutput (juce::StandalonePluginHolder& holder);
 
+    // Let go of last, after the properties, which save once more as they go.
+    std::unique_ptr<InstanceLock> instanceLock;
     juce::ApplicationProperties appProperties;
     std::unique_ptr<Window> mainWindow;
     std::unique_ptr<juce::MidiOutput> midiPort;

@@ -1,7 +1,5 @@
 #include "standalone/QuitOnSignals.h"
 
-#include <juce_events/juce_events.h>
-
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
@@ -38,12 +36,12 @@ void handle (int number, void (*handler) (int), struct sigaction& previous)
 }
 } // namespace
 
-QuitOnSignals::QuitOnSignals (std::function<void()> quitToRun) : quit (std::move (quitToRun))
+QuitOnSignals::QuitOnSignals (std::function<void()> quit)
 {
     if (::pipe2 (fds, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
     signalWriteEnd = fds[1];
-    juce::LinuxEventLoop::registerFdCallback (fds[0], [this] (int fd) { takeSignals (fd); });
+    listener = std::make_unique<PipeListener> (fds[0], std::move (quit));
 
     // Replaces the framework's own SIGINT handler, which quits without asking the application.
     for (size_t i = 0; i < std::size (stopSignals); ++i)
@@ -60,17 +58,7 @@ QuitOnSignals::~QuitOnSignals()
         sigaction (stopSignals[i], &previousStops[i], nullptr);
     sigaction (SIGPIPE, &previousBrokenPipe, nullptr);
     signalWriteEnd = -1;
-    juce::LinuxEventLoop::unregisterFdCallback (fds[0]);
+    listener = nullptr;
     ::close (fds[0]);
     ::close (fds[1]);
-}
-
-void QuitOnSignals::takeSignals (int fd)
-{
-    char bytes[16];
-    bool any = false;
-    while (::read (fd, bytes, sizeof (bytes)) > 0)
-        any = true;
-    if (any && quit)
-        quit();
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "standalone/PipeListener.h"
+
 #include <csignal>
 #include <functional>
 #include <iterator>
+#include <memory>
 
 // Makes SIGINT (Ctrl+C in a terminal), SIGTERM (kill, a session manager) and SIGHUP (the
 // terminal closed) quit the program the way its close button does, so that what the user had is
@@ -19,12 +22,10 @@ public:
     QuitOnSignals& operator= (const QuitOnSignals&) = delete;
 
 private:
-    void takeSignals (int fd);
-
     static constexpr int stopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-    std::function<void()> quit;
     int fds[2] = {-1, -1};
+    std::unique_ptr<PipeListener> listener;
     struct sigaction previousStops[std::size (stopSignals)] = {};
     struct sigaction previousBrokenPipe = {};
 };

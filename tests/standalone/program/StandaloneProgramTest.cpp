@@ -17,6 +17,7 @@
 #include <string>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace ostinel::test
 {
@@ -182,6 +183,27 @@ protected:
     std::unique_ptr<RunningProgram> start (RunningProgram::Output output = RunningProgram::Output::pipe)
     {
         return std::make_unique<RunningProgram> (juce::StringArray { OSTINEL_STANDALONE_PROGRAM }, output);
+    }
+
+    // The program as another user starts it, in a home of its own.
+    std::unique_ptr<RunningProgram> startInAnotherHome() const
+    {
+        const auto other = home.getChildFile ("another user");
+        return std::make_unique<RunningProgram> (juce::StringArray {
+            "/usr/bin/env", "HOME=" + other.getFullPathName(),
+            "XDG_CONFIG_HOME=" + other.getChildFile (".config").getFullPathName(), OSTINEL_STANDALONE_PROGRAM });
+    }
+
+    // A second start in the test's home, which must end at once, saying that it brought the
+    // running copy forward.
+    std::unique_ptr<RunningProgram> startASecondCopy()
+    {
+        auto second = start();
+        EXPECT_EQ (second->waitForExit (startTimeoutMs), 0) << "a second copy runs on the same settings:\n"
+                                                             << second->output();
+        EXPECT_TRUE (second->output().contains ("Ostinel is already running: its window was brought to the front.\n"))
+            << second->output();
+        return second;
     }
 
     juce::String setting (const juce::String& key) const
@@ -364,6 +386,74 @@ TEST_F (StandaloneProgram, AStopSignalKeepsTheTypedPatternForTheNextRun)
         runAndClose ([] (RunningProgram&, X11Session::Window) {});
         EXPECT_EQ (savedPattern(), juce::String (stop.typed)) << "the next run starts with it";
     }
+}
+
+// One copy runs on one settings file: a second start there brings the running copy's window to
+// the front, from under another window or out of the taskbar, and ends, so that it cannot save
+// over what the running copy keeps when it quits. Another user's copy runs beside it.
+TEST_F (StandaloneProgram, ASecondStartBringsTheRunningCopyForwardAndEnds)
+{
+    WindowManager manager (x11);
+    if (! manager.running)
+        GTEST_SKIP() << "needs " << WindowManager::program;
+    const juce::String typed ("bd sn bd sn // typed in the first copy");
+
+    auto first = start();
+    const auto window = x11.waitForWindow ("Ostinel", startTimeoutMs);
+    ASSERT_TRUE (window.has_value()) << first->output();
+    typePattern (*window, typed);
+
+    // The window manager puts a new window above the others.
+    auto another = startInAnotherHome();
+    const auto anotherWindow = x11.waitForWindow ("Ostinel", startTimeoutMs, { *window });
+    ASSERT_TRUE (anotherWindow.has_value()) << "a copy in another home does not run:\n" << another->output();
+    ASSERT_TRUE (waitUntil ([&] { return x11.isAbove (*anotherWindow, *window); }, startTimeoutMs));
+
+    std::vector<std::unique_ptr<RunningProgram>> seconds;
+    for (const auto minimised : { false, true })
+    {
+        SCOPED_TRACE (minimised ? "minimised" : "under another window");
+        if (minimised)
+        {
+            xdotool ({ "windowminimize", "--sync", juce::String ((juce::int64) *window) });
+            ASSERT_FALSE (x11.isAbove (*window, *anotherWindow));
+        }
+        seconds.push_back (startASecondCopy());
+        EXPECT_TRUE (waitUntil ([&] { return x11.isAbove (*window, *anotherWindow); }, startTimeoutMs))
+            << "the running copy's window is not in front";
+        EXPECT_LT (first->waitForExit (0), 0) << "the running copy ended:\n" << first->output();
+        EXPECT_LT (another->waitForExit (0), 0) << "the other home's copy ended:\n" << another->output();
+    }
+
+    x11.requestClose (*anotherWindow);
+    EXPECT_EQ (another->waitForExit (startTimeoutMs), 0) << another->output();
+    x11.requestClose (*window);
+    EXPECT_EQ (first->waitForExit (startTimeoutMs), 0) << first->output();
+    // A second copy that runs on, as each did once, quits after the first, as when its user
+    // closes it later: it must not save over what the first kept.
+    for (auto& second : seconds)
+        if (second->waitForExit (0) < 0)
+        {
+            second->terminate();
+            EXPECT_EQ (second->waitForExit (startTimeoutMs), 0) << second->output();
+        }
+    EXPECT_EQ (savedPattern(), typed);
+    runAndClose ([] (RunningProgram&, X11Session::Window) {});
+    EXPECT_EQ (savedPattern(), typed) << "the next run starts with it";
+}
+
+// A copy that was killed holds nothing that keeps the next start from running.
+TEST_F (StandaloneProgram, AStartAfterAKilledCopyRunsAsUsual)
+{
+    writeSettingsWithPattern ("bd ~ sn ~");
+    auto killed = start();
+    ASSERT_TRUE (x11.waitForWindow ("Ostinel", startTimeoutMs).has_value()) << killed->output();
+    killed->signal (SIGKILL);
+    EXPECT_EQ (killed->waitForExit (startTimeoutMs), 128 + SIGKILL);
+
+    runAndClose ([] (RunningProgram& program, X11Session::Window)
+                 { EXPECT_FALSE (program.output().contains ("already running")) << program.output(); });
+    EXPECT_EQ (savedPattern(), "bd ~ sn ~");
 }
 
 TEST_F (StandaloneProgram, TellsTheWindowSystemItsSizeLimits)
@@ -554,6 +644,41 @@ TEST_F (StartScript, StopsItsServersOnlyOnceTheProgramHasSavedWhatWasTyped)
         runAndClose ([] (RunningProgram&, X11Session::Window) {});
         EXPECT_EQ (savedPattern(), juce::String (stop.typed)) << "the next run starts with it";
     }
+}
+
+// The script started again while the program runs, here on the test's display: the program it
+// starts brings the running one forward and ends, and the script ends with it, its servers
+// stopped; the running program keeps what was typed.
+TEST_F (StartScript, ASecondStartEndsWithTheProgramAndStopsItsServers)
+{
+    const auto script = copyOfTheScript();
+    const auto server = "ostinel-start-" + juce::String (getpid());
+    const juce::String typed ("c3 e3 g3 // typed before the script ran");
+    auto first = start();
+    const auto window = x11.waitForWindow ("Ostinel", startTimeoutMs);
+    ASSERT_TRUE (window.has_value()) << first->output();
+    typePattern (*window, typed);
+
+    RunningProgram running ({ "/usr/bin/env", "-u", "DISPLAY", "JACK_DEFAULT_SERVER=" + server, "/usr/bin/setsid",
+                              "/bin/bash", script.getFullPathName() });
+    EXPECT_EQ (running.waitForExit (startTimeoutMs), 0) << running.output();
+    EXPECT_TRUE (running.output().contains ("Ostinel is already running: its window was brought to the front.\n"))
+        << running.output();
+    // A script still running with a program of its own is stopped as from its terminal, so that
+    // its servers go too.
+    if (running.waitForExit (0) < 0)
+    {
+        running.signal (SIGTERM);
+        running.waitForExit (startTimeoutMs);
+    }
+    const auto display = displayOf (running);
+    EXPECT_FALSE (juce::File ("/tmp/.X" + display.substring (1) + "-lock").exists()) << "the display server still runs";
+    EXPECT_FALSE (jackRuns (server)) << "the JACK server still runs";
+
+    EXPECT_LT (first->waitForExit (0), 0) << "the running program ended:\n" << first->output();
+    x11.requestClose (*window);
+    EXPECT_EQ (first->waitForExit (startTimeoutMs), 0) << first->output();
+    EXPECT_EQ (savedPattern(), typed);
 }
 } // namespace
 } // namespace ostinel::test

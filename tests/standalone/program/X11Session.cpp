@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace ostinel::test
@@ -30,7 +31,8 @@ X11Session::~X11Session()
         XCloseDisplay (display);
 }
 
-std::optional<X11Session::Window> X11Session::findWindow (Window root, const char* title)
+std::optional<X11Session::Window> X11Session::findWindow (Window root, const char* title,
+                                                          const std::vector<Window>& besides)
 {
     Window rootReturn = 0, parent = 0;
     Window* children = nullptr;
@@ -48,19 +50,21 @@ std::optional<X11Session::Window> X11Session::findWindow (Window root, const cha
         {
             const auto length = std::strlen (title);
             if (name.nitems == length && std::memcmp (name.value, title, length) == 0
+                && std::find (besides.begin(), besides.end(), children[i]) == besides.end()
                 && XGetWindowAttributes (display, children[i], &attributes) != 0 && attributes.map_state == IsViewable)
                 found = children[i];
             XFree (name.value);
         }
         if (! found)
-            found = findWindow (children[i], title);
+            found = findWindow (children[i], title, besides);
     }
     if (children != nullptr)
         XFree (children);
     return found;
 }
 
-std::optional<X11Session::Window> X11Session::waitForWindow (const char* title, int timeoutMs)
+std::optional<X11Session::Window> X11Session::waitForWindow (const char* title, int timeoutMs,
+                                                             const std::vector<Window>& besides)
 {
     // The program maps its window and then settles its size and place: wait until the window
     // has stood still for a few polls, so that a move made now is not undone by the program.
@@ -69,7 +73,7 @@ std::optional<X11Session::Window> X11Session::waitForWindow (const char* title, 
     int steady = 0;
     while (juce::Time::getMillisecondCounter() < end)
     {
-        if (auto window = findWindow (DefaultRootWindow (display), title))
+        if (auto window = findWindow (DefaultRootWindow (display), title, besides))
         {
             const auto bounds = screenBounds (*window);
             steady = bounds == last && bounds.getWidth() > 200 ? steady + 1 : 0;
@@ -131,6 +135,45 @@ bool X11Session::hasWindowManager()
     if (data != nullptr)
         XFree (data);
     return status == Success && count > 0;
+}
+
+X11Session::Window X11Session::topLevel (Window window)
+{
+    for (;;)
+    {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree (display, window, &root, &parent, &children, &count) == 0)
+            return 0;
+        if (children != nullptr)
+            XFree (children);
+        if (parent == root)
+            return window;
+        window = parent;
+    }
+}
+
+bool X11Session::isAbove (Window window, Window other)
+{
+    XWindowAttributes attributes {};
+    if (XGetWindowAttributes (display, window, &attributes) == 0 || attributes.map_state != IsViewable)
+        return false;
+    const auto above = topLevel (window), below = topLevel (other);
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &count) == 0)
+        return false;
+    // The root's children come bottom first.
+    const Window* first = children;
+    const auto* end = first + count;
+    const auto* abovePlace = std::find (first, end, above);
+    const auto* belowPlace = std::find (first, end, below);
+    const auto result = abovePlace != end && belowPlace != end && abovePlace > belowPlace;
+    if (children != nullptr)
+        XFree (children);
+    return result;
 }
 
 juce::BorderSize<int> X11Session::frame (Window window)

@@ -3,6 +3,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <optional>
+#include <vector>
 
 struct _XDisplay;
 
@@ -22,8 +23,9 @@ public:
 
     bool isOpen() const { return display != nullptr; }
 
-    // The top-level window titled `title`, waiting up to `timeoutMs` for it to appear.
-    std::optional<Window> waitForWindow (const char* title, int timeoutMs);
+    // The top-level window titled `title`, other than those `besides`, waiting up to `timeoutMs`
+    // for it to appear.
+    std::optional<Window> waitForWindow (const char* title, int timeoutMs, const std::vector<Window>& besides = {});
     juce::Rectangle<int> screenBounds (Window window);
     juce::Rectangle<int> screenSize();
     void move (Window window, int x, int y);
@@ -48,8 +50,13 @@ public:
     // A window manager has announced itself on the root window.
     bool hasWindowManager();
 
+    // Whether `window` is shown and stacked above `other`, frames included.
+    bool isAbove (Window window, Window other);
+
 private:
-    std::optional<Window> findWindow (Window root, const char* title);
+    std::optional<Window> findWindow (Window root, const char* title, const std::vector<Window>& besides);
+    // The root's child that holds `window`: its frame under a window manager, else itself.
+    Window topLevel (Window window);
 
     ::_XDisplay* display = nullptr;
     unsigned long protocols = 0;
