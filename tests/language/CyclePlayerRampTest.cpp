@@ -63,6 +63,13 @@ struct Heard
     std::vector<int64_t> jumps;  // where each pass of a loop after the first began
 };
 
+// What the host tells a block that starts at `ppq`: the tempo, and the position, exact or rounded to a
+// tick.
+quillmere::PlayPosition toldPosition (const TempoRamp& ramp, double ppq, bool lags, bool rounded)
+{
+    return { ramp.toldAt (ppq, lags), rounded ? std::round (ppq / tick) * tick : ppq, true, true };
+}
+
 // Plays the host's beats, and `more`, from its start.
 Heard playRamp (const RampingHost& host, double more = 0.0)
 {
@@ -82,8 +89,7 @@ Heard playRamp (const RampingHost& host, double more = 0.0)
                            && std::ceil ((host.loopEnd - ppq) / beatsPerSample - 1e-6) <= samples;
         if (wraps)
             samples = std::max (1, static_cast<int> (std::ceil ((host.loopEnd - ppq) / beatsPerSample - 1e-6)));
-        const double reported = host.rounded ? std::round (ppq / tick) * tick : ppq;
-        quillmere::PlayPosition position { ramp.toldAt (ppq, host.lags), reported, true, true };
+        auto position = toldPosition (ramp, ppq, host.lags, host.rounded);
         position.looping = looping;
         position.loopStartPpq = host.loopStart;
         position.loopEndPpq = host.loopEnd;
@@ -320,4 +326,94 @@ TEST (PlayerRamp, ARampChangedWhileALoopPlaysInsideItIsFollowedFromThePassAfter)
                         ASSERT_LE (std::abs (p.sample - t.sample), 64) << nameOf (host) << ": " << p << " played, " << t << " where the tempo is told";
                 }
             }
+}
+
+namespace
+{
+// The host rolls from one place to past another, after a stop or relocated there while it rolls.
+struct Roll
+{
+    double fromPpq;
+    double toPpq;
+    bool afterAStop;
+};
+
+std::string nameOf (const TempoRamp& ramp, int blockSize, bool rounded, const std::vector<Roll>& rolls)
+{
+    std::string name = std::to_string (ramp.fromBpm) + " to " + std::to_string (ramp.toBpm) + " bpm from beat "
+                     + std::to_string (ramp.fromPpq) + ", blocks of " + std::to_string (blockSize) + (rounded ? ", rounded" : ", exact");
+    for (const auto& roll : rolls)
+        name += std::string (roll.afterAStop ? "; stop, " : "; ") + "roll from " + std::to_string (roll.fromPpq) + " to " + std::to_string (roll.toPpq);
+    return name;
+}
+
+// The notes of the last roll.
+std::vector<NoteOn> playRolls (const TempoRamp& ramp, int blockSize, bool lags, bool rounded, const std::vector<Roll>& rolls)
+{
+    PlayerHarness h;
+    h.player.prepare (sampleRate);
+    h.play (evenSteps (16, 0.03));
+    size_t before = 0;
+    for (const auto& roll : rolls)
+    {
+        if (roll.afterAStop)
+            for (int block = 0; block < 4; ++block)
+                h.block (blockSize, { ramp.toldAt (roll.fromPpq, lags), roll.fromPpq, false, true });
+        before = noteOns (h).size();
+        for (double ppq = roll.fromPpq; ppq < roll.toPpq; ppq += blockSize * ramp.tempoAt (ppq) / 60.0 / sampleRate)
+            h.block (blockSize, toldPosition (ramp, ppq, lags, rounded));
+    }
+    const auto all = noteOns (h);
+    return { all.begin() + static_cast<std::ptrdiff_t> (before), all.end() };
+}
+
+// Every roll ends where the tempo holds, between two notes, so that the last roll plays the same notes
+// as where the tempo is told truly, each within 64 samples.
+void expectRollsPlayAsTheTempoTold (const TempoRamp& ramp, int blockSize, const std::vector<Roll>& rolls)
+{
+    const auto told = playRolls (ramp, blockSize, false, false, rolls);
+    for (const bool rounded : { false, true })
+    {
+        const auto played = playRolls (ramp, blockSize, true, rounded, rolls);
+        ASSERT_EQ (played.size(), told.size()) << nameOf (ramp, blockSize, rounded, rolls);
+        for (size_t i = 0; i < played.size(); ++i)
+            ASSERT_TRUE (played[i].pitch == told[i].pitch && std::abs (played[i].sample - told[i].sample) <= 64)
+                << nameOf (ramp, blockSize, rounded, rolls) << ": " << played[i] << " played, " << told[i] << " where the tempo is told";
+    }
+}
+
+// Where a block of `blockSize` that moves at the tempo where it starts starts, so that `beat` lies
+// `before` samples before its end.
+double startWithBeatBefore (const TempoRamp& ramp, double beat, int blockSize, int before)
+{
+    double start = beat;
+    for (int step = 0; step < 32; ++step)
+        start = beat - (blockSize - before) * ramp.tempoAt (start) / 60.0 / sampleRate;
+    return start;
+}
+} // namespace
+
+// A host that rolled through a steep ramp, telling its first tempo, and then starts again inside it,
+// after a stop or relocated while it rolls: the first block moves at the pace that ground showed, also
+// where it runs past the ramp's end, where the host told the new tempo.
+TEST (PlayerRamp, AStartOnGroundRolledThroughBeforeMovesAtThePaceThatGroundShowed)
+{
+    const TempoRamp steep[] { { 240.0, 120.0, 2.0, 16.0 }, { 120.0, 60.0, 2.0, 16.0 }, { 230.0, 145.0, 2.0, 16.0 } };
+    for (const auto& ramp : steep)
+        for (const int blockSize : { 256, 512, 1024 })
+            for (const bool afterAStop : { true, false })
+                for (const double beat : { 17.0, ramp.endPpq() })
+                    for (const int before : { 1, blockSize / 2, blockSize - 24, 500 })
+                    {
+                        if (before >= blockSize)
+                            continue;
+                        const double start = startWithBeatBefore (ramp, beat, blockSize, before);
+                        expectRollsPlayAsTheTempoTold (ramp, blockSize, { { 14.0, 20.1, true }, { start, 19.1, afterAStop } });
+                        if (HasFatalFailure())
+                            return;
+                    }
+    // Stopped and located, as a user does: near the ramp's end and rolled on, before its start and
+    // rolled through it, and near its end again.
+    const TempoRamp halving { 120.0, 60.0, 2.0, 16.0 };
+    expectRollsPlayAsTheTempoTold (halving, 1024, { { 17.959, 19.1, true }, { 15.919, 20.1, true }, { 17.959, 19.1, true } });
 }
