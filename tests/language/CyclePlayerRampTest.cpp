@@ -381,16 +381,6 @@ void expectRollsPlayAsTheTempoTold (const TempoRamp& ramp, int blockSize, const 
                 << nameOf (ramp, blockSize, rounded, rolls) << ": " << played[i] << " played, " << told[i] << " where the tempo is told";
     }
 }
-
-// Where a block of `blockSize` that moves at the tempo where it starts starts, so that `beat` lies
-// `before` samples before its end.
-double startWithBeatBefore (const TempoRamp& ramp, double beat, int blockSize, int before)
-{
-    double start = beat;
-    for (int step = 0; step < 32; ++step)
-        start = beat - (blockSize - before) * ramp.tempoAt (start) / 60.0 / sampleRate;
-    return start;
-}
 } // namespace
 
 // A host that rolled through a steep ramp, telling its first tempo, and then starts again inside it,
@@ -407,7 +397,7 @@ TEST (PlayerRamp, AStartOnGroundRolledThroughBeforeMovesAtThePaceThatGroundShowe
                     {
                         if (before >= blockSize)
                             continue;
-                        const double start = startWithBeatBefore (ramp, beat, blockSize, before);
+                        const double start = ramp.startPuttingBeforeTheEnd (beat, sampleRate, blockSize, before);
                         expectRollsPlayAsTheTempoTold (ramp, blockSize, { { 14.0, 20.1, true }, { start, 19.1, afterAStop } });
                         if (HasFatalFailure())
                             return;
