@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -347,34 +348,43 @@ std::string nameOf (const TempoRamp& ramp, int blockSize, bool rounded, const st
     return name;
 }
 
-// The notes of the last roll.
-std::vector<NoteOn> playRolls (const TempoRamp& ramp, int blockSize, bool lags, bool rounded, const std::vector<Roll>& rolls)
+// The notes of the last roll, and the samples it began and ended at.
+struct Rolled
+{
+    std::vector<NoteOn> noteOns;
+    int64_t start = 0;
+    int64_t end = 0;
+};
+
+Rolled playRolls (const TempoRamp& ramp, int blockSize, bool lags, bool rounded, const std::vector<Roll>& rolls)
 {
     PlayerHarness h;
     h.player.prepare (sampleRate);
     h.play (evenSteps (16, 0.03));
     size_t before = 0;
+    int64_t start = 0;
     for (const auto& roll : rolls)
     {
         if (roll.afterAStop)
             for (int block = 0; block < 4; ++block)
                 h.block (blockSize, { ramp.toldAt (roll.fromPpq, lags), roll.fromPpq, false, true });
         before = noteOns (h).size();
+        start = h.clock;
         for (double ppq = roll.fromPpq; ppq < roll.toPpq; ppq += blockSize * ramp.tempoAt (ppq) / 60.0 / sampleRate)
             h.block (blockSize, toldPosition (ramp, ppq, lags, rounded));
     }
     const auto all = noteOns (h);
-    return { all.begin() + static_cast<std::ptrdiff_t> (before), all.end() };
+    return { { all.begin() + static_cast<std::ptrdiff_t> (before), all.end() }, start, h.clock };
 }
 
 // Every roll ends where the tempo holds, between two notes, so that the last roll plays the same notes
 // as where the tempo is told truly, each within 64 samples.
 void expectRollsPlayAsTheTempoTold (const TempoRamp& ramp, int blockSize, const std::vector<Roll>& rolls)
 {
-    const auto told = playRolls (ramp, blockSize, false, false, rolls);
+    const auto told = playRolls (ramp, blockSize, false, false, rolls).noteOns;
     for (const bool rounded : { false, true })
     {
-        const auto played = playRolls (ramp, blockSize, true, rounded, rolls);
+        const auto played = playRolls (ramp, blockSize, true, rounded, rolls).noteOns;
         ASSERT_EQ (played.size(), told.size()) << nameOf (ramp, blockSize, rounded, rolls);
         for (size_t i = 0; i < played.size(); ++i)
             ASSERT_TRUE (played[i].pitch == told[i].pitch && std::abs (played[i].sample - told[i].sample) <= 64)
@@ -406,4 +416,90 @@ TEST (PlayerRamp, AStartOnGroundRolledThroughBeforeMovesAtThePaceThatGroundShowe
     // rolled through it, and near its end again.
     const TempoRamp halving { 120.0, 60.0, 2.0, 16.0 };
     expectRollsPlayAsTheTempoTold (halving, 1024, { { 17.959, 19.1, true }, { 15.919, 20.1, true }, { 17.959, 19.1, true } });
+}
+
+// A start inside a ramp onto ground not rolled through since, or that only the first block of an
+// earlier start lay on, moves at the tempo told or the pace last seen until the blocks show one: a
+// note in those first blocks lies early by up to the share of a block the ramp's fastest tempo is
+// above its slowest, or late by up to the share the slowest is below the fastest (a whole block early
+// or half a block late where the tempo halves or doubles). From then on every note lies within 64
+// samples of its place, and none plays twice or not at all.
+TEST (PlayerRampSweep, AStartOnGroundNotRolledThroughIsOffInItsFirstBlocksByNoMoreThanTheRampsTemposAllow)
+{
+    const TempoRamp ramps[] { { 145.0, 230.0, 2.0, 16.0 }, { 230.0, 145.0, 2.0, 16.0 }, { 120.0, 240.0, 2.0, 16.0 },
+                              { 240.0, 120.0, 2.0, 16.0 }, { 120.0, 60.0, 2.0, 16.0 }, { 140.0, 100.0, 32.0, 16.0 } };
+    // Half a sample rounded either way, a tick of a rounding host at the slowest tempo, and a few more.
+    constexpr int64_t slack = 40;
+    for (const auto& ramp : ramps)
+        for (const int blockSize : { 256, 1024 })
+        {
+            const double fastest = std::max (ramp.fromBpm, ramp.toBpm);
+            const double slowest = std::min (ramp.fromBpm, ramp.toBpm);
+            const auto early = static_cast<int64_t> (blockSize * (fastest / slowest - 1.0)) + slack;
+            const auto late = static_cast<int64_t> (blockSize * (1.0 - slowest / fastest)) + slack;
+            // Until the blocks have shown a pace over a sixty-fourth of a beat at the tempo told, and
+            // the block after it.
+            const auto firstBlocks = (static_cast<int64_t> (sampleRate * 60.0 / ramp.fromBpm / 64.0 / blockSize) + 2) * blockSize;
+            for (double note = ramp.fromPpq; note <= ramp.endPpq(); note += ramp.overBeats / 4.0)
+                for (int before = 1; before < 2 * blockSize; before += blockSize / 6 + 1)
+                {
+                    // From where `note` lies `before` samples after the start.
+                    const double start = ramp.startPuttingBeforeTheEnd (note, sampleRate, blockSize, blockSize - before);
+                    const double middle = ramp.fromPpq + 0.5 * ramp.overBeats;
+                    const double nearStart = ramp.fromPpq + 0.05 * ramp.overBeats;
+                    const double nearEnd = ramp.endPpq() - 0.05 * ramp.overBeats;
+                    const std::vector<std::vector<Roll>> histories {
+                        {},
+                        // Half a beat of the ramp's far side rolled over, its first tempo told.
+                        { note > middle ? Roll { nearStart, nearStart + 0.5, true } : Roll { nearEnd - 0.5, nearEnd, true } },
+                        // Only the first block of an earlier start lay there.
+                        { { start, start + 0.001, true }, { ramp.fromPpq - 2.0, ramp.fromPpq - 1.0, true } },
+                    };
+                    for (auto rolls : histories)
+                    {
+                        rolls.push_back ({ start, start + 1.1, true });
+                        const auto told = playRolls (ramp, blockSize, false, false, rolls);
+                        // The last blocks of a roll that ends inside the ramp may or may not reach a note.
+                        const auto compared = static_cast<size_t> (std::count_if (told.noteOns.begin(), told.noteOns.end(),
+                                                                                  [&] (const NoteOn& n) { return n.sample < told.end - 2 * blockSize; }));
+                        for (const bool rounded : { false, true })
+                        {
+                            const auto played = playRolls (ramp, blockSize, true, rounded, rolls);
+                            ASSERT_GE (played.noteOns.size(), compared) << nameOf (ramp, blockSize, rounded, rolls);
+                            for (size_t i = 0; i < compared; ++i)
+                            {
+                                const auto& p = played.noteOns[i];
+                                const auto& t = told.noteOns[i];
+                                const bool first = t.sample - told.start < firstBlocks;
+                                const int64_t off = p.sample - t.sample;
+                                ASSERT_TRUE (p.pitch == t.pitch && off >= -(first ? early : 64) && off <= (first ? late : 64))
+                                    << nameOf (ramp, blockSize, rounded, rolls) << ": " << p << " played, " << t << " where the tempo is told";
+                            }
+                        }
+                    }
+                }
+        }
+}
+
+// A note a few samples before a loop's end, under the tick a rounding host puts a block's start on,
+// plays in every pass where the host tells the loop's end as it lies, at a steady tempo as in a ramp.
+// A host that tells the loop's end on that tick puts the note on the loop's end itself, where no note
+// plays before the jump.
+TEST (PlayerRamp, ANoteAFewSamplesBeforeALoopsEndToldAsItLiesPlaysInEveryPass)
+{
+    const TempoRamp tempos[] { { 120.0, 120.0, 2.0, 2.0 }, { 230.0, 230.0, 2.0, 2.0 }, { 230.0, 145.0, 2.0, 2.0 }, { 145.0, 230.0, 2.0, 2.0 } };
+    constexpr double note = 3.75;
+    for (const auto& ramp : tempos)
+        for (const int blockSize : { 256, 1024 })
+            for (int after = 2; after <= 5; ++after)
+            {
+                const double loopEnd = note + (after + 0.5) * ramp.tempoAt (note) / 60.0 / sampleRate;
+                RampingHost host { ramp, blockSize, true, true, 1.0, 2.5, loopEnd };
+                host.beats = 1.5 + 4.0 * (loopEnd - host.loopStart);
+                const auto told = toldTruly (host);
+                ASSERT_EQ (std::count_if (told.begin(), told.end(), [] (const NoteOn& n) { return n.pitch == 40 + 15; }), 4) << nameOf (host);
+                expectPlaysAs (host, told, 16);
+                if (HasFatalFailure())
+                    return;
+            }
 }
