@@ -483,8 +483,8 @@ TEST (PlayerRampSweep, AStartOnGroundNotRolledThroughIsOffInItsFirstBlocksByNoMo
 
 // A note a few samples before a loop's end, under the tick a rounding host puts a block's start on,
 // plays in every pass where the host tells the loop's end as it lies, at a steady tempo as in a ramp.
-// A host that tells the loop's end on that tick puts the note on the loop's end itself, where no note
-// plays before the jump.
+// A host that tells the loop's end rounded to that tick puts the note on the loop's end itself, where
+// no note plays before the jump.
 TEST (PlayerRamp, ANoteAFewSamplesBeforeALoopsEndToldAsItLiesPlaysInEveryPass)
 {
     const TempoRamp tempos[] { { 120.0, 120.0, 2.0, 2.0 }, { 230.0, 230.0, 2.0, 2.0 }, { 230.0, 145.0, 2.0, 2.0 }, { 145.0, 230.0, 2.0, 2.0 } };
