@@ -62,23 +62,31 @@ HostPace::Judgement HostPace::judge (double ppq, int numSamples, double toldBeat
     const bool playedOn = playingOn && count > 0;
     const bool newTempo = toldBeatsPerSample != runTempo;
     judgedNewRun = ! playedOn || newTempo;
+    // Where the positions parted from the tempo told before, the ground played there tells what
+    // that tempo did not; where they did not, as with a host that tells its tempo truly, nothing.
+    judgedNewTempo = playedOn && newTempo && (fromStarts || lastGroundParted);
 
     auto judgement = Judgement::steady (toldBeatsPerSample, tolerance);
-    if (! judgedNewRun)
+    if (playedOn)
     {
-        judgement = fromTheLastBlock (toldBeatsPerSample, tolerance);
+        // Judged by the tempo the last block was told: a new one says nothing of where it ended.
+        const auto last = fromTheLastBlock (runTempo, tolerance);
         const double lastEnd = starts[static_cast<size_t> (count - 1)].ppq + lastSamples * lastPace;
-        // Nothing is measured across a jump.
         const double moved = ppq - lastEnd;
-        judgedNewRun = ! judgement.goesOn (moved);
-        // Ground that put the last block's end elsewhere than where the host goes on no longer holds:
-        // the song's tempo changed since it was played.
-        if (! judgedNewRun && lastFromGround && std::abs (moved) > tolerance)
-            ground.forgetFrom (starts[static_cast<size_t> (count - 1)].ppq);
         // How far the pace the last block played at, or the tempo told or the pace measured if either
         // came closer, was off, beyond what rounded positions explain.
-        const double off = std::min ({ std::abs (moved), std::abs (moved - judgement.toldOffset), std::abs (moved - judgement.measuredOffset) });
+        const double off = std::min ({ std::abs (moved), std::abs (moved - last.toldOffset), std::abs (moved - last.measuredOffset) });
         judgedError = std::max (0.0, off - 0.5 * tolerance) / std::max (lastSamples * lastPace, 1e-12);
+        if (! newTempo)
+        {
+            judgement = last;
+            // Nothing is measured across a jump.
+            judgedNewRun = ! judgement.goesOn (moved);
+            // Ground that put the last block's end elsewhere than where the host goes on no longer
+            // holds: the song's tempo changed since it was played.
+            if (! judgedNewRun && lastFromGround && std::abs (moved) > tolerance)
+                ground.forgetFrom (starts[static_cast<size_t> (count - 1)].ppq);
+        }
     }
 
     const auto shown = ground.over (ppq, numSamples, toldBeatsPerSample, tolerance);
@@ -210,10 +218,14 @@ double HostPace::paceAhead (int from, const Start& now) const noexcept
 void HostPace::played (bool wentOn) noexcept
 {
     const bool runStarts = ! wentOn || judgedNewRun;
-    // A block taken to go on from the last one only within the room left for a pace not seen yet
-    // shows nothing of how fast the song moved between them.
-    const bool groundBreaks = runStarts || judgedError > paceDrift;
-    ground.mark (judgedPpq, runStarts ? 0 : samplesInRun, judgedTempo, groundBreaks, judgedTolerance);
+    // The ground goes on where the host tells a new tempo, as where a ramp ends; but a block taken to
+    // go on from the last one only within the room left for a pace not seen yet shows nothing of how
+    // fast the song moved between them.
+    const bool groundGoesOn = wentOn && (! judgedNewRun || judgedNewTempo) && judgedError <= paceDrift;
+    if (! groundGoesOn)
+        samplesOnGround = 0;
+    ground.mark (judgedPpq, samplesOnGround, judgedTempo, ! groundGoesOn, judgedTolerance);
+    samplesOnGround += judgedSamples;
     errors[static_cast<size_t> (nextError)] = judgedError;
     nextError = (nextError + 1) % errorsKept;
     if (runStarts)

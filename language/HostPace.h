@@ -83,6 +83,7 @@ private:
     double judgedTempo = 0.0;
     double judgedTolerance = 0.0;
     bool judgedNewRun = true;
+    bool judgedNewTempo = false;  // the host played on and told a new tempo after parting from the last
 
     double pace = 0.0;       // of the block judged last
     bool fromStarts = false; // that pace was measured from the blocks' starts
@@ -99,6 +100,7 @@ private:
     double judgedError = 0.0;
 
     PlayedGround ground;
+    int64_t samplesOnGround = 0;  // since the ground played last began
     bool fromGround = false;    // the block judged last lies wholly on ground played before
     bool groundParted = false;  // and the host's positions parted from its tempo there
     bool lastFromGround = false;

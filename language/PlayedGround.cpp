@@ -104,7 +104,7 @@ PlayedGround::Pace PlayedGround::over (double ppq, int numSamples, double toldBe
     bool parted = false;
     for (;; ++i)
     {
-        parted = parted || ! atTheTempoTold (at (i), at (i + 1), tolerance);
+        parted = parted || at (i).told != toldBeatsPerSample || ! atTheTempoTold (at (i), at (i + 1), tolerance);
         const auto reached = static_cast<double> (at (i + 1).sample);
         if (reached >= end || ! joined (i + 1))
         {

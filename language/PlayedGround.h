@@ -20,8 +20,8 @@ public:
     void forgetFrom (double ppq) noexcept;
 
     // The start of a block that went on from the last one, or began a run, `sample` samples into
-    // that run, which the host told `toldBeatsPerSample` all along. `tolerance` is how far a position
-    // a host reports may stray, in quarter notes.
+    // that run, told `toldBeatsPerSample`; a run may go on across a new tempo told. `tolerance` is how
+    // far a position a host reports may stray, in quarter notes.
     void mark (double ppq, int64_t sample, double toldBeatsPerSample, bool runStarts, double tolerance) noexcept;
 
     struct Pace
@@ -32,9 +32,9 @@ public:
     };
 
     // How fast a block of `numSamples` from `ppq`, told `toldBeatsPerSample`, moves by the ground
-    // played before under the same tempo told: the tempo told where the host moved at it there,
-    // else the pace that puts the block's end where the ground does. Past the ground's end the
-    // pace goes on as on its last stretch.
+    // played before from a place told the same tempo: the tempo told where the host moved at it all
+    // over the block, else the pace that puts the block's end where the ground does. Past the
+    // ground's end the pace goes on as on its last stretch.
     Pace over (double ppq, int numSamples, double toldBeatsPerSample, double tolerance) const noexcept;
 
 private:

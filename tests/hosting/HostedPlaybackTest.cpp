@@ -660,3 +660,47 @@ TEST (HostedPlaybackSweep, ALoopInsideASteepRampPlaysEachNoteOnceInEveryPass)
             }
     }
 }
+
+// A host that rolled through a steep ramp, telling its first tempo inside it, starts again inside it,
+// after a stop or relocated while it rolls, so that the bass drum on the ramp's last beat lies near the
+// end of the first block: that block moves at the pace the ground it lands on showed, and every note
+// plays within 64 samples of where the host telling its tempo truly has it played.
+TEST (HostedPlayback, AStartOnGroundRolledThroughBeforeMovesAtThePaceThatGroundShowed)
+{
+    constexpr double tick = 1.0 / 1920.0;
+    constexpr double sampleRate = 48000.0;
+    const TempoRamp ramps[] = {{240.0, 120.0, 2.0, 16.0}, {120.0, 60.0, 2.0, 16.0}, {230.0, 145.0, 2.0, 16.0}};
+
+    auto plugin = loadPlugin();
+    ASSERT_NE (plugin, nullptr);
+    loadPattern (*plugin, "bd ~ sn [~ bd] bd ~ sn ~");
+    for (const auto& ramp : ramps)
+        for (const int blockSize : {256, 512, 1024})
+            for (const int stoppedBlocks : {4, 0})
+            {
+                // From beat 14 past beat 20, then from where the ramp's last beat lies 500 samples, or as
+                // near the block's start as a shorter block allows, before the first block's end, past
+                // beat 19.
+                const int before = std::min (500, blockSize - 24);
+                const double start = ramp.startPuttingBeforeTheEnd (ramp.endPpq(), sampleRate, blockSize, before);
+                const auto relocateAt = ramp.samplesRollingPast (14.0, 20.1, sampleRate, blockSize);
+                const auto totalSamples = relocateAt + stoppedBlocks * blockSize + ramp.samplesRollingPast (start, 19.1, sampleRate, blockSize);
+                const Transport transport{"4/4", sampleRate, ramp.tempoAt (14.0), 14.0, 4, 4, 0};
+                HostBlocks told{{blockSize}};
+                told.ramp = ramp;
+                told.relocations = {{relocateAt, start, stoppedBlocks}};
+                const auto expected = messagesWithStatus (play (*plugin, transport, totalSamples, {}, told).messages, 0x90);
+                ASSERT_EQ (expected.size(), 10u);
+                for (const double roundTo : {0.0, tick})
+                {
+                    SCOPED_TRACE (std::to_string (ramp.fromBpm) + " to " + std::to_string (ramp.toBpm) + " bpm, blocks of "
+                                  + std::to_string (blockSize) + (stoppedBlocks > 0 ? ", from a stop" : ", while rolling")
+                                  + (roundTo > 0.0 ? ", rounded to ticks" : ", exact"));
+                    auto lagging = told;
+                    lagging.tempoLags = true;
+                    lagging.tick = roundTo;
+                    const auto played = messagesWithStatus (play (*plugin, transport, totalSamples, {}, lagging).messages, 0x90);
+                    EXPECT_TRUE (sameMessagesWithin (played, expected, 64));
+                }
+            }
+}

@@ -64,11 +64,46 @@ Played play (juce::AudioPluginInstance& plugin, const Transport& transport, int6
     int64_t hostSample = 0; // where the host's transport is, in samples from the start
     int64_t bufferLeft = 0; // of the host's buffer, after a piece that ended at the loop's end
     double rampPpq = transport.startPpq;
+    auto relocation = blocks.relocations.begin();
+    const auto processBlock = [&] (int64_t n)
+    {
+        buffer.setSize (2, static_cast<int> (n), false, false, true);
+        buffer.clear();
+        midi.clear();
+        plugin.processBlock (buffer, midi);
+
+        played.peak = std::max (played.peak, buffer.getMagnitude (0, static_cast<int> (n)));
+        for (int i = 0; i < n; ++i)
+            played.channelsAgree = played.channelsAgree && buffer.getSample (0, i) == buffer.getSample (1, i);
+        for (const auto metadata : midi)
+        {
+            const auto* bytes = metadata.data;
+            played.messages.push_back ({position + metadata.samplePosition, bytes[0],
+                                        metadata.numBytes > 1 ? bytes[1] : 0, metadata.numBytes > 2 ? bytes[2] : 0});
+        }
+        return n;
+    };
     for (size_t block = 0; position < totalSamples;)
     {
+        if (relocation != blocks.relocations.end() && relocation->atSample == position)
+        {
+            rampPpq = relocation->toPpq;
+            hostSample = hostSampleAt (relocation->toPpq);
+            bufferLeft = 0;
+            // Stopped, the host tells where it was located.
+            playHead.info.setIsPlaying (false);
+            playHead.info.setTimeInSamples (hostSample);
+            playHead.info.setPpqPosition (reportedPpq (relocation->toPpq, blocks));
+            for (int stopped = 0; stopped < relocation->stoppedBlocks; ++stopped)
+                position += processBlock (largestBlock);
+            playHead.info.setIsPlaying (true);
+            ++relocation;
+        }
         if (bufferLeft == 0)
             bufferLeft = blocks.sizes[block++ % blocks.sizes.size()];
         auto n = std::min<int64_t> (bufferLeft, totalSamples - position);
+        if (relocation != blocks.relocations.end())
+            n = std::min<int64_t> (n, relocation->atSample - position);
         bool wraps = false;
         if (looping && blocks.ramp)
         {
@@ -92,21 +127,7 @@ Played play (juce::AudioPluginInstance& plugin, const Transport& transport, int6
         playHead.info.setPpqPosition (reportedPpq (ppq, blocks));
         tellBars (playHead.info, ppq, blocks);
 
-        buffer.setSize (2, static_cast<int> (n), false, false, true);
-        buffer.clear();
-        midi.clear();
-        plugin.processBlock (buffer, midi);
-
-        played.peak = std::max (played.peak, buffer.getMagnitude (0, static_cast<int> (n)));
-        for (int i = 0; i < n; ++i)
-            played.channelsAgree = played.channelsAgree && buffer.getSample (0, i) == buffer.getSample (1, i);
-        for (const auto metadata : midi)
-        {
-            const auto* bytes = metadata.data;
-            played.messages.push_back ({position + metadata.samplePosition, bytes[0],
-                                        metadata.numBytes > 1 ? bytes[1] : 0, metadata.numBytes > 2 ? bytes[2] : 0});
-        }
-        position += n;
+        position += processBlock (n);
         hostSample += n;
         if (blocks.ramp)
             rampPpq = wraps ? blocks.loopStart : rampPpq + static_cast<double> (n) * blocks.ramp->tempoAt (ppq) / 60.0 / transport.sampleRate;

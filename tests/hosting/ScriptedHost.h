@@ -75,6 +75,15 @@ struct HostBlocks
     // at the tempo there.
     std::optional<TempoRamp> ramp{};
     bool tempoLags = false;
+    // The host moves to `toPpq` once `atSample` samples have played, where a block ends, after this
+    // many blocks stopped or while rolling, and starts a new block there.
+    struct Relocation
+    {
+        int64_t atSample;
+        double toPpq;
+        int stoppedBlocks = 0;
+    };
+    std::vector<Relocation> relocations{};
 };
 
 struct Played

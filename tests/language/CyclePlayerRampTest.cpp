@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -63,6 +64,13 @@ struct Heard
     std::vector<int64_t> jumps;  // where each pass of a loop after the first began
 };
 
+// What the host tells a block that starts at `ppq`: the tempo, and the position, exact or rounded to a
+// tick.
+quillmere::PlayPosition toldPosition (const TempoRamp& ramp, double ppq, bool lags, bool rounded)
+{
+    return { ramp.toldAt (ppq, lags), rounded ? std::round (ppq / tick) * tick : ppq, true, true };
+}
+
 // Plays the host's beats, and `more`, from its start.
 Heard playRamp (const RampingHost& host, double more = 0.0)
 {
@@ -82,8 +90,7 @@ Heard playRamp (const RampingHost& host, double more = 0.0)
                            && std::ceil ((host.loopEnd - ppq) / beatsPerSample - 1e-6) <= samples;
         if (wraps)
             samples = std::max (1, static_cast<int> (std::ceil ((host.loopEnd - ppq) / beatsPerSample - 1e-6)));
-        const double reported = host.rounded ? std::round (ppq / tick) * tick : ppq;
-        quillmere::PlayPosition position { ramp.toldAt (ppq, host.lags), reported, true, true };
+        auto position = toldPosition (ramp, ppq, host.lags, host.rounded);
         position.looping = looping;
         position.loopStartPpq = host.loopStart;
         position.loopEndPpq = host.loopEnd;
@@ -319,5 +326,180 @@ TEST (PlayerRamp, ARampChangedWhileALoopPlaysInsideItIsFollowedFromThePassAfter)
                     if (t.sample >= played.jumps[2])
                         ASSERT_LE (std::abs (p.sample - t.sample), 64) << nameOf (host) << ": " << p << " played, " << t << " where the tempo is told";
                 }
+            }
+}
+
+namespace
+{
+// The host rolls from one place to past another, after a stop or relocated there while it rolls.
+struct Roll
+{
+    double fromPpq;
+    double toPpq;
+    bool afterAStop;
+};
+
+std::string nameOf (const TempoRamp& ramp, int blockSize, bool rounded, const std::vector<Roll>& rolls)
+{
+    std::string name = std::to_string (ramp.fromBpm) + " to " + std::to_string (ramp.toBpm) + " bpm from beat "
+                     + std::to_string (ramp.fromPpq) + ", blocks of " + std::to_string (blockSize) + (rounded ? ", rounded" : ", exact");
+    for (const auto& roll : rolls)
+        name += std::string (roll.afterAStop ? "; stop, " : "; ") + "roll from " + std::to_string (roll.fromPpq) + " to " + std::to_string (roll.toPpq);
+    return name;
+}
+
+// The notes of the last roll, and the samples it began and ended at.
+struct Rolled
+{
+    std::vector<NoteOn> noteOns;
+    int64_t start = 0;
+    int64_t end = 0;
+};
+
+Rolled playRolls (const TempoRamp& ramp, int blockSize, bool lags, bool rounded, const std::vector<Roll>& rolls)
+{
+    PlayerHarness h;
+    h.player.prepare (sampleRate);
+    h.play (evenSteps (16, 0.03));
+    size_t before = 0;
+    int64_t start = 0;
+    for (const auto& roll : rolls)
+    {
+        if (roll.afterAStop)
+            for (int block = 0; block < 4; ++block)
+                h.block (blockSize, { ramp.toldAt (roll.fromPpq, lags), roll.fromPpq, false, true });
+        before = noteOns (h).size();
+        start = h.clock;
+        for (double ppq = roll.fromPpq; ppq < roll.toPpq; ppq += blockSize * ramp.tempoAt (ppq) / 60.0 / sampleRate)
+            h.block (blockSize, toldPosition (ramp, ppq, lags, rounded));
+    }
+    const auto all = noteOns (h);
+    return { { all.begin() + static_cast<std::ptrdiff_t> (before), all.end() }, start, h.clock };
+}
+
+// Every roll ends where the tempo holds, between two notes, so that the last roll plays the same notes
+// as where the tempo is told truly, each within 64 samples.
+void expectRollsPlayAsTheTempoTold (const TempoRamp& ramp, int blockSize, const std::vector<Roll>& rolls)
+{
+    const auto told = playRolls (ramp, blockSize, false, false, rolls).noteOns;
+    for (const bool rounded : { false, true })
+    {
+        const auto played = playRolls (ramp, blockSize, true, rounded, rolls).noteOns;
+        ASSERT_EQ (played.size(), told.size()) << nameOf (ramp, blockSize, rounded, rolls);
+        for (size_t i = 0; i < played.size(); ++i)
+            ASSERT_TRUE (played[i].pitch == told[i].pitch && std::abs (played[i].sample - told[i].sample) <= 64)
+                << nameOf (ramp, blockSize, rounded, rolls) << ": " << played[i] << " played, " << told[i] << " where the tempo is told";
+    }
+}
+} // namespace
+
+// A host that rolled through a steep ramp, telling its first tempo, and then starts again inside it,
+// after a stop or relocated while it rolls: the first block moves at the pace that ground showed, also
+// where it runs past the ramp's end, where the host told the new tempo.
+TEST (PlayerRamp, AStartOnGroundRolledThroughBeforeMovesAtThePaceThatGroundShowed)
+{
+    const TempoRamp steep[] { { 240.0, 120.0, 2.0, 16.0 }, { 120.0, 60.0, 2.0, 16.0 }, { 230.0, 145.0, 2.0, 16.0 } };
+    for (const auto& ramp : steep)
+        for (const int blockSize : { 256, 512, 1024 })
+            for (const bool afterAStop : { true, false })
+                for (const double beat : { 17.0, ramp.endPpq() })
+                    for (const int before : { 1, blockSize / 2, blockSize - 24, 500 })
+                    {
+                        if (before >= blockSize)
+                            continue;
+                        const double start = ramp.startPuttingBeforeTheEnd (beat, sampleRate, blockSize, before);
+                        expectRollsPlayAsTheTempoTold (ramp, blockSize, { { 14.0, 20.1, true }, { start, 19.1, afterAStop } });
+                        if (HasFatalFailure())
+                            return;
+                    }
+    // Stopped and located, as a user does: near the ramp's end and rolled on, before its start and
+    // rolled through it, and near its end again.
+    const TempoRamp halving { 120.0, 60.0, 2.0, 16.0 };
+    expectRollsPlayAsTheTempoTold (halving, 1024, { { 17.959, 19.1, true }, { 15.919, 20.1, true }, { 17.959, 19.1, true } });
+}
+
+// A start inside a ramp onto ground not rolled through since, or that only the first block of an
+// earlier start lay on, moves at the tempo told or the pace last seen until the blocks show one: a
+// note in those first blocks lies early by up to the share of a block the ramp's fastest tempo is
+// above its slowest, or late by up to the share the slowest is below the fastest (a whole block early
+// or half a block late where the tempo halves or doubles). From then on every note lies within 64
+// samples of its place, and none plays twice or not at all.
+TEST (PlayerRampSweep, AStartOnGroundNotRolledThroughIsOffInItsFirstBlocksByNoMoreThanTheRampsTemposAllow)
+{
+    const TempoRamp ramps[] { { 145.0, 230.0, 2.0, 16.0 }, { 230.0, 145.0, 2.0, 16.0 }, { 120.0, 240.0, 2.0, 16.0 },
+                              { 240.0, 120.0, 2.0, 16.0 }, { 120.0, 60.0, 2.0, 16.0 }, { 140.0, 100.0, 32.0, 16.0 } };
+    // Half a sample rounded either way, a tick of a rounding host at the slowest tempo, and a few more.
+    constexpr int64_t slack = 40;
+    for (const auto& ramp : ramps)
+        for (const int blockSize : { 256, 1024 })
+        {
+            const double fastest = std::max (ramp.fromBpm, ramp.toBpm);
+            const double slowest = std::min (ramp.fromBpm, ramp.toBpm);
+            const auto early = static_cast<int64_t> (blockSize * (fastest / slowest - 1.0)) + slack;
+            const auto late = static_cast<int64_t> (blockSize * (1.0 - slowest / fastest)) + slack;
+            // Until the blocks have shown a pace over a sixty-fourth of a beat at the tempo told, and
+            // the block after it.
+            const auto firstBlocks = (static_cast<int64_t> (sampleRate * 60.0 / ramp.fromBpm / 64.0 / blockSize) + 2) * blockSize;
+            for (double note = ramp.fromPpq; note <= ramp.endPpq(); note += ramp.overBeats / 4.0)
+                for (int before = 1; before < 2 * blockSize; before += blockSize / 6 + 1)
+                {
+                    // From where `note` lies `before` samples after the start.
+                    const double start = ramp.startPuttingBeforeTheEnd (note, sampleRate, blockSize, blockSize - before);
+                    const double middle = ramp.fromPpq + 0.5 * ramp.overBeats;
+                    const double nearStart = ramp.fromPpq + 0.05 * ramp.overBeats;
+                    const double nearEnd = ramp.endPpq() - 0.05 * ramp.overBeats;
+                    const std::vector<std::vector<Roll>> histories {
+                        {},
+                        // Half a beat of the ramp's far side rolled over, its first tempo told.
+                        { note > middle ? Roll { nearStart, nearStart + 0.5, true } : Roll { nearEnd - 0.5, nearEnd, true } },
+                        // Only the first block of an earlier start lay there.
+                        { { start, start + 0.001, true }, { ramp.fromPpq - 2.0, ramp.fromPpq - 1.0, true } },
+                    };
+                    for (auto rolls : histories)
+                    {
+                        rolls.push_back ({ start, start + 1.1, true });
+                        const auto told = playRolls (ramp, blockSize, false, false, rolls);
+                        // The last blocks of a roll that ends inside the ramp may or may not reach a note.
+                        const auto compared = static_cast<size_t> (std::count_if (told.noteOns.begin(), told.noteOns.end(),
+                                                                                  [&] (const NoteOn& n) { return n.sample < told.end - 2 * blockSize; }));
+                        for (const bool rounded : { false, true })
+                        {
+                            const auto played = playRolls (ramp, blockSize, true, rounded, rolls);
+                            ASSERT_GE (played.noteOns.size(), compared) << nameOf (ramp, blockSize, rounded, rolls);
+                            for (size_t i = 0; i < compared; ++i)
+                            {
+                                const auto& p = played.noteOns[i];
+                                const auto& t = told.noteOns[i];
+                                const bool first = t.sample - told.start < firstBlocks;
+                                const int64_t off = p.sample - t.sample;
+                                ASSERT_TRUE (p.pitch == t.pitch && off >= -(first ? early : 64) && off <= (first ? late : 64))
+                                    << nameOf (ramp, blockSize, rounded, rolls) << ": " << p << " played, " << t << " where the tempo is told";
+                            }
+                        }
+                    }
+                }
+        }
+}
+
+// A note a few samples before a loop's end, under the tick a rounding host puts a block's start on,
+// plays in every pass where the host tells the loop's end as it lies, at a steady tempo as in a ramp.
+// A host that tells the loop's end rounded to that tick puts the note on the loop's end itself, where
+// no note plays before the jump.
+TEST (PlayerRamp, ANoteAFewSamplesBeforeALoopsEndToldAsItLiesPlaysInEveryPass)
+{
+    const TempoRamp tempos[] { { 120.0, 120.0, 2.0, 2.0 }, { 230.0, 230.0, 2.0, 2.0 }, { 230.0, 145.0, 2.0, 2.0 }, { 145.0, 230.0, 2.0, 2.0 } };
+    constexpr double note = 3.75;
+    for (const auto& ramp : tempos)
+        for (const int blockSize : { 256, 1024 })
+            for (int after = 2; after <= 5; ++after)
+            {
+                const double loopEnd = note + (after + 0.5) * ramp.tempoAt (note) / 60.0 / sampleRate;
+                RampingHost host { ramp, blockSize, true, true, 1.0, 2.5, loopEnd };
+                host.beats = 1.5 + 4.0 * (loopEnd - host.loopStart);
+                const auto told = toldTruly (host);
+                ASSERT_EQ (std::count_if (told.begin(), told.end(), [] (const NoteOn& n) { return n.pitch == 40 + 15; }), 4) << nameOf (host);
+                expectPlaysAs (host, told, 16);
+                if (HasFatalFailure())
+                    return;
             }
 }

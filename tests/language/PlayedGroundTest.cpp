@@ -94,3 +94,21 @@ TEST (PlayedGround, GroundForgottenFromAPlaceOnTellsNothingThereButTheLatestRunS
     EXPECT_GT (ground.over (2.3, 512, told, tolerance).beatsPerSample, 0.0);  // the latest run went there
     EXPECT_EQ (ground.over (3.0, 512, told, tolerance).beatsPerSample, 0.0);
 }
+
+TEST (PlayedGround, WhereTheHostToldAnotherTempoFurtherOnABlockEndsWhereTheHostWent)
+{
+    // Told and played at 120 bpm to beat 4, where each block of 500 samples starts on a 48th note,
+    // and at 60 from there on, the ground going on.
+    PlayedGround ground;
+    int64_t sample = 0;
+    for (double ppq = 0.0; ppq < 8.0; sample += 500)
+    {
+        const double bpm = ppq < 4.0 - 1e-9 ? 120.0 : 60.0;
+        ground.mark (ppq, sample, bpm / 60.0 / 48000.0, sample == 0, tolerance);
+        ppq += 500 * bpm / 60.0 / 48000.0;
+    }
+    // A block told 120 from a 48th before beat 4 moves half of its samples at half that pace.
+    const auto pace = ground.over (4.0 - 1.0 / 48.0, 1000, told, tolerance);
+    EXPECT_TRUE (pace.parted);
+    EXPECT_NEAR (pace.beatsPerSample, 0.75 * told, 0.001 * told);
+}

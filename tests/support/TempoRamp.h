@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 // A song whose tempo ramps from one value to another over some beats, holding the first before and
 // the last after, as a host plays it: in small steps between blocks, each block moving at the tempo
@@ -40,6 +41,24 @@ struct TempoRamp
                 return blockSize - static_cast<int> (std::ceil ((notePpq - ppq) / beatsPerSample - 1e-9));
             ppq = end;
         }
+    }
+
+    // How many samples a host that plays blocks of `blockSize` from `from` plays until it passes `to`.
+    int64_t samplesRollingPast (double from, double to, double sampleRate, int blockSize) const
+    {
+        int64_t samples = 0;
+        for (double ppq = from; ppq < to; ppq += blockSize * tempoAt (ppq) / 60.0 / sampleRate)
+            samples += blockSize;
+        return samples;
+    }
+
+    // Where a block of `blockSize` starts so that `beat` lies `before` samples before its end.
+    double startPuttingBeforeTheEnd (double beat, double sampleRate, int blockSize, int before) const
+    {
+        double start = beat;
+        for (int step = 0; step < 32; ++step)
+            start = beat - (blockSize - before) * tempoAt (start) / 60.0 / sampleRate;
+        return start;
     }
 
     // A start at `near`, or up to a block before or an eighth of one after it, from which the block
