@@ -51,9 +51,14 @@ if [ "$display" = ":" ]; then
   exit 1
 fi
 
-echo "Ostinel's window is on the virtual display $display (1600x1000, no window manager)."
-echo "Take a picture of it with: DISPLAY=$display import -window root ostinel.png"
-echo "Quit the program with Ctrl+C: it saves what you typed, then the servers this script started stop."
+# A copy already at work on the same settings holds a lock on this pipe: the program then brings
+# that copy forward and ends, saying so, and none of these lines would be true.
+settings_lock="$HOME/.Ostinel/Ostinel.settings.lock"
+if ! [ -p "$settings_lock" ] || (exec 9<> "$settings_lock" && flock -n 9); then
+  echo "Ostinel's window is on the virtual display $display (1600x1000, no window manager)."
+  echo "Take a picture of it with: DISPLAY=$display import -window root ostinel.png"
+  echo "Quit the program with Ctrl+C: it saves what you typed, then the servers this script started stop."
+fi
 
 # The program too runs in a session of its own: Ctrl+C, a TERM or the hang-up of a terminal that
 # closed reaches it once, through this script, which waits for it to quit before the servers stop.

@@ -581,6 +581,16 @@ protected:
             .upToFirstOccurrenceOf (" ", false, false);
     }
 
+    // The lock files of the display servers that run now.
+    static juce::StringArray displayLocks()
+    {
+        juce::StringArray locks;
+        for (const auto& file : juce::File ("/tmp").findChildFiles (juce::File::findFiles, false, ".X*-lock"))
+            locks.add (file.getFileName());
+        locks.sort (false);
+        return locks;
+    }
+
     // Whether the JACK server of that name answers.
     static bool jackRuns (const juce::String& server)
     {
@@ -659,11 +669,13 @@ TEST_F (StartScript, ASecondStartEndsWithTheProgramAndStopsItsServers)
     ASSERT_TRUE (window.has_value()) << first->output();
     typePattern (*window, typed);
 
+    const auto displaysBefore = displayLocks();
     RunningProgram running ({ "/usr/bin/env", "-u", "DISPLAY", "JACK_DEFAULT_SERVER=" + server, "/usr/bin/setsid",
                               "/bin/bash", script.getFullPathName() });
     EXPECT_EQ (running.waitForExit (startTimeoutMs), 0) << running.output();
     EXPECT_TRUE (running.output().contains ("Ostinel is already running: its window was brought to the front.\n"))
         << running.output();
+    EXPECT_FALSE (running.output().contains ("virtual display")) << running.output();
     // A script still running with a program of its own is stopped as from its terminal, so that
     // its servers go too.
     if (running.waitForExit (0) < 0)
@@ -671,8 +683,7 @@ TEST_F (StartScript, ASecondStartEndsWithTheProgramAndStopsItsServers)
         running.signal (SIGTERM);
         running.waitForExit (startTimeoutMs);
     }
-    const auto display = displayOf (running);
-    EXPECT_FALSE (juce::File ("/tmp/.X" + display.substring (1) + "-lock").exists()) << "the display server still runs";
+    EXPECT_EQ (displayLocks(), displaysBefore) << "the display server still runs";
     EXPECT_FALSE (jackRuns (server)) << "the JACK server still runs";
 
     EXPECT_LT (first->waitForExit (0), 0) << "the running program ended:\n" << first->output();
