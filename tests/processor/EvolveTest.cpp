@@ -41,6 +41,37 @@ public:
             step();
     }
 
+    // A saved state whose text does not compile.
+    static juce::MemoryBlock brokenState()
+    {
+        juce::MemoryBlock broken;
+        OstinelProcessor other;
+        setParameterOf (other, "cycle", 0.0f);
+        other.setPattern ("c3 [e3");
+        other.getStateInformation (broken);
+        return broken;
+    }
+
+    // Loads it, then plays the next two cycles: each plays what the display shows.
+    void expectLoadingABrokenTextPlaysWhatIsShown (const std::string& context)
+    {
+        const auto broken = brokenState();
+        processor->setStateInformation (broken.getData(), static_cast<int> (broken.getSize()));
+        ASSERT_EQ (processor->getPattern(), "c3 [e3");
+        const auto next = processor->player.cycle.load() + 1;
+        const auto played = notesByCycle (playTickingUntil (next + 2), next + 2);
+        for (auto cycle = next; cycle < next + 2; ++cycle)
+        {
+            quillmere::EventList shown (64);
+            processor->renderCycle (cycle, shown);
+            shown.sortByStart();
+            std::vector<int> shownNotes;
+            for (size_t i = 0; i < shown.count; ++i)
+                shownNotes.push_back (shown[i].pitch - pitchword::noteBase);
+            EXPECT_EQ (played[static_cast<size_t> (cycle)], shownNotes) << context << "cycle " << cycle;
+        }
+    }
+
     static constexpr const char* userText = "c3 e3 g3 [e3 c3]";
 };
 
@@ -259,14 +290,6 @@ TEST_F (EvolveTest, LoadingAStateMakesItsTextTheAnchor)
 // took over already is what the display shows.
 TEST_F (EvolveTest, AfterLoadingATextThatDoesNotCompileTheCyclesPlayWhatIsShown)
 {
-    juce::MemoryBlock broken;
-    {
-        OstinelProcessor other;
-        setParameterOf (other, "cycle", 0.0f);
-        other.setPattern ("c3 [e3");
-        other.getStateInformation (broken);
-    }
-
     for (const bool tookOver : { false, true })
     {
         restartUntilAnEvolutionIsScheduled();
@@ -274,23 +297,29 @@ TEST_F (EvolveTest, AfterLoadingATextThatDoesNotCompileTheCyclesPlayWhatIsShown)
             while (processor->player.cycle.load() < *processor->scheduledEvolveCycle())
                 process();
         ASSERT_EQ (processor->player.hasPendingSource(), ! tookOver);
-
-        processor->setStateInformation (broken.getData(), static_cast<int> (broken.getSize()));
-        ASSERT_EQ (processor->getPattern(), "c3 [e3");
-        const auto next = processor->player.cycle.load() + 1;
-        const auto played = notesByCycle (playTickingUntil (next + 2), next + 2);
-        for (auto cycle = next; cycle < next + 2; ++cycle)
-        {
-            quillmere::EventList shown (64);
-            processor->renderCycle (cycle, shown);
-            shown.sortByStart();
-            std::vector<int> shownNotes;
-            for (size_t i = 0; i < shown.count; ++i)
-                shownNotes.push_back (shown[i].pitch - pitchword::noteBase);
-            EXPECT_EQ (played[static_cast<size_t> (cycle)], shownNotes)
-                << (tookOver ? "the evolution took over; " : "the evolution waited; ") << "cycle " << cycle;
-        }
+        expectLoadingABrokenTextPlaysWhatIsShown (tookOver ? "the evolution took over; " : "the evolution waited; ");
     }
+}
+
+// A text typed while playing waits for the next cycle; the host stops before it and starts again in
+// the same cycle. The display shows the text from the stop on, but the player takes it only at the
+// cycle's end: no evolution is scheduled over it before then, so a loaded text that does not compile
+// leaves that text playing, as shown, not the one before it.
+TEST_F (EvolveTest, AfterLoadingATextThatDoesNotCompileATextThatWaitedAtAStopPlaysAsShown)
+{
+    playTickingUntil (2);
+    step();
+    processor->setPattern ("c3 c3 [c3 c3]");
+    setHost (120.0, false);
+    process (0);
+    tick();
+    setHost (120.0, true);
+    ASSERT_TRUE (processor->player.hasPendingSource());
+
+    setParameter ("evolve", everyCycle);
+    while (! processor->scheduledEvolveCycle())
+        step();
+    expectLoadingABrokenTextPlaysWhatIsShown ("");
 }
 
 TEST_F (EvolveTest, MutateRecordsUndoAndResetsTheAnchorWhenItChangesTheText)
