@@ -123,13 +123,16 @@ HostPace::Judgement HostPace::judge (double ppq, int numSamples, double toldBeat
         pace = shown.beatsPerSample;
     judgement.beatsPerSample = pace;
     judgement.measured = measured;
-    // A block whose end at its pace lies within how far that pace may be off from a loop's end, or
-    // past it, ends there; a whole block ending further short of it is one the host did not cut,
-    // and a piece follows.
+    // A block whose end at its pace lies within how far that pace may be off from a loop's end ends
+    // there; a whole block ending further short of it is one the host did not cut, and a piece follows.
     const bool paceShown = fromStarts || groundParted;
     const double largestError = *std::max_element (errors.begin(), errors.end());
     const double error = std::clamp (2.0 * largestError, paceShown ? leastPaceError : 0.0, paceDrift) * numSamples * pace;
-    judgement.endReach = judgement.passReach = tolerance + error;
+    judgement.endReach = tolerance + error;
+    // A host never moves past a loop's end within a block, so one that would pass it ends there, by as
+    // much as a pace can part in a block: a ramp told by its first tempo that begins a block or two
+    // before has shown little or nothing of it in the last blocks' starts.
+    judgement.passReach = tolerance + paceDrift * numSamples * pace;
     // Where the positions part from the tempo told, that tempo says nothing of where a block ends.
     judgement.toldCounts = ! paceShown;
     return judgement;

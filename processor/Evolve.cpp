@@ -71,7 +71,11 @@ void OstinelProcessor::evolve (int64_t cycle)
                           static_cast<long long> (cycle), static_cast<long long> (next),
                           static_cast<long long> (evolveAt.value_or (-1)), compiled.pending != nullptr ? 1 : 0, phase);
 
-        if (next == evolveAt || compiled.pending != nullptr || next % every != 0 || phase < schedulePhase)
+        // Not over a published text the player has not taken yet, though the display may show it
+        // already (as it does once the host stopped): the candidate would replace it, and giving the
+        // candidate back would leave the player on the text before it.
+        if (next == evolveAt || compiled.pending != nullptr || player.hasPendingSource() || next % every != 0
+            || phase < schedulePhase)
             return;
 
         scheduleEvolution (next);

@@ -220,6 +220,34 @@ TEST (PlayerRampSweep, ANoteWhereASteepRampBeginsOrEndsPlaysOnceWhereverItsBlock
                 }
 }
 
+// A ramp the host tells by its first tempo that begins a block or two before a loop's end, after the
+// positions kept to that tempo: the block that reaches the loop's end moves slower than the blocks
+// before it showed, and at the pace played would pass the loop's end by more than two ticks. The
+// note on the loop's end plays once in every pass, after the jump, wherever the ramp begins: in steep
+// ramps with blocks up to 1024, and in a gentler one with the long blocks some hosts send.
+TEST (PlayerRamp, ALoopEndingJustAfterARampToldByItsFirstTempoBeganPlaysItsEndOnce)
+{
+    constexpr double loopStart = 4.0, loopEnd = 8.0;
+    struct Case
+    {
+        TempoRamp ramp;
+        int blockSize;
+    };
+    const Case cases[] { { { 230.0, 145.0, 2.0 }, 512 },   { { 230.0, 145.0, 2.0 }, 1024 },
+                         { { 240.0, 120.0, 2.0 }, 512 },   { { 240.0, 120.0, 2.0 }, 1024 },
+                         { { 145.0, 230.0, 2.0 }, 1024 },  { { 249.72, 188.63, 3.32 }, 4096 } };
+    for (auto [ramp, blockSize] : cases)
+        for (const bool rounded : { false, true })
+            for (int before = 1; before <= 2 * blockSize; before += blockSize / 12 + 1)
+            {
+                ramp.fromPpq = loopEnd - before * ramp.fromBpm / 60.0 / sampleRate;
+                RampingHost host { ramp, blockSize, true, rounded, loopStart, loopStart, loopEnd };
+                host.beats = 2.0 * (loopEnd - loopStart);
+                SCOPED_TRACE ("the ramp begins " + std::to_string (before) + " samples before the loop's end");
+                expectPlaysAsTheTempoTold (host);
+            }
+}
+
 // Playback started or relocated a block or two before a steep ramp's end: no pace has been seen
 // before the host tells the new tempo, and the note on the ramp's last beat still plays once. Until
 // the blocks' starts show a pace, over a block or a sixty-fourth of a beat, the player moves at the

@@ -41,6 +41,27 @@ public:
             step();
     }
 
+    // Loads a state whose text does not compile, then plays the next two cycles: each plays what the
+    // display shows.
+    void expectLoadingABrokenTextPlaysWhatIsShown (const std::string& context)
+    {
+        const auto broken = stateSavedWith ("c3 [e3");
+        processor->setStateInformation (broken.getData(), static_cast<int> (broken.getSize()));
+        ASSERT_EQ (processor->getPattern(), "c3 [e3");
+        const auto next = processor->player.cycle.load() + 1;
+        const auto played = notesByCycle (playTickingUntil (next + 2), next + 2);
+        for (auto cycle = next; cycle < next + 2; ++cycle)
+        {
+            quillmere::EventList shown (64);
+            processor->renderCycle (cycle, shown);
+            shown.sortByStart();
+            std::vector<int> shownNotes;
+            for (size_t i = 0; i < shown.count; ++i)
+                shownNotes.push_back (shown[i].pitch - pitchword::noteBase);
+            EXPECT_EQ (played[static_cast<size_t> (cycle)], shownNotes) << context << "cycle " << cycle;
+        }
+    }
+
     static constexpr const char* userText = "c3 e3 g3 [e3 c3]";
 };
 
@@ -254,13 +275,11 @@ TEST_F (EvolveTest, LoadingAStateMakesItsTextTheAnchor)
     EXPECT_EQ (processor->evolveAnchor.get(), "0 2 4 2");
 }
 
-// A loaded state whose text does not compile leaves the pattern that plays playing, and shown: an
-// evolution scheduled for the text the load replaced does not take over at its cycle, and one that
-// took over already is what the display shows.
+// After a loaded state whose text does not compile the cycles play what the display shows, which
+// is nothing: an evolution scheduled for the text the load replaced does not take over at its cycle,
+// and one that took over already does not play on.
 TEST_F (EvolveTest, AfterLoadingATextThatDoesNotCompileTheCyclesPlayWhatIsShown)
 {
-    const auto broken = stateSavedWith ("c3 [e3");
-
     for (const bool tookOver : { false, true })
     {
         restartUntilAnEvolutionIsScheduled();
@@ -268,23 +287,34 @@ TEST_F (EvolveTest, AfterLoadingATextThatDoesNotCompileTheCyclesPlayWhatIsShown)
             while (processor->player.cycle.load() < *processor->scheduledEvolveCycle())
                 process();
         ASSERT_EQ (processor->player.hasPendingSource(), ! tookOver);
-
-        processor->setStateInformation (broken.getData(), static_cast<int> (broken.getSize()));
-        ASSERT_EQ (processor->getPattern(), "c3 [e3");
-        const auto next = processor->player.cycle.load() + 1;
-        const auto played = notesByCycle (playTickingUntil (next + 2), next + 2);
-        for (auto cycle = next; cycle < next + 2; ++cycle)
-        {
-            quillmere::EventList shown (64);
-            processor->renderCycle (cycle, shown);
-            shown.sortByStart();
-            std::vector<int> shownNotes;
-            for (size_t i = 0; i < shown.count; ++i)
-                shownNotes.push_back (shown[i].pitch - pitchword::noteBase);
-            EXPECT_EQ (played[static_cast<size_t> (cycle)], shownNotes)
-                << (tookOver ? "the evolution took over; " : "the evolution waited; ") << "cycle " << cycle;
-        }
+        expectLoadingABrokenTextPlaysWhatIsShown (tookOver ? "the evolution took over; " : "the evolution waited; ");
     }
+}
+
+// A text typed while playing waits for the next cycle; the host stops before it and starts again in
+// the same cycle. The display shows the text from the stop on, but the player takes it only at the
+// cycle's end: no evolution is scheduled over it before then, and a load that follows plays what it
+// shows.
+TEST_F (EvolveTest, NoEvolutionIsScheduledOverATextThatWaitedAtAStop)
+{
+    playTickingUntil (2);
+    step();
+    processor->setPattern ("c3 c3 [c3 c3]");
+    setHost (120.0, false);
+    process (0);
+    tick();
+    setHost (120.0, true);
+    ASSERT_TRUE (processor->player.hasPendingSource());
+
+    setParameter ("evolve", everyCycle);
+    bool typedTextTaken = false;
+    while (! processor->scheduledEvolveCycle())
+    {
+        typedTextTaken = typedTextTaken || ! processor->player.hasPendingSource();
+        step();
+    }
+    EXPECT_TRUE (typedTextTaken) << "an evolution was scheduled over the text the player still held";
+    expectLoadingABrokenTextPlaysWhatIsShown ("");
 }
 
 TEST_F (EvolveTest, MutateRecordsUndoAndResetsTheAnchorWhenItChangesTheText)

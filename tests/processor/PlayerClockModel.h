@@ -108,13 +108,16 @@ public:
     // After the block; a restart at `restartSample` (-1 for none) begins cycle 0 there.
     void played (const BlockClock& clock, int restartSample)
     {
+        // An empty block covers no time: the position it reports, such as a relocation, is judged by
+        // the next block that plays, not taken as reached.
+        if (clock.runs && clock.samples < 1)
+            return;
         ran = clock.runs;
         if (! clock.runs)
             return;
         bars = clock.bars;
         pace = clock.pace;
-        if (clock.samples > 0)
-            followedHost = clock.followsHost;
+        followedHost = clock.followsHost;
         if (restartSample >= 0)
         {
             anchor = clock.at (restartSample);

@@ -672,8 +672,18 @@ TEST (RandomBlocksSoak, PlaysWhatTheCyclesHoldOnceAndEndsSilentWithoutAllocating
 class RandomBlocksSoakSeed : public ::testing::TestWithParam<uint32_t>
 {
 public:
-    // Seed 141's silence lay at block 80,313.
-    static int blocksOf (uint32_t seed) { return seed == 141u ? 80400 : ciBlocks; }
+    // Seed 141's silence lay at block 80,313, seed 111's doubled note at 62,612 and seed 888's silence
+    // at 23,827.
+    static int blocksOf (uint32_t seed)
+    {
+        switch (seed)
+        {
+            case 111u: return 62700;
+            case 141u: return 80400;
+            case 888u: return 23900;
+            default: return ciBlocks;
+        }
+    }
 };
 
 TEST_P (RandomBlocksSoakSeed, PlaysWhatTheCyclesHoldOnceAndEndsSilentWithoutAllocating)
@@ -685,10 +695,10 @@ TEST_P (RandomBlocksSoakSeed, PlaysWhatTheCyclesHoldOnceAndEndsSilentWithoutAllo
 }
 
 INSTANTIATE_TEST_SUITE_P (Seeds, RandomBlocksSoakSeed,
-                          ::testing::Values (1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 11u, 12u, 21u, 28u, 141u, 151u,
-                                             179u, 184u, 208u, 213u, 242u, 266u, 293u, 304u, 318u, 398u, 475u, 555u,
-                                             686u, 693u, 711u, 739u, 1696u, 2045u, 2124u, 2443u, 2961u, 2974u, 3728u,
-                                             3951u, 7199u, 8264u, 9277u));
+                          ::testing::Values (1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 11u, 12u, 21u, 28u, 111u, 141u,
+                                             151u, 179u, 184u, 208u, 213u, 242u, 266u, 293u, 304u, 318u, 398u, 475u,
+                                             555u, 686u, 693u, 711u, 739u, 888u, 1696u, 2045u, 2124u, 2443u, 2961u,
+                                             2974u, 3728u, 3951u, 7199u, 8264u, 9277u));
 
 // The same seed twice, the processor's mutations and evolutions included, sends the same messages at
 // the same samples.
