@@ -8,7 +8,8 @@ namespace
 const juce::String separator = juce::String::fromUTF8 ("  \xc2\xb7  ");
 constexpr int previewLength = 72;
 
-// Each verb's ready-made arguments, written before the wrapped line; every one lies in its word's range.
+// The ready-made arguments of the verbs that take more than a pattern, written before the wrapped
+// line; every one lies in its word's range.
 struct VerbTemplate
 {
     const char* verb;
@@ -16,9 +17,9 @@ struct VerbTemplate
 };
 
 constexpr VerbTemplate templates[] = {
-    {"rev", ""},     {"off", "0.125, "},    {"every", "4, rev, "}, {"transpose", "2, "}, {"invert", ""},
-    {"iter", "4, "}, {"ply", "2, "},        {"chunk", "4, rev, "}, {"palindrome", ""},   {"channel", "1, "},
-    {"cc", "1, "},   {"ramp", "30, 120, "}, {"swing", "0.6, "},    {"accel", "2, "},
+    {"off", "0.125, "}, {"every", "4, rev, "}, {"transpose", "2, "}, {"iter", "4, "},   {"ply", "2, "},
+    {"chunk", "4, rev, "}, {"channel", "1, "}, {"cc", "1, "},        {"ramp", "30, 120, "}, {"swing", "0.6, "},
+    {"accel", "2, "},
 };
 
 juce::String wrapped (const juce::String& verb, const juce::String& code)

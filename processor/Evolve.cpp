@@ -123,12 +123,12 @@ void OstinelProcessor::showSoundingEvolution()
         compiled.current = std::make_shared<const quillmere::Pattern> (result.pattern);
 }
 
-// The player does not take the candidate later; one it plays already is what the display shows until
-// a text that compiles replaces it.
+// The player does not take the candidate later; the load that drops it publishes what plays from
+// now on at once, in place of one it took already.
 void OstinelProcessor::dropEvolution()
 {
-    if (evolveAt && ! player.withdrawPending())
-        showSoundingEvolution();
+    if (evolveAt)
+        player.withdrawPending();
     evolveAt.reset();
 }
 

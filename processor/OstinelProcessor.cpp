@@ -217,8 +217,7 @@ void OstinelProcessor::applyState (const juce::ValueTree& saved)
                          stateProperties.removeAllProperties (nullptr);
                          stateProperties.copyPropertiesFrom (saved, nullptr);
                          // Evolve stays akin to the loaded text, and an evolution scheduled for the
-                         // text it replaced is not committed over it, nor taken by the player where
-                         // the loaded text does not compile.
+                         // text it replaced is not committed over it, nor taken by the player.
                          evolveAnchor.set ({});
                          dropEvolution();
                          // An open editor takes the loaded text instead of handing its own back over it.
